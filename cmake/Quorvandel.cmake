@@ -1,0 +1,70 @@
+# Shared build helpers.
+
+# The engine: Debian ships no pkg-config file for it.
+find_path(IRRLICHT_INCLUDE_DIR irrlicht.h PATH_SUFFIXES irrlicht)
+find_library(IRRLICHT_LIBRARY Irrlicht)
+if(IRRLICHT_INCLUDE_DIR AND IRRLICHT_LIBRARY AND NOT TARGET Irrlicht::Irrlicht)
+  add_library(Irrlicht::Irrlicht UNKNOWN IMPORTED)
+  set_target_properties(Irrlicht::Irrlicht PROPERTIES
+    IMPORTED_LOCATION "${IRRLICHT_LIBRARY}"
+    INTERFACE_INCLUDE_DIRECTORIES "${IRRLICHT_INCLUDE_DIR}")
+endif()
+
+# qv_library(name SOURCES ... [DEPS ...]): a static library of one subsystem.
+function(qv_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  if(A_DEPS)
+    target_link_libraries(${name} PUBLIC ${A_DEPS})
+  endif()
+endfunction()
+
+# qv_test(name SOURCES ... [DEPS ...] [LABELS ...] [ENV ...]): a GoogleTest executable whose
+# cases are registered one by one with CTest. Skipped in a fuzz-only build.
+function(qv_test name)
+  if(QV_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;DEPS;LABELS;ENV" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main)
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
+  set(props TIMEOUT ${A_TIMEOUT})
+  if(A_LABELS)
+    list(APPEND props LABELS "${A_LABELS}")
+  endif()
+  list(APPEND A_ENV "QV_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "QV_BUILD_DIR=${PROJECT_BINARY_DIR}"
+       "QV_DATA_DIR=${PROJECT_BINARY_DIR}/data")
+  list(APPEND props ENVIRONMENT "${A_ENV}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES ${props})
+endfunction()
+
+# qv_fuzzer(name SOURCES ... [DEPS ...]): a libFuzzer target, built only in a fuzz build
+# (clang), with a short bounded run registered as a test.
+function(qv_fuzzer name)
+  if(NOT QV_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "SECONDS" "SOURCES;DEPS;CORPUS" ${ARGN})
+  if(NOT A_SECONDS)
+    set(A_SECONDS 20)
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
+  set(corpus "${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus")
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+            $<TARGET_FILE:${name}> -max_total_time=${A_SECONDS} -rss_limit_mb=2048
+            -timeout=10 ${corpus} ${A_CORPUS})
+  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300
+    FIXTURES_REQUIRED ${name}_corpus)
+  add_test(NAME ${name}_corpus_dir COMMAND ${CMAKE_COMMAND} -E make_directory ${corpus})
+  set_tests_properties(${name}_corpus_dir PROPERTIES FIXTURES_SETUP ${name}_corpus)
+endfunction()

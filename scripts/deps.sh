@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the program, its build and its tests need. Safe to run again.
+set -euo pipefail
+
+# One line per area, so each part of the program keeps its own list.
+PKGS_BUILD="build-essential cmake pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev"
+PKGS_ENGINE="libirrlicht-dev libx11-dev libxxf86vm-dev libgl-dev libgl1-mesa-dri zlib1g-dev libpng-dev"
+PKGS_DATA="libfreetype-dev fonts-dejavu-core"
+PKGS_DISPLAY="xvfb xauth xdotool x11-apps x11-utils imagemagick"
+PKGS_DISCOVERY="snmpd snmp fping iproute2 iputils-ping"
+PKGS_LAUNCH="xdg-utils"
+
+want="$PKGS_BUILD $PKGS_ENGINE $PKGS_DATA $PKGS_DISPLAY $PKGS_DISCOVERY $PKGS_LAUNCH"
+missing=""
+for p in $want; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
+    missing="$missing $p"
+  fi
+done
+if [ -n "$missing" ]; then
+  echo "Installing:$missing"
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing
+fi

@@ -1,0 +1,18 @@
+#pragma once
+// Texts live in fixed-size, zero-terminated buffers; every copy is cut to the buffer less one.
+#include <cstddef>
+
+// Copies src into dst (capacity cap bytes): at most cap - 1 characters, always terminated.
+// A null src gives an empty text. Returns the number of characters copied.
+size_t copyFixed(char* dst, size_t cap, const char* src);
+
+// Same for a source of known length that need not be terminated.
+size_t copyFixedN(char* dst, size_t cap, const char* src, size_t len);
+
+template <size_t N>
+inline size_t copyFixed(char (&dst)[N], const char* src) {
+  return copyFixed(dst, N, src);
+}
+
+// Length of a text inside a buffer of cap bytes, or cap when no terminating zero is found.
+size_t fixedLength(const char* buf, size_t cap);

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "common/byte_io.h"
+#include "common/fixed_text.h"
+
+TEST(FixedText, CopiesAreCutToTheBufferLessOne) {
+  struct Case {
+    const char* src;
+    size_t cap;
+    const char* expect;
+  } cases[] = {{"hello", 6, "hello"}, {"hello", 5, "hell"}, {"hello", 1, ""}, {nullptr, 4, ""}};
+  for (const Case& c : cases) {
+    char buf[16];
+    std::memset(buf, 'x', sizeof buf);
+    copyFixed(buf, c.cap, c.src);
+    EXPECT_STREQ(buf, c.expect) << c.src << " into " << c.cap;
+  }
+}
+
+TEST(ByteIo, ValuesRoundTripLittleEndian) {
+  ByteWriter w;
+  w.u8(0xAB);
+  w.u16(0x1234);
+  w.i32(-2);
+  w.f32(90.0f);
+  w.text("abc", 8);
+  ASSERT_EQ(w.buf.size(), 1u + 2 + 4 + 4 + 8);
+  EXPECT_EQ(w.buf[1], 0x34);
+  EXPECT_EQ(w.buf[2], 0x12);
+
+  ByteReader r(w.buf.data(), w.buf.size());
+  EXPECT_EQ(r.u8(), 0xAB);
+  EXPECT_EQ(r.u16(), 0x1234);
+  EXPECT_EQ(r.i32(), -2);
+  EXPECT_EQ(r.f32(), 90.0f);
+  char t[8];
+  EXPECT_TRUE(r.text(t));
+  EXPECT_STREQ(t, "abc");
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(r.remaining(), 0u);
+}
+
+TEST(ByteIo, ShortReadsFailAndStayFailed) {
+  uint8_t three[3] = {1, 2, 3};
+  ByteReader r(three, 3);
+  EXPECT_EQ(r.u32(), 0u);
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.u8(), 0u);  // no partial reads after a failure
+  EXPECT_EQ(r.remaining(), 0u);
+}
+
+TEST(ByteIo, UnterminatedTextFieldIsReported) {
+  char field[4] = {'a', 'b', 'c', 'd'};
+  ByteReader r(field, 4);
+  char out[8];
+  EXPECT_FALSE(r.text(out, sizeof out, 4));
+  EXPECT_STREQ(out, "");
+}
+
+TEST(ByteIo, AtomicWriteReplacesOrLeavesTheTarget) {
+  auto dir = std::filesystem::temp_directory_path() / ("qv_bio_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::string path = (dir / "f.bin").string();
+  std::vector<uint8_t> a = {1, 2, 3}, back;
+  ASSERT_TRUE(writeFileAtomic(path, a));
+  ASSERT_TRUE(readWholeFile(path, back));
+  EXPECT_EQ(back, a);
+  // A target in a directory that does not exist is a reported failure, not a silent one.
+  EXPECT_FALSE(writeFileAtomic((dir / "nope" / "f.bin").string(), a));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+  std::filesystem::remove_all(dir);
+}
