@@ -1,0 +1,92 @@
+#include "gui/widget.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "data/address.h"
+
+void listAppendItem(std::vector<uint8_t>& items, uint8_t icon, const char* text) {
+  items.push_back(icon);
+  size_t len = text ? std::strlen(text) : 0;
+  items.insert(items.end(), text, text + len);
+  items.push_back(0);
+}
+
+const char* listItemText(const ListBoxData& list, int32_t i, uint8_t* icon) {
+  if (i < 0 || i >= list.count) return nullptr;
+  size_t pos = 0;
+  const size_t n = list.items.size();
+  for (int32_t k = 0; pos < n; ++k) {
+    size_t start = pos + 1;
+    const void* z = start < n ? std::memchr(list.items.data() + start, 0, n - start) : nullptr;
+    if (!z) return nullptr;
+    size_t end = size_t(static_cast<const uint8_t*>(z) - list.items.data());
+    if (k == i) {
+      if (icon) *icon = list.items[pos];
+      return reinterpret_cast<const char*>(list.items.data() + start);
+    }
+    pos = end + 1;
+  }
+  return nullptr;
+}
+
+int32_t listCountItems(const uint8_t* items, size_t size) {
+  int32_t count = 0;
+  size_t pos = 0;
+  while (pos < size) {
+    size_t start = pos + 1;
+    const void* z = start < size ? std::memchr(items + start, 0, size - start) : nullptr;
+    if (!z) return -1;
+    pos = size_t(static_cast<const uint8_t*>(z) - items) + 1;
+    ++count;
+  }
+  return count;
+}
+
+// "-", digits, optionally "." and digits; empty reads as 0.
+static bool parseDecimalFraction(const char* t, double& value) {
+  const char* p = t;
+  bool neg = false;
+  if (*p == '-') {
+    neg = true;
+    ++p;
+  }
+  double v = 0;
+  while (*p >= '0' && *p <= '9') v = v * 10 + (*p++ - '0');
+  if (*p == '.') {
+    ++p;
+    double scale = 0.1;
+    while (*p >= '0' && *p <= '9') {
+      v += (*p++ - '0') * scale;
+      scale /= 10;
+    }
+  }
+  if (*p) return false;
+  value = neg ? -v : v;
+  return true;
+}
+
+bool editTextValid(uint8_t valueKind, const char* text, int32_t low, int32_t high) {
+  if (!text) text = "";
+  switch (valueKind) {
+    case EV_INTEGER: {
+      int32_t v = 0;
+      return parseDecimal(text, v) && low <= v && v <= high;
+    }
+    case EV_DECIMAL: {
+      double v = 0;
+      return parseDecimalFraction(text, v) && low / 100.0 <= v && v <= high / 100.0;
+    }
+    case EV_IPV4: {
+      uint8_t a[4];
+      int32_t m;
+      return parseIPv4(text, a, m);
+    }
+    case EV_IPV6: {
+      uint16_t g[8];
+      return parseIPv6(text, g);
+    }
+    default:
+      return true;
+  }
+}
