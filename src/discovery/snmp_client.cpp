@@ -1,0 +1,84 @@
+#include "discovery/snmp_client.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "platform/icmp_socket.h"
+#include "platform/udp_socket.h"
+
+namespace {
+
+// Only the discovery worker sends requests; the counter is atomic anyway so that tests and
+// tools that run exchanges on several threads never share an identifier.
+std::atomic<uint16_t> gNextRequestId{0};
+
+bool exchange(SnmpPdu pdu, VarBind& vb, const uint8_t addr[4], uint16_t port,
+              const char* community, int timeoutMs) {
+  if (!addr || vb.oidLength <= 0) return false;
+  uint8_t request[kSnmpRequestMax];
+  uint16_t id = gNextRequestId.fetch_add(1);
+  size_t size = encodeSnmpRequest(pdu, id, community, vb.oid, vb.oidLength, request,
+                                  sizeof request);
+  if (size == 0) return false;
+
+  int fd = openUdpSocket();
+  if (fd < 0) return false;
+  const int64_t deadline = netClockMs() + (timeoutMs > 0 ? timeoutMs : 0);
+  bool ok = false;
+  if (udpSendTo(fd, addr, port, request, size)) {
+    uint8_t reply[kSnmpReplyMax];
+    for (;;) {
+      uint8_t from[4];
+      uint16_t fromPort = 0;
+      int got = udpReceiveUntil(fd, reply, sizeof reply, from, fromPort, deadline);
+      if (got <= 0) break;  // time-out or socket error
+      if (std::memcmp(from, addr, 4) != 0 || fromPort != port) continue;
+      if (size_t(got) > sizeof reply) break;  // longer than any reply we read
+      SnmpReply r = decodeSnmpResponse(reply, size_t(got), id, pdu, vb);
+      if (r == SnmpReply::Foreign) continue;
+      ok = r == SnmpReply::Accepted;
+      break;
+    }
+  }
+  closeUdpSocket(fd);
+  return ok;
+}
+
+}  // namespace
+
+void snmpResetRequestId(uint16_t next) { gNextRequestId.store(next); }
+uint16_t snmpPeekRequestId() { return gNextRequestId.load(); }
+
+bool snmpGet(VarBind& vb, const uint8_t addr[4], uint16_t port, const char* community,
+             int timeoutMs) {
+  return exchange(SnmpPdu::Get, vb, addr, port, community, timeoutMs);
+}
+
+bool snmpGetNext(VarBind& vb, const uint8_t addr[4], uint16_t port, const char* community,
+                 int timeoutMs) {
+  return exchange(SnmpPdu::GetNext, vb, addr, port, community, timeoutMs);
+}
+
+bool snmpWalkStart(SnmpWalk& walk, const char* columnOid) {
+  if (!varBindSetOid(walk.column, columnOid)) {
+    walk.row = walk.column;
+    return false;
+  }
+  walk.row = walk.column;
+  return true;
+}
+
+SnmpWalkStep snmpWalkNext(SnmpWalk& walk, const uint8_t addr[4], uint16_t port,
+                          const char* community, int timeoutMs) {
+  if (walk.column.oidLength <= 0) return SnmpWalkStep::Failed;
+  uint8_t last[kOidMaxBytes];
+  int lastLength = walk.row.oidLength;
+  std::memcpy(last, walk.row.oid, size_t(lastLength));
+  if (!snmpGetNext(walk.row, addr, port, community, timeoutMs)) return SnmpWalkStep::Failed;
+  if (oidCompareColumn(walk.column.oid, walk.column.oidLength, walk.row.oid,
+                       walk.row.oidLength) != 2)
+    return SnmpWalkStep::End;
+  if (oidOrder(walk.row.oid, walk.row.oidLength, last, lastLength) <= 0)
+    return SnmpWalkStep::End;
+  return SnmpWalkStep::Row;
+}

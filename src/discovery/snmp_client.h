@@ -1,0 +1,47 @@
+#pragma once
+// The SNMP v2c client: one GET or GETNEXT exchange over UDP, and the column walk built on
+// GETNEXT. Each exchange opens its own socket, sends once and waits for the reply until an
+// absolute deadline; there is no retry.
+//
+// While waiting, datagrams from any address or port other than the agent's and well-formed
+// replies carrying another request id are ignored, so neither a stray sender nor a late reply
+// to an earlier request can end or answer the exchange.
+#include <cstdint>
+
+#include "discovery/snmp_message.h"
+#include "discovery/varbind.h"
+
+constexpr int kSnmpTimeoutMs = 2000;
+constexpr uint16_t kSnmpPort = 161;
+
+// The program-wide request identifier: starts at 0, used for a request and then incremented
+// (wrapping at 16 bits).
+void snmpResetRequestId(uint16_t next = 0);
+uint16_t snmpPeekRequestId();
+
+// One exchange for vb's OID with the agent at addr (4 bytes, network order) and port.
+// True when a valid reply filled vb (GET: the value; GETNEXT: the next OID and its value);
+// false, vb unchanged, on an invalid OID, an oversized request, a socket error, the time-out or
+// a reply that fails the checks.
+bool snmpGet(VarBind& vb, const uint8_t addr[4], uint16_t port, const char* community,
+             int timeoutMs = kSnmpTimeoutMs);
+bool snmpGetNext(VarBind& vb, const uint8_t addr[4], uint16_t port, const char* community,
+                 int timeoutMs = kSnmpTimeoutMs);
+
+// Reads one column of a table row by row with GETNEXT.
+struct SnmpWalk {
+  VarBind column;  // the column's OID
+  VarBind row;     // the last row returned (its OID holds the row index after the column)
+};
+
+enum class SnmpWalkStep : uint8_t {
+  Row,     // walk.row holds the next row
+  End,     // the agent answered with an OID outside the column, or one not greater than the
+           // last (the end of its tree, or an agent going in circles): the walk is complete
+  Failed,  // an exchange failed: the walk as a whole failed
+};
+
+// Starts a walk of the column given as OID text; false for an invalid text.
+bool snmpWalkStart(SnmpWalk& walk, const char* columnOid);
+SnmpWalkStep snmpWalkNext(SnmpWalk& walk, const uint8_t addr[4], uint16_t port,
+                          const char* community, int timeoutMs = kSnmpTimeoutMs);
