@@ -8,6 +8,14 @@ if(IRRLICHT_INCLUDE_DIR AND IRRLICHT_LIBRARY AND NOT TARGET Irrlicht::Irrlicht)
   set_target_properties(Irrlicht::Irrlicht PROPERTIES
     IMPORTED_LOCATION "${IRRLICHT_LIBRARY}"
     INTERFACE_INCLUDE_DIRECTORIES "${IRRLICHT_INCLUDE_DIR}")
+  # The engine's XML header declares constructors as "xmlChar<T>()", which C++20 rejects. We
+  # derive a corrected copy from the installed header at configure time and force-include it;
+  # its include guard then keeps the original out.
+  file(READ "${IRRLICHT_INCLUDE_DIR}/irrXML.h" _qv_irrxml)
+  string(REPLACE "xmlChar<T>(" "xmlChar(" _qv_irrxml "${_qv_irrxml}")
+  file(WRITE "${PROJECT_BINARY_DIR}/irrshim/irrXML_cxx20.h" "${_qv_irrxml}")
+  set_property(TARGET Irrlicht::Irrlicht PROPERTY INTERFACE_COMPILE_OPTIONS
+    "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_BINARY_DIR}/irrshim/irrXML_cxx20.h>")
 endif()
 
 # qv_library(name SOURCES ... [DEPS ...]): a static library of one subsystem.
