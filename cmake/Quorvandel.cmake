@@ -13,7 +13,9 @@ if(IRRLICHT_INCLUDE_DIR AND IRRLICHT_LIBRARY AND NOT TARGET Irrlicht::Irrlicht)
   # its include guard then keeps the original out.
   file(READ "${IRRLICHT_INCLUDE_DIR}/irrXML.h" _qv_irrxml)
   string(REPLACE "xmlChar<T>(" "xmlChar(" _qv_irrxml "${_qv_irrxml}")
-  file(WRITE "${PROJECT_BINARY_DIR}/irrshim/irrXML_cxx20.h" "${_qv_irrxml}")
+  file(WRITE "${PROJECT_BINARY_DIR}/irrshim/irrXML_cxx20.h.new" "${_qv_irrxml}")
+  configure_file("${PROJECT_BINARY_DIR}/irrshim/irrXML_cxx20.h.new"
+                 "${PROJECT_BINARY_DIR}/irrshim/irrXML_cxx20.h" COPYONLY)
   set_property(TARGET Irrlicht::Irrlicht PROPERTY INTERFACE_COMPILE_OPTIONS
     "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_BINARY_DIR}/irrshim/irrXML_cxx20.h>")
 endif()
