@@ -38,6 +38,8 @@ bool assignText(DataTextValue& v, const char* text, bool allowShrink) {
     return false;
   }
   std::memcpy(v.buffer.data(), text, need);
+  // The buffer is stored whole; a shorter text must not leave the old one readable behind it.
+  std::memset(v.buffer.data() + need, 0, v.buffer.size() - need);
   return true;
 }
 

@@ -1,0 +1,60 @@
+#include "data/remote_access_io.h"
+
+#include <new>
+
+void writeRemoteAccessDef(ByteWriter& w, const RemoteAccessDef& d) {
+  w.text(d.name, kRaTextSize);
+  w.u8(d.protocol);
+  w.u8(d.addressSource);
+  w.zeros(2);
+  w.i32(d.dataFieldId);
+  w.text(d.interfaceName, kRaTextSize);
+  w.text(d.addressText, kRaTextSize);
+  w.u16(d.port);
+  w.text(d.path, kRaPathSize);
+}
+
+void writeRemoteAccessList(ByteWriter& w, const RemoteAccessList& list) {
+  w.i32(list.count());
+  for (const RemoteAccessDef& d : list.defs) writeRemoteAccessDef(w, d);
+}
+
+bool readRemoteAccessDef(ByteReader& r, RemoteAccessDef& d) {
+  RemoteAccessDef out;
+  bool ok = r.text(out.name);
+  out.protocol = r.u8();
+  out.addressSource = r.u8();
+  r.skip(2);
+  out.dataFieldId = r.i32();
+  ok = r.text(out.interfaceName) && ok;
+  ok = r.text(out.addressText) && ok;
+  out.port = r.u16();
+  ok = r.text(out.path) && ok;
+  if (!ok || !r.ok() || out.protocol >= kRaProtocolCount || out.addressSource >= kRaSourceCount) {
+    r.failed = true;
+    return false;
+  }
+  d = out;
+  return true;
+}
+
+bool readRemoteAccessList(ByteReader& r, RemoteAccessList& list) {
+  list.defs.clear();
+  const int32_t count = r.i32();
+  if (!r.ok() || count < 0 ||
+      static_cast<size_t>(count) > r.remaining() / kRemoteAccessRecordSize) {
+    r.failed = true;
+    return false;
+  }
+  std::vector<RemoteAccessDef> defs;
+  try {
+    defs.resize(static_cast<size_t>(count));
+  } catch (const std::bad_alloc&) {
+    r.failed = true;
+    return false;
+  }
+  for (RemoteAccessDef& d : defs)
+    if (!readRemoteAccessDef(r, d)) return false;
+  list.defs.swap(defs);
+  return true;
+}
