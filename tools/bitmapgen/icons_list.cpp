@@ -60,13 +60,11 @@ void drawSphereIcon(Image& im) { sphere(im, 7.5, 7, 6.3, pal::metal); }
 void drawCylinderIcon(Image& im) { cylinder(im, 7.5, 2.6, 5.5, 2.1, 8.8, pal::metal); }
 
 void drawTorusIcon(Image& im) {
-  // A ring seen from above at an angle: the hole is an ellipse cut through the body.
-  Shape ringOuter = ellipse(7.5, 7, 7, 5);
-  Shape hole = ellipse(7.5, 6.3, 2.8, 1.5);
+  // A ring seen from above at an angle: through the hole the far inner wall shows, in shade.
+  Shape hole = ellipse(7.5, 6.6, 3.0, 1.8);
   Paint shade = radial({5, 3.5}, 11, lighter(pal::metal, 0.6f), darker(pal::metal, 0.35f));
-  fillEdged(im, subtract(ringOuter, hole), shade, pal::ink, kEdge);
-  // The inner wall seen through the hole, in shadow.
-  fill(im, intersect(grow(hole, -0.5), ellipse(7.5, 7.6, 3.2, 1.5)), withAlpha(pal::ink, 0.35f));
+  fillEdged(im, subtract(ellipse(7.5, 7, 7, 5), hole), shade, pal::ink, kEdge);
+  fill(im, subtract(hole, ellipse(7.5, 7.6, 3.3, 1.8)), darker(pal::metal, 0.4f));
 }
 
 }  // namespace bmg

@@ -71,7 +71,7 @@ void drawProjectDatacenter(Image& im) {
   fill(im, floor, linear({0, 48}, lighter(pal::metal, 0.3f), {0, 62}, pal::metal));
   for (int k = 1; k < 4; ++k) {
     double t = k / 4.0;
-    fill(im, line({1 + 54 * t + 8 * (1 - t) * 0, 62}, {9 + 54 * t, 48}, 0.7),
+    fill(im, line({1 + 54 * t, 62}, {9 + 54 * t, 48}, 0.7),
          withAlpha(pal::ink, 0.3f));
   }
   fill(im, line({5, 55}, {59, 55}, 0.7), withAlpha(pal::ink, 0.3f));
@@ -91,7 +91,7 @@ void drawProjectDatacenter(Image& im) {
 
 void drawProjectOffice(Image& im) {
   // An office seen from above: walls with a door, desks with screens and chairs, a plant.
-  fill(im, rect(3, 3, 61, 61), linear({3, 3}, rgb(0xF3E6CF), {61, 61}, rgb(0xE2CCA6)));
+  fill(im, rect(1, 1, 63, 63), linear({3, 3}, rgb(0xF3E6CF), {61, 61}, rgb(0xE2CCA6)));
   Shape walls = subtract(subtract(rect(1, 1, 63, 63), rect(4.5, 4.5, 59.5, 59.5)),
                          rect(8, 58, 21, 64));
   fill(im, walls, pal::rack);

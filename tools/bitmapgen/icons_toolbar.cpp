@@ -66,7 +66,7 @@ void drawMove(Image& im) {
                          {12, 11.5}, {12, 9}, {9, 9}, {9, 12}, {11.5, 12}, {8, 15.5},
                          {4.5, 12}, {7, 12}, {7, 9}, {4, 9}, {4, 11.5}, {0.5, 8}, {4, 4.5},
                          {4, 7}, {7, 7}, {7, 4}, {4.5, 4}});
-  fill(im, cross, lit(pal::blue, {0, 0, 16, 16}));
+  fill(im, cross, linear({0, 0}, lighter(pal::blue, 0.15f), {16, 16}, pal::blueDark));
 }
 
 void drawCopy(Image& im) {
@@ -90,7 +90,7 @@ void drawSelect(Image& im) {
 
 void drawDelete(Image& im) {
   Shape x = unite(line({3.5, 3.5}, {12.5, 12.5}, 3.4), line({12.5, 3.5}, {3.5, 12.5}, 3.4));
-  fill(im, x, lit(pal::red, {2, 2, 14, 14}));
+  fill(im, x, linear({2, 2}, lighter(pal::red, 0.2f), {14, 14}, darker(pal::red, 0.2f)));
 }
 
 void drawBend(Image& im) {

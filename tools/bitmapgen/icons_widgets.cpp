@@ -17,16 +17,17 @@ Paint wellPaint(double size) {
 void drawPointer(Image& im) {
   // The pointer's tip sits on the centre pixel, where the GUI puts the mouse; the item being
   // dragged hangs below it.
-  cube(im, 22.5, 24, 6, pal::blue);
+  cube(im, 23.5, 23.5, 6.5, pal::blue);
   const Pt unit[] = {{0, 0}, {0, 1.0}, {0.25, 0.78}, {0.43, 1.12}, {0.58, 1.05},
                      {0.41, 0.72}, {0.72, 0.72}};
   std::vector<Pt> pts;
-  for (const Pt& p : unit) pts.push_back({15 + p.x * 15, 15 + p.y * 15});
+  for (const Pt& p : unit) pts.push_back({15 + p.x * 13, 15 + p.y * 13});
   fillEdged(im, polygon(pts), solid(pal::paper), pal::ink, kEdge);
 }
 
 void drawExpand(Image& im) {
-  fill(im, polygon({{0, 6.5}, {4, 6.5}, {2, 9.5}}), pal::ink);
+  // Four pixels wide leaves no room for anti-aliasing: a crisp two-row arrow.
+  fill(im, polygon({{0, 7}, {4, 7}, {4, 8}, {3, 8}, {3, 9}, {1, 9}, {1, 8}, {0, 8}}), pal::ink);
 }
 
 void drawOption(Image& im) {
