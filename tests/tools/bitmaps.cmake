@@ -5,5 +5,6 @@ if(NOT QV_FUZZ)
     SOURCES bitmaps_test.cpp
     DEPS PNG::PNG
     LABELS tools)
+  target_compile_definitions(test_bitmaps PRIVATE QV_BUILD_DATA_DIR="${QV_DATA_OUT}")
   add_dependencies(test_bitmaps qv_data)
 endif()

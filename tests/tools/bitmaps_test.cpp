@@ -20,10 +20,13 @@ struct Rgba {
   int alpha(int x, int y) const { return px[(static_cast<size_t>(y) * w + x) * 4 + 3]; }
 };
 
-std::string bitmapPath(const char* file) {
+// The generated data of this build; QV_DATA_DIR, when set, points elsewhere.
+std::string dataDir() {
   const char* dir = std::getenv("QV_DATA_DIR");
-  return std::string(dir ? dir : "") + "/bitmaps/" + file;
+  return dir && *dir ? dir : QV_BUILD_DATA_DIR;
 }
+
+std::string bitmapPath(const char* file) { return dataDir() + "/bitmaps/" + file; }
 
 Rgba load(const char* file) {
   Rgba out;
@@ -84,7 +87,6 @@ const Expected kBitmaps[] = {
 };
 
 TEST(GuiBitmaps, EveryBitmapIsAPngWithAlphaAtItsDrawSizeWithShapeAndBackground) {
-  ASSERT_NE(std::getenv("QV_DATA_DIR"), nullptr);
   EXPECT_EQ(std::size(kBitmaps), 46u);
   for (const Expected& e : kBitmaps) {
     SCOPED_TRACE(e.file);
