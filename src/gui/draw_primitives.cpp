@@ -1,0 +1,77 @@
+#include "gui/draw_primitives.h"
+
+#include <cstring>
+
+#include "app/render_context.h"
+#include "gui/text_measure.h"
+
+using irr::core::position2di;
+
+int32_t viewportWidth(const RenderContext& rc) {
+  return rc.driver ? rc.driver->getViewPort().getWidth() / 2 * 2 : 0;
+}
+
+int32_t viewportHeight(const RenderContext& rc) {
+  return rc.driver ? rc.driver->getViewPort().getHeight() / 2 * 2 : 0;
+}
+
+void fillRect(RenderContext& rc, const GuiRect& r, SColor c, const GuiRect* clip) {
+  rc.driver->draw2DRectangle(c, r, clip);
+}
+
+void fillGradient(RenderContext& rc, const GuiRect& r, SColor left, SColor right,
+                  const GuiRect* clip) {
+  rc.driver->draw2DRectangle(r, left, right, left, right, clip);
+}
+
+void outlineRect(RenderContext& rc, const GuiRect& r, SColor c) {
+  rc.driver->draw2DRectangleOutline(r, c);
+}
+
+void drawLine(RenderContext& rc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, SColor c) {
+  rc.driver->draw2DLine(position2di(x1, y1), position2di(x2, y2), c);
+}
+
+void drawImage(RenderContext& rc, irr::video::ITexture* tex, const GuiRect& r,
+               const GuiRect* clip) {
+  if (!tex) return;
+  const irr::core::dimension2du& size = tex->getOriginalSize();
+  GuiRect source(0, 0, int32_t(size.Width), int32_t(size.Height));
+  rc.driver->draw2DImage(tex, r, source, clip, nullptr, true);
+}
+
+void drawBevelEdges(RenderContext& rc, const GuiRect& r, bool sunken) {
+  SColor light(kWhite), dark(kEdgeGrey);
+  SColor topLeft = sunken ? dark : light;
+  SColor bottomRight = sunken ? light : dark;
+  int32_t x1 = r.UpperLeftCorner.X, y1 = r.UpperLeftCorner.Y;
+  int32_t x2 = r.LowerRightCorner.X, y2 = r.LowerRightCorner.Y;
+  drawLine(rc, x1, y1, x2, y1, topLeft);
+  drawLine(rc, x1, y1, x1, y2, topLeft);
+  drawLine(rc, x1, y2 - 1, x2, y2 - 1, bottomRight);
+  drawLine(rc, x2 - 1, y1, x2 - 1, y2, bottomRight);
+}
+
+void drawBevelBox(RenderContext& rc, const GuiRect& r, irr::video::ITexture* image, bool sunken) {
+  fillRect(rc, r, SColor(kBevelFill));
+  drawBevelEdges(rc, r, sunken);
+  drawImage(rc, image,
+            GuiRect(r.UpperLeftCorner.X + 1, r.UpperLeftCorner.Y + 1, r.LowerRightCorner.X - 1,
+                    r.LowerRightCorner.Y - 1));
+}
+
+void drawTextN(RenderContext& rc, int font, const char* text, int32_t n, const GuiRect& box,
+               SColor color, bool centred, int32_t dx, int32_t dy, const GuiRect* clip) {
+  irr::gui::IGUIFont* f = guiFont(rc, font);
+  if (!f || !text || n <= 0) return;
+  GuiRect at(box.UpperLeftCorner.X + dx, box.UpperLeftCorner.Y + dy, box.LowerRightCorner.X + dx,
+             box.LowerRightCorner.Y + dy);
+  f->draw(irr::core::stringw(widenText(rc, text, size_t(n))), at, color, centred, false,
+          clip ? clip : &box);
+}
+
+void drawText(RenderContext& rc, int font, const char* text, const GuiRect& box, SColor color,
+              bool centred, int32_t dx, int32_t dy) {
+  if (!text) return;
+  drawTextN(rc, font, text, int32_t(std::strlen(text)), box, color, centred, dx, dy, nullptr);
+}
