@@ -1,0 +1,61 @@
+#include "app/quorvandel.h"
+#include "gui/draw.h"
+#include "platform/window_close.h"
+
+using namespace irr;
+
+namespace {
+// How long an idle pass waits for input. Waiting on the X connection wakes at once when input
+// arrives; the bound only keeps periodic work (none yet while idle) going.
+constexpr int kIdleWaitMs = 100;
+}  // namespace
+
+void Quorvandel::run() {
+  if (quit) return;
+  while (!quit) runPass();
+}
+
+void Quorvandel::onCloseRequest() {
+  if (editor == EDITOR_DIAGRAM && mode == MODE_AUTO_VIEW) {
+    mode = previousMode;
+    if (rc.mainCamera) rc.smgr->setActiveCamera(rc.mainCamera);
+  }
+  dialogState = DS_QUIT;
+  gui->setModal(&fixedWindows[FW_QUIT]);
+  redraw = true;
+}
+
+void Quorvandel::runPass() {
+  const bool autoView = editor == EDITOR_DIAGRAM && mode == MODE_AUTO_VIEW;
+
+  // 1. Window messages and input; a close request asks "Quit" instead of closing.
+  bool alive = rc.device->run();
+  if (closeRequestPending()) {
+    withdrawCloseRequest();
+    onCloseRequest();
+  } else if (!alive) {
+    // The window itself is gone (the display closed): nothing can be shown or asked.
+    quit = true;
+    return;
+  }
+  if (takeExposed()) redraw = true;
+
+  // 2. Idle: wait for input instead of spinning.
+  if (!redraw && !autoView) {
+    waitForInput(rc.device, kIdleWaitMs);
+  }
+
+  // 3. A frame, only when something asked for one.
+  if (redraw || autoView) {
+    redraw = false;
+    rc.driver->beginScene(true, true, video::SColor(0xFFC0C0FF));
+    rc.smgr->drawAll();
+    u32 now = rc.device->getTimer()->getRealTime();
+    rc.frameDelta = now - rc.lastFrameTime;
+    rc.lastFrameTime = now;
+    if (!autoView) drawGui(rc, *gui, lastMouseX, lastMouseY);
+    rc.driver->endScene();
+  }
+
+  // 4. The Auto View turn and 5. the discovery poll join with their features.
+}

@@ -1,0 +1,130 @@
+#pragma once
+// The application object: the program itself. It owns the engine device and everything else,
+// receives every engine event and runs the main loop until its quit flag is set.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <irrlicht.h>
+
+#include "app/render_context.h"
+#include "gui/manager.h"
+#include "gui/window.h"
+
+constexpr int kFixedWindowCount = 23;
+
+// Which editor is active.
+enum Editor : int { EDITOR_NONE = 0, EDITOR_DIAGRAM = 1, EDITOR_MESHGROUP = 2 };
+
+// Diagram editor modes that the shell itself refers to.
+enum Mode : int { MODE_MOVE = 0, MODE_AUTO_VIEW = 21 };
+
+// Which modal dialog or file-dialog purpose is pending.
+enum DialogState : int {
+  DS_NONE = 0,
+  DS_LOAD_TEXTURE = 1,
+  DS_SAVE_MESHGROUP = 2,
+  DS_OPEN_MESHGROUP = 3,
+  DS_NEW_DIAGRAM = 4,
+  DS_OPEN_DIAGRAM = 5,
+  DS_IMPORT_XML = 6,
+  DS_SAVE_DIAGRAM = 7,
+  DS_MESSAGE = 8,
+  DS_ADD_CUSTOM_LIBRARY = 10,
+  DS_ABOUT = 11,
+  DS_QUIT = 12,
+  DS_EXPORT_WEBGL = 16,
+};
+
+// Fixed window indexes (window id = 100 + index).
+enum FixedWindow : int {
+  FW_CONNECTOR_SETTINGS = 0,
+  FW_CAMERA_SETTINGS = 1,
+  FW_ELEMENT_SETTINGS = 2,
+  FW_MESHGROUP_PROPERTIES = 3,
+  FW_MESHGROUP = 4,
+  FW_LOAD_FILE = 9,
+  FW_SAVE_FILE = 10,
+  FW_NEW_DIAGRAM = 11,
+  FW_MESSAGE = 12,
+  FW_ADD_MESHGROUP = 13,
+  FW_ABOUT = 14,
+  FW_QUIT = 15,
+  FW_ACTIONS = 16,
+  FW_NAME_POSITION = 18,
+  FW_PREDEFINED_CAMERAS = 19,
+  FW_AUTODISCOVERY = 20,
+  FW_DISCOVERY_STATUS = 21,
+  FW_DISCOVERED_DATA = 22,
+};
+
+// How the engine device is made; the program uses OpenGL in a window, tests may use the
+// engine's NULL driver.
+struct DeviceChoice {
+  irr::video::E_DRIVER_TYPE driver = irr::video::EDT_OPENGL;
+};
+
+class Quorvandel : public irr::IEventReceiver {
+ public:
+  // Builds everything; throws a plain text ("Error creating graphics", "Error loading global
+  // Mesh") when start-up fails.
+  Quorvandel(int argc, char** argv, DeviceChoice choice = {});
+  ~Quorvandel() override;
+  Quorvandel(const Quorvandel&) = delete;
+  Quorvandel& operator=(const Quorvandel&) = delete;
+
+  // The main loop; returns when the quit flag is set.
+  void run();
+  // One pass of the main loop (run() repeats it); exposed for tests.
+  void runPass();
+
+  bool OnEvent(const irr::SEvent& event) override;
+
+  // The one message box: fixed window 12, made modal. The caller sets dialog state 8.
+  void showMessage(const char* title, const char* text, const char* button, bool isError);
+  // Windows created at run time by id.
+  int createExtraWindow(int32_t id, const char* title, int32_t x2, int32_t y2);
+  void deleteExtraWindow(int32_t id);
+  GuiWindow* extraWindow(int32_t id);
+
+  // A close request from the window manager: leaves Auto View and asks "Quit".
+  void onCloseRequest();
+
+  RenderContext rc;
+  irr::io::IFileSystem* fileSystem = nullptr;
+  std::string installDir;
+  std::unique_ptr<GuiManager> gui;
+  int editor = EDITOR_NONE;
+  int mode = MODE_MOVE;
+  int previousMode = MODE_MOVE;
+  int dialogState = DS_NONE;
+  int autoViewDrag = 0;
+  int connectorType = 0;
+  int32_t lastMouseX = 0, lastMouseY = 0;
+  bool redraw = true;
+  GuiWindow fixedWindows[kFixedWindowCount];
+  std::vector<std::unique_ptr<GuiWindow>> extraWindows;
+  std::string fileDialogFilter;
+  bool controlHeld = false;
+  bool quit = false;
+  int discoveryState = 0;
+
+ private:
+  void createRenderContext(DeviceChoice choice);
+  void releaseRenderContext();
+  void buildFixedWindows();
+  void enterWorkingDirectory();
+  bool openFromCommandLine(int argc, char** argv);
+};
+
+// Fills the fixed windows with their contents (settings windows, file dialogs, New Diagram,
+// About, Quit, Actions, Name Position, the camera windows, the discovery windows).
+void buildFixedWindowContents(GuiWindow (&fixed)[kFixedWindowCount]);
+// Menu bars and toolbars of both editors, built into a manager after reset().
+void buildDiagramMenus(GuiManager& gm);
+void buildDiagramToolbar(GuiManager& gm);
+void buildMeshEditorMenus(GuiManager& gm);
+void buildMeshEditorToolbar(GuiManager& gm);
+// Makes w the message box: title, text, button caption, error or warning icon.
+void buildMessageBox(GuiWindow& w, const char* title, const char* text, const char* button,
+                     bool isError);

@@ -1,0 +1,154 @@
+#include <cstring>
+#include <string>
+
+#include "app/quorvandel.h"
+#include "app/scene_setup.h"
+#include "platform/paths.h"
+#include "platform/window_close.h"
+
+using namespace irr;
+
+namespace {
+
+bool endsWith(const char* s, const char* suffix) {
+  size_t n = std::strlen(s), m = std::strlen(suffix);
+  return n >= m && std::strcmp(s + n - m, suffix) == 0;
+}
+
+}  // namespace
+
+Quorvandel::Quorvandel(int argc, char** argv, DeviceChoice choice) {
+  // 1. Editing state.
+  quit = false;
+  controlHeld = false;
+  editor = EDITOR_NONE;
+  mode = MODE_MOVE;
+  dialogState = DS_NONE;
+  redraw = true;
+  lastMouseX = lastMouseY = 0;
+
+  // 2. Networking needs no start-up on this platform.
+
+  // 3. The GUI manager.
+  gui = std::make_unique<GuiManager>();
+
+  // 4. The engine device and what hangs on it.
+  createRenderContext(choice);
+
+  // 5. Let the window settle; a close request that came this early is dropped.
+  catchCloseRequests(rc.device);
+  rc.device->run();
+  if (closeRequestPending()) withdrawCloseRequest();
+
+  // 6, 7. File system and installation directory.
+  fileSystem = rc.device->getFileSystem();
+  installDir = findInstallDir();
+  if (installDir.empty()) {
+    releaseRenderContext();
+    throw "Error loading global Mesh";
+  }
+
+  // 8. Fonts and GUI bitmaps; missing ones stay null.
+  loadGuiResources(rc, installDir.c_str());
+
+  // 9, 10. The built-in mesh libraries arrive with the mesh library loader.
+
+  // 11, 12. The fixed windows.
+  lastMouseX = lastMouseY = 0;
+  discoveryState = 0;
+  buildFixedWindows();
+  extraWindows.clear();
+
+  // 13. Start in the user's documents.
+  enterWorkingDirectory();
+
+  // 14, 15. A file named on the command line, or a new diagram and the choice of its kind.
+  gui->reset();
+  buildDiagramMenus(*gui);
+  buildDiagramToolbar(*gui);
+  editor = EDITOR_DIAGRAM;
+  mode = MODE_MOVE;
+  if (argc >= 2) {
+    if (!openFromCommandLine(argc, argv)) {
+      showMessage("ERROR", "ERROR opening file", "OK", true);
+      dialogState = DS_MESSAGE;
+    }
+  } else {
+    dialogState = DS_NEW_DIAGRAM;
+    gui->setModal(&fixedWindows[FW_NEW_DIAGRAM]);
+  }
+}
+
+Quorvandel::~Quorvandel() {
+  gui.reset();  // every window leaves the screen first
+  extraWindows.clear();
+  releaseRenderContext();
+  for (GuiWindow& w : fixedWindows) w.clear();
+}
+
+void Quorvandel::createRenderContext(DeviceChoice choice) {
+  SIrrlichtCreationParameters p;
+  p.DeviceType = choice.driver == video::EDT_NULL ? EIDT_CONSOLE : EIDT_BEST;
+  p.DriverType = choice.driver;
+  p.WindowSize = core::dimension2d<u32>(1024, 700);
+  p.Bits = 16;
+  p.ZBufferBits = 16;
+  p.Fullscreen = false;
+  p.Stencilbuffer = false;
+  p.Vsync = false;
+  p.AntiAlias = 8;
+  p.WithAlphaChannel = false;
+  p.Doublebuffer = true;
+  p.IgnoreInput = false;
+  p.LoggingLevel = ELL_DEBUG;
+  p.EventReceiver = this;
+  rc.device = createDeviceEx(p);
+  if (!rc.device) throw "Error creating graphics";
+
+  rc.device->setWindowCaption(L"Quorvandel");
+  rc.device->setResizable(true);
+  rc.driver = rc.device->getVideoDriver();
+  rc.smgr = rc.device->getSceneManager();
+  rc.libraries.clear();
+  rc.libraries.reserve(10);
+  rc.globalLibrary = rc.snmpLibrary = nullptr;
+  rc.wideText.assign(1024, 0);
+  rc.textureNameCounter = 1;
+
+  setupScene(rc);
+
+  rc.driver->beginScene(true, true, video::SColor(0xFF808080));
+  rc.driver->endScene();
+}
+
+void Quorvandel::releaseRenderContext() {
+  if (!rc.device) return;
+  releaseCloseRequests();
+  for (video::ITexture*& t : rc.guiTextures) t = nullptr;  // owned by the driver's cache
+  for (gui::IGUIFont*& f : rc.fonts) f = nullptr;
+  rc.device->closeDevice();
+  rc.device->drop();
+  rc.device = nullptr;
+  rc.driver = nullptr;
+  rc.smgr = nullptr;
+  rc.mainCamera = rc.previewCamera = rc.autoViewCamera = nullptr;
+}
+
+void Quorvandel::buildFixedWindows() { buildFixedWindowContents(fixedWindows); }
+
+void Quorvandel::enterWorkingDirectory() {
+  std::string docs = documentsDir();
+  if (!docs.empty() && fileSystem->changeWorkingDirectoryTo(docs.c_str())) return;
+  std::string home = homeDir();
+  if (!home.empty()) fileSystem->changeWorkingDirectoryTo(home.c_str());
+}
+
+bool Quorvandel::openFromCommandLine(int argc, char** argv) {
+  const char* path = argv[1];
+  if (std::strlen(path) < 5) return false;
+  // Diagrams and mesh groups open once their readers exist; until then every file named on
+  // the command line is reported as not opened.
+  if (endsWith(path, ".m2d")) return false;
+  if (endsWith(path, ".m2m")) return false;
+  return false;
+}

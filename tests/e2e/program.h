@@ -1,0 +1,51 @@
+#pragma once
+// Drives the real program under a private Xvfb the way a person would: starts it, finds its
+// window, reads what the screen shows, sends window-manager requests and real input.
+#include <X11/Xlib.h>
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+#include "support/xvfb.h"
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+
+struct ProgramUnderTest {
+  XvfbServer xvfb;
+  Display* display = nullptr;
+  pid_t pid = -1;
+  Window window = 0;
+  std::string home;     // a private HOME for the run
+  std::string logPath;  // the program's standard output and error
+
+  // Starts Xvfb and the program with the build tree's data; waits for its window.
+  bool start(const std::vector<std::string>& args = {}, int timeoutMs = 20000);
+  // Ends the program (if still running) and the server; removes the private home.
+  void stop();
+  ~ProgramUnderTest() { stop(); }
+
+  bool running();
+  // Waits for the program to end; its exit status, or -1 on time-out.
+  int waitExit(int timeoutMs);
+
+  // The window's size and caption as the X server knows them.
+  bool windowSize(int& w, int& h);
+  std::string caption();
+  // Plays the window manager: asks the window to close (WM_DELETE_WINDOW).
+  void requestClose();
+  // A pixel of the window, read from the X server.
+  Rgb pixel(int x, int y);
+  // Writes the window's picture as a PNG (for people reading a failed test's output).
+  bool savePng(const std::string& path);
+  // Runs xdotool with the given arguments against this display (real X input).
+  bool xdotool(const std::vector<std::string>& args);
+  // Polls until pixel (x, y) is within tol of c, up to timeoutMs.
+  bool waitForPixel(int x, int y, Rgb c, int tol, int timeoutMs);
+  std::string log();
+};
+
+bool near(Rgb a, Rgb b, int tol);
+std::string describe(Rgb c);

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/paths.h"
+
+TEST(Paths, DocumentsFolderFromUserDirs) {
+  struct Case {
+    const char* text;
+    const char* expect;
+  } cases[] = {
+      {"XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n", "/home/u/Docs"},
+      {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"/srv/papers/\"\n",
+       "/srv/papers"},
+      {"#XDG_DOCUMENTS_DIR=\"$HOME/Old\"\n", ""},  // commented out
+      {"XDG_DOCUMENTS_DIR=\"relative\"\n", ""},    // not a usable path
+      {"", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(parseUserDirsDocuments(c.text, "/home/u"), c.expect) << c.text;
+}
+
+TEST(Paths, InstallDirPrefersTheEnvironmentThenTheInstalledTree) {
+  setenv("QUORVANDEL_HOME", "/opt/qv-data", 1);
+  EXPECT_EQ(findInstallDir(), "/opt/qv-data");
+  setenv("QUORVANDEL_HOME", "", 1);  // empty counts as unset
+  std::string found = findInstallDir();
+  EXPECT_FALSE(found.empty());
+  EXPECT_NE(found, "");
+  unsetenv("QUORVANDEL_HOME");
+  EXPECT_EQ(installedDataDir("/usr/bin"), "/usr/bin/../share/quorvandel");
+}
+
+TEST(Paths, DocumentsFallsBackToHomeDocuments) {
+  std::string saved = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("HOME", "/nonexistent-home-qv", 1);
+  setenv("XDG_CONFIG_HOME", "/nonexistent-home-qv/.config", 1);
+  EXPECT_EQ(documentsDir(), "/nonexistent-home-qv/Documents");
+  EXPECT_EQ(homeDir(), "/nonexistent-home-qv");
+  unsetenv("XDG_CONFIG_HOME");
+  setenv("HOME", saved.c_str(), 1);
+}
