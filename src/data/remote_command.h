@@ -1,0 +1,61 @@
+#pragma once
+// What a remote-access button starts: the address resolved from the element, then the argument
+// vector of the program for its protocol. Building is kept apart from starting so the exact
+// vectors can be checked without running anything.
+//
+// Programs on this platform:
+//   SSH     <install dir>/ssh [-6] ADDR -P PORT          (our terminal launcher)
+//   TELNET  <install dir>/ssh -telnet [-6] ADDR -P PORT
+//   HTTP(S) xdg-open http[s]://ADDR:PORT/PATH            (IPv6 in brackets)
+//   PING    x-terminal-emulator -e ping [-6] ADDR        (xterm when there is no such program)
+//   RDP     xfreerdp /v:ADDR:PORT                        (IPv6 in brackets)
+//   CUSTOM  the command's program and arguments, values substituted inside each argument
+// A value taken from the element always stays inside one argument and never begins one with
+// "-" or "/", so it can never become an extra argument, an option or another program.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/data_def.h"
+#include "data/l3.h"
+#include "data/remote_access.h"
+
+// What an element offers its remote-access commands.
+struct RemoteTarget {
+  const char* name = "";              // the element's name
+  const DataDef* data = nullptr;      // its data fields
+  const L3Device* device = nullptr;   // its device when it is an L3 Device, else null
+};
+
+using ArgVector = std::vector<std::string>;
+
+constexpr const char* kTerminalProgram = "x-terminal-emulator";
+constexpr const char* kTerminalFallback = "xterm";
+constexpr const char* kUrlOpener = "xdg-open";
+constexpr const char* kRdpClient = "xfreerdp";
+constexpr const char* kSshLauncherName = "ssh";
+constexpr size_t kMaxCustomParameters = 2046;
+
+// True when a value may stand as one argument of another program: not empty, no blank, tab,
+// line break or double quote, and not beginning with "-" or "/".
+bool isSafeArgumentValue(const std::string& value);
+
+// Resolves the address of a definition that is not CUSTOM. False (nothing started) when the
+// source gives nothing usable or the result is not a safe argument value.
+bool resolveRemoteAddress(const RemoteAccessDef& def, const RemoteTarget& target,
+                          std::string& address, bool& ipv6);
+
+// The argument vector for a definition, CUSTOM included. False when the address cannot be
+// resolved or a CUSTOM command cannot be expanded.
+bool buildRemoteCommand(const RemoteAccessDef& def, const RemoteTarget& target,
+                        const std::string& installDir, ArgVector& argv);
+
+// A CUSTOM command: the program is the text up to the first blank, CR or LF; the rest is split
+// into arguments at blanks, tabs and line breaks (double quotes group, and are removed), then
+// each argument is expanded: "%%" is "%", "%d<id>;" the value of data field <id>, "%i4<name>;"
+// and "%i6<name>;" the first IPv4 / IPv6 address of the device's interface <name>.
+bool buildCustomCommand(const char* command, const RemoteTarget& target, ArgVector& argv);
+
+// The command-string launcher: "ssh USER HOST", "telnet USER HOST", "http TARGET",
+// "https TARGET" or "mstsc ANY HOST" (tokens split at blanks and tabs, double quotes removed).
+bool buildCommandString(const char* command, const std::string& installDir, ArgVector& argv);

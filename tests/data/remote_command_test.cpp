@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/remote_command.h"
+
+namespace {
+
+// An element with data fields 1..6 and an L3 device with two interfaces.
+struct Fixture {
+  DataDef data;
+  L3Device* device = newL3Device();
+  RemoteTarget target;
+
+  Fixture() {
+    addIPv4Field(data, "MGMT IPv4", "10.0.0.5/24");           // 1
+    addIPv6Field(data, "MGMT IPv6", "2001:DB8::1");            // 2
+    addIntegerField(data, "Slot", "7", "0", "100");            // 3
+    addTextField(data, "Host", "core1.example.net", false, "1");  // 4
+    addTextField(data, "Notes", "two\nlines", true, "2");      // 5
+    const char o[2][kDataOptionSize] = {"a", "b"};
+    addOptionsField(data, "Mode", o, 2);                       // 6
+    addIntegerField(data, "Offset", "-5", "-10", "10");        // 7
+    const int32_t lo = addL3Interface(*device, "lo0", 1);
+    const uint8_t a[4] = {192, 0, 2, 9};
+    addL3InterfaceIPv4(*device->interfaces[lo], a, 32);
+    const uint16_t g[8] = {0xFC00, 0, 0, 0, 0, 0, 0, 0x99};
+    addL3InterfaceIPv6(*device->interfaces[lo], g, 128);
+    addL3Interface(*device, "empty", 2);
+    target.name = "router-1";
+    target.data = &data;
+    target.device = device;
+  }
+  ~Fixture() { destroyL3Device(device); }
+};
+
+RemoteAccessDef def(uint8_t protocol, uint8_t source, int32_t field, const char* iface,
+                    const char* address, uint16_t port, const char* path) {
+  RemoteAccessList l;
+  addRemoteAccess(l, "d", protocol, source, field, iface, address, port, path);
+  return l.defs[0];
+}
+
+std::string show(const ArgVector& v) {
+  std::string s;
+  for (const std::string& a : v) s += "[" + a + "]";
+  return s;
+}
+
+const std::string kDir = "/opt/qv/share/quorvandel";
+const std::string kSsh = kDir + "/ssh";
+
+}  // namespace
+
+TEST(RemoteCommand, EveryProtocolBuildsItsExactVector) {
+  Fixture f;
+  struct Case {
+    const char* what;
+    RemoteAccessDef d;
+    ArgVector want;
+  } cases[] = {
+      {"ssh v4 field", def(kRaSSH, kRaFromDataField, 1, "", "", 22, ""),
+       {kSsh, "10.0.0.5", "-P", "22"}},
+      {"ssh v6 field", def(kRaSSH, kRaFromDataField, 2, "", "", 22, ""),
+       {kSsh, "-6", "2001:DB8:0:0:0:0:0:1", "-P", "22"}},
+      {"telnet v4", def(kRaTelnet, kRaFromIPv4, -1, "", "10.9.8.7/16", 23, ""),
+       {kSsh, "-telnet", "10.9.8.7", "-P", "23"}},
+      {"telnet v6", def(kRaTelnet, kRaFromIPv6, -1, "", "fc00::2", 2323, ""),
+       {kSsh, "-telnet", "-6", "FC00:0:0:0:0:0:0:2", "-P", "2323"}},
+      {"http name", def(kRaHTTP, kRaFromElementName, -1, "", "", 80, "/"),
+       {"xdg-open", "http://router-1:80/"}},
+      {"http v6", def(kRaHTTP, kRaFromDataField, 2, "", "", 8080, "/index.html"),
+       {"xdg-open", "http://[2001:DB8:0:0:0:0:0:1]:8080/index.html"}},
+      {"https v6", def(kRaHTTPS, kRaFromIPv6, -1, "", "FC00::1", 443, "/x"),
+       {"xdg-open", "https://[FC00:0:0:0:0:0:0:1]:443/x"}},
+      {"https host", def(kRaHTTPS, kRaFromHostName, -1, "", "intranet.local", 8443, ""),
+       {"xdg-open", "https://intranet.local:8443"}},
+      {"ping v4", def(kRaPing, kRaFromInterfaceIPv4, -1, "lo0", "", 0, ""),
+       {"x-terminal-emulator", "-e", "ping", "192.0.2.9"}},
+      {"ping v6", def(kRaPing, kRaFromInterfaceIPv6, -1, "lo0", "", 0, ""),
+       {"x-terminal-emulator", "-e", "ping", "-6", "FC00:0:0:0:0:0:0:99"}},
+      {"rdp v4", def(kRaRDP, kRaFromDataField, 1, "", "", 3389, ""),
+       {"xfreerdp", "/v:10.0.0.5:3389"}},
+      {"rdp v6", def(kRaRDP, kRaFromDataField, 2, "", "", 3389, ""),
+       {"xfreerdp", "/v:[2001:DB8:0:0:0:0:0:1]:3389"}},
+      {"ssh text field", def(kRaSSH, kRaFromDataField, 4, "", "", 2222, ""),
+       {kSsh, "core1.example.net", "-P", "2222"}},
+  };
+  for (const Case& c : cases) {
+    ArgVector got;
+    ASSERT_TRUE(buildRemoteCommand(c.d, f.target, kDir, got)) << c.what;
+    EXPECT_EQ(show(got), show(c.want)) << c.what;
+  }
+}
+
+TEST(RemoteCommand, UnresolvableOrUnsafeAddressesStartNothing) {
+  Fixture f;
+  RemoteTarget noDevice = f.target;
+  noDevice.device = nullptr;
+  RemoteTarget blankName = f.target;
+  blankName.name = "core router";
+  RemoteTarget emptyName = f.target;
+  emptyName.name = "";
+  struct Case {
+    const char* what;
+    RemoteAccessDef d;
+    const RemoteTarget* t;
+  } cases[] = {
+      {"deleted data field", def(kRaSSH, kRaFromDataField, 42, "", "", 22, ""), &f.target},
+      {"integer field", def(kRaSSH, kRaFromDataField, 3, "", "", 22, ""), &f.target},
+      {"multiline text field", def(kRaSSH, kRaFromDataField, 5, "", "", 22, ""), &f.target},
+      {"options field", def(kRaSSH, kRaFromDataField, 6, "", "", 22, ""), &f.target},
+      {"interface on no device", def(kRaPing, kRaFromInterfaceIPv4, -1, "lo0", "", 0, ""),
+       &noDevice},
+      {"no such interface", def(kRaPing, kRaFromInterfaceIPv4, -1, "eth9", "", 0, ""),
+       &f.target},
+      {"interface without IPv4", def(kRaPing, kRaFromInterfaceIPv4, -1, "empty", "", 0, ""),
+       &f.target},
+      {"interface without IPv6", def(kRaPing, kRaFromInterfaceIPv6, -1, "empty", "", 0, ""),
+       &f.target},
+      {"bad IPv4 text", def(kRaSSH, kRaFromIPv4, -1, "", "10.0.0.256", 22, ""), &f.target},
+      {"bad IPv6 text", def(kRaSSH, kRaFromIPv6, -1, "", "1::2::3", 22, ""), &f.target},
+      {"host with leading minus", def(kRaSSH, kRaFromHostName, -1, "", "-oProxyCommand=x", 22, ""),
+       &f.target},
+      {"host with leading slash", def(kRaRDP, kRaFromHostName, -1, "", "/etc/passwd", 3389, ""),
+       &f.target},
+      {"host with blank", def(kRaSSH, kRaFromHostName, -1, "", "a b", 22, ""), &f.target},
+      {"host with tab", def(kRaSSH, kRaFromHostName, -1, "", "a\tb", 22, ""), &f.target},
+      {"host with line break", def(kRaSSH, kRaFromHostName, -1, "", "a\nb", 22, ""), &f.target},
+      {"host with quote", def(kRaSSH, kRaFromHostName, -1, "", "a\"b", 22, ""), &f.target},
+      {"empty host", def(kRaSSH, kRaFromHostName, -1, "", "", 22, ""), &f.target},
+      {"element name with blank", def(kRaHTTP, kRaFromElementName, -1, "", "", 80, "/"),
+       &blankName},
+      {"empty element name", def(kRaHTTP, kRaFromElementName, -1, "", "", 80, "/"), &emptyName},
+      {"unknown source", def(kRaSSH, 9, -1, "", "x", 22, ""), &f.target},
+      {"unknown protocol", def(9, kRaFromHostName, -1, "", "x", 22, ""), &f.target},
+  };
+  for (const Case& c : cases) {
+    ArgVector got{"untouched"};
+    EXPECT_FALSE(buildRemoteCommand(c.d, *c.t, kDir, got)) << c.what;
+    EXPECT_EQ(show(got), "[untouched]") << c.what;
+  }
+  // Without an installation directory there is no terminal launcher to start.
+  ArgVector got;
+  EXPECT_FALSE(buildRemoteCommand(def(kRaSSH, kRaFromDataField, 1, "", "", 22, ""), f.target, "",
+                                  got));
+}
+
+TEST(RemoteCommand, FreeCommandsSplitFirstThenSubstitute) {
+  Fixture f;
+  const std::string longName(254, 'n');
+  const std::string tooLong = "x " + std::string(2047, 'a');
+  const std::string justFits = "x " + std::string(2046, 'a');
+  struct Case {
+    std::string command;
+    bool ok;
+    ArgVector want;
+  } cases[] = {
+      {"notepad", true, {"notepad"}},
+      {"cmd %d3;", true, {"cmd", "7"}},
+      {"x 100%%", true, {"x", "100%"}},
+      {"x %d3", false, {}},
+      {"x %d;", false, {}},
+      {"x %d99;", false, {}},  // no such field
+      {"x %d6;", false, {}},   // options
+      {"x %d5;", false, {}},   // multiline text
+      {"x %q", false, {}},
+      {"x 5%", false, {}},
+      {"ssh -l admin %d1;", true, {"ssh", "-l", "admin", "10.0.0.5"}},
+      {"ping6 %d2;", true, {"ping6", "2001:DB8:0:0:0:0:0:1"}},
+      {"x --host=%d4; --slot %d3;", true, {"x", "--host=core1.example.net", "--slot", "7"}},
+      {"x %i4lo0; %i6lo0;", true, {"x", "192.0.2.9", "FC00:0:0:0:0:0:0:99"}},
+      {"x %i4empty;", false, {}},
+      {"x %i5lo0;", false, {}},
+      {"x %i4lo0", false, {}},
+      {"x %i4" + longName + ";", false, {}},
+      {"x  a\tb\r\nc", true, {"x", "a", "b", "c"}},
+      {"x \"two words\" \"%d4;\"", true, {"x", "two words", "core1.example.net"}},
+      {"x \"\"", true, {"x", ""}},
+      {"x \"open", false, {}},
+      {"x ", true, {"x"}},
+      {" x", false, {}},
+      {"", false, {}},
+      // A value never opens an argument with an option sign, wherever it stands.
+      {"x %d7;", false, {}},
+      {"x --offset=%d7;", true, {"x", "--offset=-5"}},
+      {"x %d1;%d7;", true, {"x", "10.0.0.5-5"}},
+      {justFits, true, {"x", std::string(2046, 'a')}},
+      {tooLong, false, {}},
+  };
+  for (const Case& c : cases) {
+    ArgVector got{"untouched"};
+    EXPECT_EQ(buildCustomCommand(c.command.c_str(), f.target, got), c.ok) << c.command;
+    EXPECT_EQ(show(got), show(c.ok ? c.want : ArgVector{"untouched"})) << c.command;
+  }
+  // A big text field is not taken into a free command.
+  DataDef big;
+  addTextField(big, "t", std::string(300, 'b').c_str(), false, "1");
+  RemoteTarget t;
+  t.data = &big;
+  ArgVector got;
+  EXPECT_FALSE(buildCustomCommand("x %d1;", t, got));
+  // CUSTOM definitions run their address text as the command.
+  EXPECT_TRUE(buildRemoteCommand(def(kRaCustom, 0, -1, "", "cmd %d3;", 0, ""), f.target, kDir,
+                                 got));
+  EXPECT_EQ(show(got), "[cmd][7]");
+}
+
+TEST(RemoteCommand, CommandStringForms) {
+  struct Case {
+    const char* command;
+    bool ok;
+    ArgVector want;
+  } cases[] = {
+      {"ssh admin host.example", true, {kSsh, "admin@host.example"}},
+      {"telnet admin 10.1.1.1", true, {kSsh, "-telnet", "admin@10.1.1.1"}},
+      {"http www.example.org/manual", true, {"xdg-open", "http://www.example.org/manual"}},
+      {"https\t\"www.example.org/donate\"", true, {"xdg-open", "https://www.example.org/donate"}},
+      {"mstsc any 10.2.2.2", true, {"xfreerdp", "/v:10.2.2.2"}},
+      {"ssh admin", false, {}},
+      {"ssh a b c", false, {}},
+      {"http", false, {}},
+      {"http a b", false, {}},
+      {"mstsc 10.2.2.2", false, {}},
+      {"ftp host", false, {}},
+      {"", false, {}},
+      {"ssh -oProxyCommand=x host", false, {}},
+      {"ssh admin -host", false, {}},
+      {"mstsc any -x", false, {}},
+      {"ssh \"ad min\" host", false, {}},
+  };
+  for (const Case& c : cases) {
+    ArgVector got{"untouched"};
+    EXPECT_EQ(buildCommandString(c.command, kDir, got), c.ok) << c.command;
+    EXPECT_EQ(show(got), show(c.ok ? c.want : ArgVector{"untouched"})) << c.command;
+  }
+}
