@@ -93,25 +93,25 @@ void drawProjectOffice(Image& im) {
   // An office seen from above: walls with a door, desks with screens and chairs, a plant.
   fill(im, rect(1, 1, 63, 63), linear({3, 3}, rgb(0xF3E6CF), {61, 61}, rgb(0xE2CCA6)));
   Shape walls = subtract(subtract(rect(1, 1, 63, 63), rect(4.5, 4.5, 59.5, 59.5)),
-                         rect(8, 58, 21, 64));
+                         rect(58, 8.5, 64, 19.5));
   fill(im, walls, pal::rack);
-  // The door leaf and its swing.
-  fill(im, line({8.5, 59.5}, {8.5, 47}, 1.5), pal::rack);
-  fill(im, arc(8.5, 59.5, 12.5, 270, 360, 0.8), withAlpha(pal::ink, 0.5f));
+  // The door stands open against the top wall; its swing is marked on the floor.
+  fill(im, line({59.5, 8.5}, {48.5, 8.5}, 1.6), pal::rack);
+  fill(im, arc(59.5, 8.5, 11, 90, 180, 0.8), withAlpha(pal::ink, 0.5f));
 
   auto desk = [&](double x, double y, bool chairBelow) {
-    body(im, rect(x, y, x + 20, y + 10), pal::wood);
-    double sy = chairBelow ? y + 2 : y + 6.5;
-    fill(im, rect(x + 5, sy, x + 15, sy + 1.8), pal::ink);  // screen, back to the wall side
-    double cy = chairBelow ? y + 14.5 : y - 4.5;
-    fillEdged(im, circle(x + 10, cy, 4), lit(pal::blue, {x + 6, cy - 4, x + 14, cy + 4}),
+    body(im, rect(x, y, x + 18, y + 9), pal::wood);
+    double sy = chairBelow ? y + 2 : y + 5.2;
+    fill(im, rect(x + 4, sy, x + 14, sy + 1.8), pal::ink);  // screen, back to the wall side
+    double cy = chairBelow ? y + 13.5 : y - 4.5;
+    fillEdged(im, circle(x + 9, cy, 3.8), lit(pal::blue, {x + 5, cy - 4, x + 13, cy + 4}),
               pal::ink, kEdge);
   };
-  desk(9, 9, true);
-  desk(35, 9, true);
-  desk(9, 40, false);
-  desk(35, 40, false);
-  fillEdged(im, circle(53, 30, 4.5), radial({51.5, 28.5}, 6, lighter(pal::green, 0.4f), pal::green),
+  desk(7, 8, true);
+  desk(28, 8, true);
+  desk(7, 46, false);
+  desk(28, 46, false);
+  fillEdged(im, circle(53, 51, 4.5), radial({51.5, 49.5}, 6, lighter(pal::green, 0.4f), pal::green),
             darker(pal::green, 0.5f), kEdge);
 }
 

@@ -17,11 +17,11 @@ Paint wellPaint(double size) {
 void drawPointer(Image& im) {
   // The pointer's tip sits on the centre pixel, where the GUI puts the mouse; the item being
   // dragged hangs below it.
-  cube(im, 23.5, 23.5, 6.5, pal::blue);
+  cube(im, 25.5, 25, 5.5, pal::blue);
   const Pt unit[] = {{0, 0}, {0, 1.0}, {0.25, 0.78}, {0.43, 1.12}, {0.58, 1.05},
                      {0.41, 0.72}, {0.72, 0.72}};
   std::vector<Pt> pts;
-  for (const Pt& p : unit) pts.push_back({15 + p.x * 13, 15 + p.y * 13});
+  for (const Pt& p : unit) pts.push_back({15 + p.x * 12, 15 + p.y * 12});
   fillEdged(im, polygon(pts), solid(pal::paper), pal::ink, kEdge);
 }
 
