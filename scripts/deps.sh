@@ -7,7 +7,7 @@ PKGS_BUILD="build-essential cmake pkg-config googletest libgtest-dev libgmock-de
 PKGS_ENGINE="libirrlicht-dev libx11-dev libxxf86vm-dev libgl-dev libgl1-mesa-dri zlib1g-dev libpng-dev"
 PKGS_DATA="libfreetype-dev fonts-dejavu-core"
 PKGS_DISPLAY="xvfb xauth xdotool x11-apps x11-utils imagemagick"
-PKGS_DISCOVERY="snmpd snmp fping iproute2 iputils-ping"
+PKGS_DISCOVERY="snmpd snmp fping iproute2 iputils-ping procps"
 PKGS_LAUNCH="xdg-utils"
 
 want="$PKGS_BUILD $PKGS_ENGINE $PKGS_DATA $PKGS_DISPLAY $PKGS_DISCOVERY $PKGS_LAUNCH"

@@ -1,0 +1,78 @@
+#pragma once
+// Real peers for the network tests and benchmarks: network namespaces joined by veth pairs,
+// code run inside a namespace, and net-snmp's snmpd started with a private configuration.
+//
+// Everything made here is removed again by destructors; names carry the process id so that
+// parallel runs never meet, and namespaces left by a crashed earlier run are swept away.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace live {
+
+// Runs a program with an argument vector (no shell) and waits for it. Returns its exit status,
+// or -1 when it could not be run. Its output goes to *output when given, else is dropped.
+int run(const std::vector<std::string>& argv, std::string* output = nullptr);
+
+// Why this process cannot make network namespaces, or "" when it can.
+std::string namespacesUnavailable();
+
+// A network namespace with its loopback up.
+class Netns {
+ public:
+  explicit Netns(const std::string& tag);  // tag: a few letters, unique within the test
+  ~Netns();
+  Netns(const Netns&) = delete;
+  Netns& operator=(const Netns&) = delete;
+
+  bool ok() const { return ok_; }
+  const std::string& name() const { return name_; }
+  // Runs `ip -n <name> args...`; true on exit status 0.
+  bool ip(const std::vector<std::string>& args) const;
+  // Runs fn on a thread that has entered the namespace (threads it starts are inside too).
+  bool run(const std::function<void()>& fn) const;
+
+ private:
+  std::string name_;
+  bool ok_ = false;
+};
+
+// Joins two namespaces with a veth pair named ifA / ifB, both up, with the given addresses
+// ("10.1.2.3/24"; empty for none).
+bool veth(const Netns& a, const std::string& ifA, const std::string& addrA, const Netns& b,
+          const std::string& ifB, const std::string& addrB);
+
+// A short name unique to this process, for interfaces (at most 15 characters).
+std::string ifName(const std::string& tag);
+
+// A free UDP port on 127.0.0.1 right now.
+uint16_t freeUdpPort();
+
+// net-snmp's agent with a private configuration and state directory, started in a namespace
+// (or in ours when netns is null), answering `community` on listenAddr:port.
+class SnmpAgent {
+ public:
+  SnmpAgent() = default;
+  ~SnmpAgent();
+  SnmpAgent(const SnmpAgent&) = delete;
+  SnmpAgent& operator=(const SnmpAgent&) = delete;
+
+  // Starts the agent and waits until it answers a GET of sysName.0; false (with the agent's
+  // log in `error`) when it does not within a few seconds.
+  bool start(const Netns* netns, const uint8_t addr[4], uint16_t port,
+             const std::string& community, const std::string& sysName);
+  void stop();
+  std::string error;
+
+ private:
+  pid_t pid_ = -1;
+  std::string dir_;
+};
+
+// Reads a text file whole ("" when it cannot).
+std::string readText(const std::string& path);
+
+}  // namespace live
