@@ -30,15 +30,21 @@ function(qv_library name)
   endif()
 endfunction()
 
-# qv_test(name SOURCES ... [DEPS ...] [LABELS ...] [ENV ...]): a GoogleTest executable whose
-# cases are registered one by one with CTest. Skipped in a fuzz-only build.
+# qv_test(name SOURCES ... [DEPS ...] [LABELS ...] [TIMEOUT s]): a GoogleTest executable whose
+# cases are registered one by one with CTest. Every test program finds QV_SOURCE_DIR,
+# QV_BUILD_DIR and QV_DATA_DIR (the generated installation data) in its environment. Skipped in
+# a fuzz-only build.
 function(qv_test name)
   if(QV_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;DEPS;LABELS;ENV" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/test_env.cpp)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE
+    QV_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    QV_TEST_BUILD_DIR="${PROJECT_BINARY_DIR}"
+    QV_TEST_DATA_DIR="${PROJECT_BINARY_DIR}/data")
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
@@ -47,9 +53,6 @@ function(qv_test name)
   if(A_LABELS)
     list(APPEND props LABELS "${A_LABELS}")
   endif()
-  list(APPEND A_ENV "QV_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "QV_BUILD_DIR=${PROJECT_BINARY_DIR}"
-       "QV_DATA_DIR=${PROJECT_BINARY_DIR}/data")
-  list(APPEND props ENVIRONMENT "${A_ENV}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES ${props})
 endfunction()
 

@@ -1,0 +1,15 @@
+// Linked into every test program: tells tests where the sources, the build tree and the
+// generated installation data are, whether they run under CTest or by hand. Values already in
+// the environment win.
+#include <cstdlib>
+
+namespace {
+struct TestEnvironment {
+  TestEnvironment() {
+    setenv("QV_SOURCE_DIR", QV_TEST_SOURCE_DIR, 0);
+    setenv("QV_BUILD_DIR", QV_TEST_BUILD_DIR, 0);
+    setenv("QV_DATA_DIR", QV_TEST_DATA_DIR, 0);
+  }
+};
+const TestEnvironment testEnvironment;
+}  // namespace
