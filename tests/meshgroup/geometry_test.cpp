@@ -1,0 +1,261 @@
+// Primitive geometry: vertex and triangle counts, positions, normals and texture coordinates
+// of boxes, spheres, cylinders and tori, built from parameter windows as the editor holds them,
+// and the merge of a whole mesh.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "meshgroup/geometry.h"
+#include "meshgroup/mesh_group.h"
+#include "meshgroup/part_params.h"
+
+namespace {
+
+struct PartFixture {
+  Mesh mesh;
+  GuiWindow& add(int32_t kind) {
+    int32_t i = addPart(mesh, kind);
+    EXPECT_GE(i, 0);
+    return mesh.parts[i]->params;
+  }
+};
+
+PartGeometry build(int32_t kind, const GuiWindow& w) {
+  PartGeometry g;
+  EXPECT_TRUE(buildPartGeometry(kind, w, g));
+  return g;
+}
+
+size_t triangles(const PartGeometry& g) { return g.indices.size() / 3; }
+
+void expectNormal(const Vertex& v, float x, float y, float z) {
+  EXPECT_NEAR(v.nx, x, 1e-5f);
+  EXPECT_NEAR(v.ny, y, 1e-5f);
+  EXPECT_NEAR(v.nz, z, 1e-5f);
+}
+
+// Twice the signed area of a triangle projected along its own normal direction: positive when
+// the winding agrees with the normal under the engine's clockwise-front rule.
+float windingAgainstNormal(const PartGeometry& g, size_t t) {
+  const Vertex& a = g.vertices[g.indices[3 * t]];
+  const Vertex& b = g.vertices[g.indices[3 * t + 1]];
+  const Vertex& c = g.vertices[g.indices[3 * t + 2]];
+  float ux = b.px - a.px, uy = b.py - a.py, uz = b.pz - a.pz;
+  float vx = c.px - a.px, vy = c.py - a.py, vz = c.pz - a.pz;
+  float cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
+  // Left-handed coordinates with clockwise front faces: (b - a) x (c - a) points along the
+  // front normal.
+  return cx * a.nx + cy * a.ny + cz * a.nz;
+}
+
+TEST(Geometry, DefaultCube) {
+  PartFixture f;
+  PartGeometry g = build(PK_CUBE, f.add(PK_CUBE));
+  ASSERT_EQ(g.vertices.size(), 24u);
+  EXPECT_EQ(triangles(g), 12u);
+  for (const Vertex& v : g.vertices) {
+    EXPECT_FLOAT_EQ(std::fabs(v.px), 0.25f);
+    EXPECT_FLOAT_EQ(std::fabs(v.py), 0.25f);
+    EXPECT_FLOAT_EQ(std::fabs(v.pz), 0.25f);
+    EXPECT_EQ(v.color, 0xFFFFFFFFu);
+  }
+  // Faces in order top, bottom, front, back, left, right; 4 vertices each.
+  expectNormal(g.vertices[0], 0, 1, 0);
+  expectNormal(g.vertices[4], 0, -1, 0);
+  expectNormal(g.vertices[8], 0, 0, -1);
+  expectNormal(g.vertices[12], 0, 0, 1);
+  expectNormal(g.vertices[16], -1, 0, 0);
+  expectNormal(g.vertices[20], 1, 0, 0);
+  // Top texture corners p0..p3 = (X1,Y1), (X2,Y1), (X2,Y2), (X1,Y2).
+  EXPECT_FLOAT_EQ(g.vertices[1].u, 1);
+  EXPECT_FLOAT_EQ(g.vertices[1].v, 0);
+  EXPECT_FLOAT_EQ(g.vertices[2].v, 1);
+  for (size_t t = 0; t < triangles(g); ++t) EXPECT_GT(windingAgainstNormal(g, t), 0) << t;
+}
+
+TEST(Geometry, CubeSwitchesDecideFacesAndInsideCopiesAreReversed) {
+  PartFixture f;
+  GuiWindow& w = f.add(PK_CUBE);
+  for (int16_t id = 29; id <= 40; ++id) setPartSwitch(w, id, true);
+  PartGeometry all = build(PK_CUBE, w);
+  EXPECT_EQ(all.vertices.size(), 48u);
+  EXPECT_EQ(triangles(all), 24u);
+  // Internal copy first: same positions, opposite normal, opposite winding.
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_FLOAT_EQ(all.vertices[k].py, all.vertices[4 + k].py);
+    EXPECT_FLOAT_EQ(all.vertices[k].ny, -all.vertices[4 + k].ny);
+  }
+  for (size_t t = 0; t < triangles(all); ++t) EXPECT_GT(windingAgainstNormal(all, t), 0) << t;
+  for (int16_t id = 29; id <= 40; ++id) setPartSwitch(w, id, false);
+  PartGeometry none;
+  EXPECT_FALSE(buildPartGeometry(PK_CUBE, w, none));
+  EXPECT_TRUE(none.vertices.empty());
+}
+
+TEST(Geometry, CubeWithShiftedTopInterpolatesSideTextures) {
+  PartFixture f;
+  GuiWindow& w = f.add(PK_CUBE);
+  setPartNumber(w, 23, 0.2);   // top width
+  setPartNumber(w, 26, 0.3);   // top displaced along X
+  setPartNumber(w, 50, 2.0);   // front X2
+  PartGeometry g = build(PK_CUBE, w);
+  // Front face p0 = (dx - wt/2) = 0.2; extent xmin = -0.25, xmax = 0.4.
+  const Vertex& p0 = g.vertices[8];
+  EXPECT_FLOAT_EQ(p0.px, 0.2f);
+  EXPECT_NEAR(p0.u, 2.0f * (0.2f + 0.25f) / 0.65f, 1e-5f);
+  EXPECT_FLOAT_EQ(p0.v, 0);
+  EXPECT_FLOAT_EQ(g.vertices[10].v, 1);
+  // A zero extent does not divide by zero: every width 0 gives U = X1.
+  setPartNumber(w, 21, 0);
+  setPartNumber(w, 23, 0);
+  setPartNumber(w, 26, 0);
+  g = build(PK_CUBE, w);
+  EXPECT_FLOAT_EQ(g.vertices[8].u, 0);
+}
+
+TEST(Geometry, Sphere) {
+  PartFixture f;
+  GuiWindow& w = f.add(PK_SPHERE);
+  PartGeometry g = build(PK_SPHERE, w);
+  EXPECT_EQ(g.vertices.size(), 153u);
+  EXPECT_EQ(triangles(g), 256u);
+  EXPECT_NEAR(g.vertices[0].py, 0.25f, 1e-6f);  // ring 0 is the pole
+  expectNormal(g.vertices[0], 0, 1, 0);
+  EXPECT_NEAR(g.vertices[4 * 17].px, 0.25f, 1e-6f);  // equator, theta 0
+  expectNormal(g.vertices[4 * 17], 1, 0, 0);
+  EXPECT_FLOAT_EQ(g.vertices[16].u, 1);  // the 17th point repeats with U = X2
+  for (size_t t = 0; t < triangles(g); ++t) {
+    // Triangles touching a pole are degenerate; all others face out.
+    float s = windingAgainstNormal(g, t);
+    EXPECT_GE(s, -1e-7f) << t;
+  }
+  // Bottom only: rings 4..8, V from the middle of the range to Y2.
+  setPartSwitch(w, 29, false);
+  setPartNumber(w, 25, 1.0);
+  setPartNumber(w, 26, 3.0);
+  g = build(PK_SPHERE, w);
+  EXPECT_EQ(g.vertices.size(), 85u);
+  EXPECT_EQ(triangles(g), 128u);
+  EXPECT_FLOAT_EQ(g.vertices.front().v, 2.0f);
+  EXPECT_FLOAT_EQ(g.vertices.back().v, 3.0f);
+  // Both sides: Internal first with the opposite normal.
+  setPartSwitch(w, 27, true);
+  g = build(PK_SPHERE, w);
+  EXPECT_EQ(g.vertices.size(), 170u);
+  EXPECT_FLOAT_EQ(g.vertices[0].nx, -g.vertices[85].nx);
+  setPartSwitch(w, 30, false);
+  EXPECT_FALSE(buildPartGeometry(PK_SPHERE, w, g));
+}
+
+TEST(Geometry, Cylinder) {
+  PartFixture f;
+  GuiWindow& w = f.add(PK_CYLINDER);
+  PartGeometry g = build(PK_CYLINDER, w);
+  EXPECT_EQ(g.vertices.size(), 66u);
+  EXPECT_EQ(triangles(g), 60u);
+  expectNormal(g.vertices[0], 0, 1, 0);   // top External
+  expectNormal(g.vertices[16], 0, -1, 0);  // bottom External
+  // Side: 17 bottom points then 17 top points; outward normals; V = Y2 at the bottom.
+  const Vertex& b0 = g.vertices[32];
+  EXPECT_FLOAT_EQ(b0.py, -0.25f);
+  expectNormal(b0, 1, 0, 0);
+  EXPECT_FLOAT_EQ(b0.v, 1);
+  EXPECT_FLOAT_EQ(g.vertices[32 + 17].v, 0);
+  EXPECT_FLOAT_EQ(g.vertices[32 + 16].u, 1);
+  for (size_t t = 0; t < triangles(g); ++t) EXPECT_GT(windingAgainstNormal(g, t), 0) << t;
+  // A slanted top: Height 0.5 on the -X side, second height 1.0 on the +X side.
+  setPartNumber(w, 21, 1.0);
+  g = build(PK_CYLINDER, w);
+  EXPECT_NEAR(g.vertices[0].py, 0.75f, 1e-6f);  // a = 0: +X
+  EXPECT_NEAR(g.vertices[8].py, 0.25f, 1e-6f);  // a = 180: -X
+  for (int16_t id = 28; id <= 33; ++id) setPartSwitch(w, id, false);
+  EXPECT_FALSE(buildPartGeometry(PK_CYLINDER, w, g));
+}
+
+TEST(Geometry, Torus) {
+  PartFixture f;
+  GuiWindow& w = f.add(PK_TORUS);
+  PartGeometry g = build(PK_TORUS, w);
+  ASSERT_EQ(g.vertices.size(), 256u);
+  EXPECT_EQ(triangles(g), 450u);
+  // A full revolution: the last ring lies on the first.
+  for (int c = 0; c < 16; ++c) {
+    EXPECT_NEAR(g.vertices[c].px, g.vertices[15 * 16 + c].px, 1e-5f);
+    EXPECT_NEAR(g.vertices[c].pz, g.vertices[15 * 16 + c].pz, 1e-5f);
+  }
+  EXPECT_NEAR(g.vertices[0].px, 0.5f, 1e-6f);  // R + r on the outer equator
+  expectNormal(g.vertices[0], 1, 0, 0);
+  EXPECT_FLOAT_EQ(g.vertices[15 * 16].u, 15.0f / 16);  // U divides by N, not N - 1
+  EXPECT_FLOAT_EQ(g.vertices[15].v, 15.0f / 16);       // V divides by M
+  for (size_t t = 0; t < triangles(g); ++t) EXPECT_GT(windingAgainstNormal(g, t), -1e-7f) << t;
+  // One point per ring or circle is refused, by the field and by the builder.
+  setPartText(w, 21, "1");
+  EXPECT_FALSE(buildPartGeometry(PK_TORUS, w, g));
+  TorusParams p;
+  p.points = 1;
+  EXPECT_FALSE(buildTorus(p, g));
+  p.points = 16;
+  p.circlePoints = 1;
+  EXPECT_FALSE(buildTorus(p, g));
+  p.circlePoints = 33;
+  EXPECT_FALSE(buildTorus(p, g));
+}
+
+TEST(Geometry, BuildersCheckTheirInputs) {
+  PartGeometry g;
+  CubeParams c;
+  c.height = 2.5f;
+  EXPECT_FALSE(buildCube(c, g));
+  c.height = NAN;
+  EXPECT_FALSE(buildCube(c, g));
+  SphereParams s;
+  s.width = 0;
+  EXPECT_FALSE(buildSphere(s, g));
+  CylinderParams y;
+  y.tex[2].x2 = 21;
+  EXPECT_FALSE(buildCylinder(y, g));
+  EXPECT_FALSE(buildPartGeometry(5, GuiWindow{}, g));
+  // A parameter window without the fields the kind needs.
+  GuiWindow empty;
+  empty.create("Element", kPartWindowBit, 0, 0, 1, 1);
+  EXPECT_FALSE(buildPartGeometry(PK_CUBE, empty, g));
+}
+
+TEST(Geometry, MergedMeshOffsetsIndicesAndAppliesRotationAndPosition) {
+  Mesh m;
+  ASSERT_EQ(addPart(m, PK_CUBE), 0);
+  ASSERT_EQ(addPart(m, PK_SPHERE), 1);
+  ASSERT_EQ(addPart(m, PK_CYLINDER), 2);
+  MeshGeometry mg;
+  ASSERT_TRUE(buildMeshGeometry(m, mg));
+  EXPECT_EQ(mg.geometry.vertices.size(), 243u);
+  PartGeometry sphere, cyl;
+  ASSERT_TRUE(buildPartGeometry(*m.parts[1], sphere));
+  ASSERT_TRUE(buildPartGeometry(*m.parts[2], cyl));
+  EXPECT_EQ(mg.geometry.indices[36], uint16_t(sphere.indices[0] + 24));
+  EXPECT_EQ(mg.geometry.indices[36 + sphere.indices.size()], uint16_t(cyl.indices[0] + 177));
+  EXPECT_FLOAT_EQ(mg.minX, -0.25f);
+  EXPECT_FLOAT_EQ(mg.maxY, 0.25f);
+
+  // A flat bar from x -1 to 1, turned 90 degrees about Y and moved up by 0.5:
+  // (1, 0, 0) goes to (0, 0.5, -1).
+  Mesh r;
+  ASSERT_EQ(addPart(r, PK_CUBE), 0);
+  GuiWindow& w = r.parts[0]->params;
+  setPartNumber(w, 20, 0);
+  setPartNumber(w, 21, 2);
+  setPartNumber(w, 22, 0);
+  setPartNumber(w, 23, 2);
+  setPartNumber(w, 25, 0);
+  setPartNumber(w, kParamRotY, 90);
+  setPartNumber(w, kParamPosY, 0.5);
+  ASSERT_TRUE(buildMeshGeometry(r, mg));
+  const Vertex& v = mg.geometry.vertices[1];  // top p1 = (+1, 0, 0)
+  EXPECT_NEAR(v.px, 0, 1e-6f);
+  EXPECT_NEAR(v.py, 0.5f, 1e-6f);
+  EXPECT_NEAR(v.pz, -1, 1e-6f);
+  Mesh none;
+  EXPECT_FALSE(buildMeshGeometry(none, mg));
+}
+
+}  // namespace
