@@ -6,8 +6,8 @@ using namespace irr;
 
 namespace {
 // How long an idle pass waits for input. Waiting on the X connection wakes at once when input
-// arrives; the bound only keeps periodic work (none yet while idle) going.
-constexpr int kIdleWaitMs = 100;
+// arrives (input, exposure, resizing); the bound is only a safety net.
+constexpr int kIdleWaitMs = 500;
 }  // namespace
 
 void Quorvandel::run() {

@@ -87,7 +87,7 @@ TEST(Startup, FixedWindowsCarryTheirIdsAndContents) {
       {FW_ADD_MESHGROUP, "Add MeshGroup", 5},           {FW_ABOUT, "About Quorvandel...", 4},
       {FW_QUIT, "Quit", 4},                             {FW_ACTIONS, "Actions", 5},
       {FW_NAME_POSITION, "Name Position", 3},           {FW_PREDEFINED_CAMERAS, "Predefined Cameras", 3},
-      {FW_AUTODISCOVERY, "AutoDiscovery", 8},           {FW_DISCOVERY_STATUS, "Discovery Status", 2},
+      {FW_AUTODISCOVERY, "AutoDiscovery", 7},           {FW_DISCOVERY_STATUS, "Discovery Status", 2},
   };
   for (const Expect& e : table) {
     GuiWindow& w = app->fixedWindows[e.index];
@@ -106,7 +106,7 @@ TEST(Startup, ToolbarStartsWithMoveAndBackgroundSelected) {
   TempHome home(true);
   auto app = start({});
   GuiManager& g = *app->gui;
-  ASSERT_EQ(g.toolbarCount, 13);
+  ASSERT_EQ(g.toolbarCount, 11);  // nine buttons and two separators
   int b = -1, alt = -1;
   ASSERT_TRUE(g.findToolbarCommand(150, b, alt));
   EXPECT_EQ(g.groupSelection[0], b);
