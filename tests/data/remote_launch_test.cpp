@@ -1,0 +1,362 @@
+// Runs remote-access commands for real against recording stand-ins: every program the
+// commands may start (terminal, browser, RDP client, ssh, telnet, ping, and "touch" as the
+// canary of an injected command) is a small script on a PATH this test makes, which writes its
+// name and arguments to a record file. The real installed terminal launcher and the desktop's
+// xdg-open run in between, so what is checked is what finally reaches the program.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/remote_launch.h"
+#include "platform/spawn.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Record = std::vector<std::string>;  // program name, then its arguments
+
+const char* const kStubs[] = {"x-terminal-emulator", "xterm", "xfreerdp", "browser",
+                              "ssh", "telnet", "ping", "touch"};
+const char* const kClearedEnv[] = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP",
+                                   "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                                   "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID",
+                                   "LXQT_SESSION_CONFIG", "DESKTOP", "DBUS_SESSION_BUS_ADDRESS",
+                                   "XDG_SESSION_DESKTOP", "BROWSER", "PATH"};
+
+class RemoteLaunch : public ::testing::Test {
+ protected:
+  fs::path dir, bin, rec;
+  std::map<std::string, std::string> savedEnv;
+  std::string installDir;
+  DataDef data;
+  L3Device* device = nullptr;
+  RemoteTarget target;
+
+  void SetUp() override {
+    const char* dataDir = std::getenv("QV_DATA_DIR");
+    ASSERT_NE(dataDir, nullptr);
+    installDir = dataDir;
+    ASSERT_TRUE(fs::exists(installDir + "/ssh")) << "the terminal launcher is not built";
+
+    char tmpl[] = "/tmp/qv-launch-XXXXXX";
+    dir = mkdtemp(tmpl);
+    bin = dir / "bin";
+    rec = dir / "rec";
+    fs::create_directories(bin);
+    fs::create_directories(rec);
+    for (const char* name : kStubs) writeStub(name);
+
+    for (const char* name : kClearedEnv) {
+      if (const char* v = std::getenv(name)) savedEnv[name] = v;
+      unsetenv(name);
+    }
+    setenv("PATH", (bin.string() + ":/usr/bin:/bin").c_str(), 1);
+    setenv("BROWSER", (bin / "browser").c_str(), 1);
+
+    addIPv4Field(data, "MGMT IPv4", "10.0.0.5/24");              // 1
+    addIPv6Field(data, "MGMT IPv6", "2001:DB8::1");               // 2
+    addIntegerField(data, "Slot", "7", "0", "100");               // 3
+    addTextField(data, "Host", "core1.example.net", false, "1");  // 4
+    device = newL3Device();
+    const int32_t lo = addL3Interface(*device, "lo0", 1);
+    const uint8_t a[4] = {192, 0, 2, 9};
+    addL3InterfaceIPv4(*device->interfaces[lo], a, 32);
+    const uint16_t g[8] = {0xFC00, 0, 0, 0, 0, 0, 0, 0x99};
+    addL3InterfaceIPv6(*device->interfaces[lo], g, 128);
+    target.name = "router-1";
+    target.data = &data;
+    target.device = device;
+  }
+
+  void TearDown() override {
+    for (const char* name : kClearedEnv) unsetenv(name);
+    for (const auto& [k, v] : savedEnv) setenv(k.c_str(), v.c_str(), 1);
+    destroyL3Device(device);
+    // Give stand-ins still running a moment before their directory goes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    fs::remove_all(dir);
+  }
+
+  void writeStub(const std::string& name) {
+    const fs::path p = bin / name;
+    std::ofstream s(p);
+    s << "#!/bin/sh\n"
+         "f=\"" << rec.string() << "/" << name << ".$$\"\n"
+         "{ printf '%s\\0' \"" << name << "\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done; }"
+         " > \"$f.part\"\n"
+         "mv \"$f.part\" \"$f\"\n";
+    s.close();
+    fs::permissions(p, fs::perms::owner_all);
+  }
+
+  std::vector<Record> records() {
+    std::vector<Record> out;
+    for (const auto& e : fs::directory_iterator(rec)) {
+      if (e.path().extension() == ".part") continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      std::stringstream ss;
+      ss << in.rdbuf();
+      const std::string bytes = ss.str();
+      Record r;
+      size_t start = 0;
+      for (size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == 0) {
+          r.push_back(bytes.substr(start, i - start));
+          start = i + 1;
+        }
+      out.push_back(r);
+    }
+    return out;
+  }
+
+  // Waits for the first record, then a little longer for anything that should not come (a
+  // refused run starts nothing at all: the refusal happens before any program is started).
+  std::vector<Record> collect(bool expectOne) {
+    if (expectOne) {
+      for (int i = 0; i < 500 && records().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::vector<Record> r = records();
+    fs::remove_all(rec);
+    fs::create_directories(rec);
+    return r;
+  }
+
+  bool run(const RemoteAccessDef& d) {
+    RemoteAccessList list;
+    list.defs.push_back(d);
+    return runRemoteAccess(list, 0, target, installDir);
+  }
+};
+
+RemoteAccessDef def(uint8_t protocol, uint8_t source, int32_t field, const char* iface,
+                    const char* address, uint16_t port, const char* path) {
+  RemoteAccessList l;
+  addRemoteAccess(l, "d", protocol, source, field, iface, address, port, path);
+  return l.defs[0];
+}
+
+std::string show(const std::vector<Record>& rs) {
+  std::string s;
+  for (const Record& r : rs) {
+    s += "{";
+    for (const std::string& a : r) s += "[" + a + "]";
+    s += "}";
+  }
+  return s;
+}
+
+}  // namespace
+
+TEST_F(RemoteLaunch, EveryProtocolReachesItsProgramWithExactArguments) {
+  struct Case {
+    const char* what;
+    RemoteAccessDef d;
+    Record want;
+  } cases[] = {
+      {"ssh v4", def(kRaSSH, kRaFromDataField, 1, "", "", 22, ""),
+       {"x-terminal-emulator", "-e", "ssh", "-p", "22", "--", "10.0.0.5"}},
+      {"ssh v6", def(kRaSSH, kRaFromDataField, 2, "", "", 22, ""),
+       {"x-terminal-emulator", "-e", "ssh", "-6", "-p", "22", "--", "2001:DB8:0:0:0:0:0:1"}},
+      {"telnet v4", def(kRaTelnet, kRaFromIPv4, -1, "", "10.9.8.7", 23, ""),
+       {"x-terminal-emulator", "-e", "telnet", "--", "10.9.8.7", "23"}},
+      {"telnet v6", def(kRaTelnet, kRaFromInterfaceIPv6, -1, "lo0", "", 2323, ""),
+       {"x-terminal-emulator", "-e", "telnet", "-6", "--", "FC00:0:0:0:0:0:0:99", "2323"}},
+      {"http name", def(kRaHTTP, kRaFromElementName, -1, "", "", 80, "/"),
+       {"browser", "http://router-1:80/"}},
+      {"https v6", def(kRaHTTPS, kRaFromIPv6, -1, "", "FC00::1", 443, "/x"),
+       {"browser", "https://[FC00:0:0:0:0:0:0:1]:443/x"}},
+      {"ping v4", def(kRaPing, kRaFromInterfaceIPv4, -1, "lo0", "", 0, ""),
+       {"x-terminal-emulator", "-e", "ping", "192.0.2.9"}},
+      {"ping v6", def(kRaPing, kRaFromDataField, 2, "", "", 0, ""),
+       {"x-terminal-emulator", "-e", "ping", "-6", "2001:DB8:0:0:0:0:0:1"}},
+      {"rdp v4", def(kRaRDP, kRaFromHostName, -1, "", "ts.example", 3389, ""),
+       {"xfreerdp", "/v:ts.example:3389"}},
+      {"rdp v6", def(kRaRDP, kRaFromDataField, 2, "", "", 3390, ""),
+       {"xfreerdp", "/v:[2001:DB8:0:0:0:0:0:1]:3390"}},
+      {"custom", def(kRaCustom, 0, -1, "", "ping -c 3 \"%d4;\" %i4lo0;", 0, ""),
+       {"ping", "-c", "3", "core1.example.net", "192.0.2.9"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(run(c.d)) << c.what;
+    EXPECT_EQ(show(collect(true)), show({c.want})) << c.what;
+  }
+}
+
+TEST_F(RemoteLaunch, CommandStringsAndTheTerminalFallback) {
+  struct Case {
+    const char* command;
+    Record want;
+  } cases[] = {
+      {"ssh admin host.example", {"x-terminal-emulator", "-e", "ssh", "--", "admin@host.example"}},
+      {"telnet admin 10.1.1.1",
+       {"x-terminal-emulator", "-e", "telnet", "-l", "admin", "--", "10.1.1.1"}},
+      {"http www.example.org/manual", {"browser", "http://www.example.org/manual"}},
+      {"https www.example.org/donate", {"browser", "https://www.example.org/donate"}},
+      {"mstsc any 10.2.2.2", {"xfreerdp", "/v:10.2.2.2"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(runCommandString(c.command, installDir)) << c.command;
+    EXPECT_EQ(show(collect(true)), show({c.want})) << c.command;
+  }
+  EXPECT_FALSE(runCommandString("ftp x", installDir));
+
+  // A desktop without x-terminal-emulator: ping and the launcher use xterm. The PATH then
+  // holds only the stand-ins and the one tool they need.
+  fs::remove(bin / "x-terminal-emulator");
+  const fs::path tools = dir / "tools";
+  fs::create_directories(tools);
+  fs::create_symlink(fs::exists("/usr/bin/mv") ? "/usr/bin/mv" : "/bin/mv", tools / "mv");
+  setenv("PATH", (bin.string() + ":" + tools.string()).c_str(), 1);
+  ASSERT_FALSE(programOnPath("x-terminal-emulator"));
+  EXPECT_TRUE(run(def(kRaPing, kRaFromDataField, 1, "", "", 0, "")));
+  EXPECT_EQ(show(collect(true)), show({{"xterm", "-e", "ping", "10.0.0.5"}}));
+  EXPECT_TRUE(run(def(kRaSSH, kRaFromDataField, 1, "", "", 22, "")));
+  EXPECT_EQ(show(collect(true)), show({{"xterm", "-e", "ssh", "-p", "22", "--", "10.0.0.5"}}));
+  // With no terminal at all, ping cannot start.
+  fs::remove(bin / "xterm");
+  EXPECT_FALSE(run(def(kRaPing, kRaFromDataField, 1, "", "", 0, "")));
+}
+
+TEST_F(RemoteLaunch, ProgramsThatCannotStartAreReportedNotPassedAsSuccess) {
+  EXPECT_FALSE(run(def(kRaCustom, 0, -1, "", "qv-no-such-program --x", 0, "")));
+  fs::remove(bin / "xfreerdp");
+  setenv("PATH", bin.c_str(), 1);
+  EXPECT_FALSE(run(def(kRaRDP, kRaFromDataField, 1, "", "", 3389, "")));
+  // Without the installed launcher SSH cannot start either.
+  RemoteAccessList list;
+  list.defs.push_back(def(kRaSSH, kRaFromDataField, 1, "", "", 22, ""));
+  EXPECT_FALSE(runRemoteAccess(list, 0, target, dir.string()));
+  EXPECT_FALSE(runRemoteAccess(list, 1, target, installDir));  // no such definition
+  EXPECT_TRUE(collect(false).empty());
+  EXPECT_STREQ(kRunCommandErrorText, "There was an error running this command.");
+}
+
+TEST_F(RemoteLaunch, HostileValuesStayOneArgumentOrAreRefused) {
+  const std::string canary = (dir / "pwned").string();
+  const std::string longHost(4000, 'h');
+  struct Case {
+    std::string value;
+    bool accepted;
+  } cases[] = {
+      {"a b", false},
+      {"a\tb", false},
+      {"a\nb", false},
+      {"a\"b", false},
+      {"-oProxyCommand=touch", false},
+      {"--help", false},
+      {"/bin/sh", false},
+      {"a;touch " + canary, false},  // the blank alone refuses it
+      {"a;touch${IFS}" + canary, true},
+      {"$(touch${IFS}" + canary + ")", true},
+      {"`touch${IFS}" + canary + "`", true},
+      {"x'y", true},
+      {"a|b&c>" + canary + "<d", true},
+      {"*", true},
+      {"%d3;%%", true},
+      {longHost, true},
+      {"r\xC3\xBCter-\xC3\xA4.example", true},  // UTF-8
+      {"r\xFCter", true},                       // Latin-1
+  };
+  for (const Case& c : cases) {
+    // A fresh field each time (same id 4): its buffer then fits the value exactly.
+    ASSERT_TRUE(removeField(data, 3));
+    ASSERT_TRUE(addTextField(data, "Host", c.value.c_str(), false, "1"));
+    ASSERT_EQ(findFieldById(data, 4), 3);
+    struct Run {
+      const char* what;
+      RemoteAccessDef d;
+      Record want;
+    } runs[] = {
+        {"ssh", def(kRaSSH, kRaFromDataField, 4, "", "", 22, ""),
+         {"x-terminal-emulator", "-e", "ssh", "-p", "22", "--", c.value}},
+        {"telnet", def(kRaTelnet, kRaFromDataField, 4, "", "", 23, ""),
+         {"x-terminal-emulator", "-e", "telnet", "--", c.value, "23"}},
+        {"http", def(kRaHTTP, kRaFromDataField, 4, "", "", 80, "/"),
+         {"browser", "http://" + c.value + ":80/"}},
+        {"ping", def(kRaPing, kRaFromDataField, 4, "", "", 0, ""),
+         {"x-terminal-emulator", "-e", "ping", c.value}},
+        {"rdp", def(kRaRDP, kRaFromDataField, 4, "", "", 3389, ""),
+         {"xfreerdp", "/v:" + c.value + ":3389"}},
+    };
+    for (const Run& r : runs) {
+      const std::string what = std::string(r.what) + " <" + c.value.substr(0, 40) + ">";
+      EXPECT_EQ(run(r.d), c.accepted) << what;
+      const std::vector<Record> got = collect(c.accepted);
+      if (c.accepted) {
+        EXPECT_EQ(show(got), show({r.want})) << what;
+      } else {
+        EXPECT_TRUE(got.empty()) << what << " " << show(got);
+      }
+    }
+    // In a free command the value is substituted inside one argument and never expanded
+    // again. Text fields longer than 255 characters are not taken into free commands.
+    if (c.value.size() < 256) {
+      const bool ok = c.accepted || c.value.find_first_of("\t\n\" ") != std::string::npos;
+      const bool opens = c.value[0] == '-' || c.value[0] == '/';
+      EXPECT_EQ(run(def(kRaCustom, 0, -1, "", "ping -n %d4;", 0, "")), ok && !opens) << c.value;
+      const std::vector<Record> got = collect(ok && !opens);
+      if (ok && !opens) {
+        EXPECT_EQ(show(got), show({{"ping", "-n", c.value}})) << c.value;
+      } else {
+        EXPECT_TRUE(got.empty()) << c.value;
+      }
+    }
+    EXPECT_FALSE(fs::exists(canary)) << c.value;
+  }
+}
+
+// The launcher on its own refuses anything but the forms the program passes, and starts
+// nothing then.
+TEST_F(RemoteLaunch, TerminalLauncherRefusesOtherForms) {
+  auto exitCode = [&](const std::vector<std::string>& args) {
+    std::vector<std::string> all{installDir + "/ssh"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    extern char** environ;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  const std::vector<std::vector<std::string>> refused = {
+      {},
+      {"-6"},
+      {"host", "-P"},
+      {"host", "-P", "22;touch"},
+      {"host", "-P", "0"},
+      {"host", "-P", "65536"},
+      {"host", "-P", "099999"},
+      {"host", "other"},
+      {"--", "host"},
+      {"-oProxyCommand=touch", "host"},
+      {"/bin/sh"},
+      {"-telnet", "-x@host"},
+      {"-telnet", "user@"},
+  };
+  for (const auto& args : refused) {
+    std::string what;
+    for (const std::string& a : args) what += "[" + a + "]";
+    EXPECT_EQ(exitCode(args), 2) << what;
+  }
+  EXPECT_TRUE(collect(false).empty());
+  EXPECT_EQ(exitCode({"-telnet", "-6", "we$(ird)@h;st", "-P", "0023"}), 0);
+  EXPECT_EQ(show(collect(true)),
+            show({{"x-terminal-emulator", "-e", "telnet", "-6", "-l", "we$(ird)", "--", "h;st",
+                   "0023"}}));
+}
