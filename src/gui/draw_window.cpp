@@ -156,7 +156,7 @@ void drawListBox(RenderContext& rc, const ListBoxData& d, const GuiWidget& wd, c
   int32_t right = box.LowerRightCorner.X, bottom = box.LowerRightCorner.Y;
   int32_t first = std::max(d.firstVisible, 0);
   for (int32_t i = first; i < d.count; ++i) {
-    int64_t row64 = int64_t(top) + 1 + int64_t(15) * (i - d.firstVisible);
+    int64_t row64 = int64_t(top) + 1 + 15 * (int64_t(i) - d.firstVisible);
     if (row64 >= bottom) break;
     int32_t row = int32_t(row64);
     uint8_t icon = 0xFF;
