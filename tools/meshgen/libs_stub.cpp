@@ -1,0 +1,12 @@
+#include "builder.h"
+void buildLogicalDevices(LibraryBuilder&) {}
+void buildNetwork(LibraryBuilder&) {}
+void buildRacks(LibraryBuilder&) {}
+void buildServers(LibraryBuilder&) {}
+void buildOfficeDevices(LibraryBuilder&) {}
+void buildDecoration(LibraryBuilder&) {}
+void buildFloor(LibraryBuilder&) {}
+void buildWalls(LibraryBuilder&) {}
+void buildAreas(LibraryBuilder&) {}
+void buildSites(LibraryBuilder&) {}
+void buildTextbox(LibraryBuilder&) {}
