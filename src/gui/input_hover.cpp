@@ -1,0 +1,36 @@
+// The hover test: highlights under the pointer, and whether the pointer is over the GUI.
+#include "gui/input.h"
+
+bool hoverTest(GuiManager& gm, const GuiInputEnv& env, int32_t x, int32_t y) {
+  gm.hoveredMenu = gm.hoveredItem = -1;
+  gm.hoveredButton = -1;
+  if (gm.modal) return true;
+
+  if (y <= 19) {
+    int32_t m = menuTitleAt(gm, x);
+    if (m >= 0 && gm.menus[m].enabled) gm.hoveredMenu = m;
+    return true;
+  }
+
+  if (gm.openMenu >= 0) {
+    int32_t k = menuItemAt(gm, gm.openMenu, x, y);
+    if (k >= 0) {
+      gm.hoveredItem = k;
+      return true;
+    }
+  }
+
+  if (gm.popup.active) {
+    if (popupContains(gm.popup, x, y)) {
+      gm.popup.hovered = popupItemAt(gm.popup, x, y);
+      return true;
+    }
+    gm.closePopup();
+  }
+
+  gm.hoveredButton = toolbarButtonAt(gm, x, y);
+  if (y <= 46) return true;
+
+  int32_t h = meshPanelHeight(gm, env);
+  return h > 0 && 10 <= x && x <= 200 && 56 <= y && y <= 56 + h;
+}

@@ -1,0 +1,190 @@
+// The key test: Tab moves the focus between EditFields; other keys edit the focused EditField
+// or TextArea or move through the focused ListBox.
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "gui/input.h"
+
+namespace {
+
+bool isBreak(char c) { return c == '\n' || c == '\r'; }
+
+// Characters that are typed into a text. Control characters (those of Escape, Control+letter
+// and the like) are keys, not text.
+bool typable(uint8_t c) { return c >= 0x20 && c != 0x7F; }
+
+// Editing a text held in a buffer of cap bytes; len is its length.
+void eraseAt(char* text, int32_t& len, int32_t pos) {
+  std::memmove(text + pos, text + pos + 1, size_t(len - pos));  // the zero moves too
+  --len;
+}
+
+void insertAt(char* text, int32_t& len, int32_t pos, char c) {
+  std::memmove(text + pos + 1, text + pos, size_t(len - pos + 1));
+  text[pos] = c;
+  ++len;
+}
+
+bool editFieldKey(EditFieldData& d, int32_t key, uint8_t ch) {
+  int32_t len = int32_t(strnlen(d.text, sizeof d.text - 1));
+  d.text[len] = 0;
+  int32_t& cur = d.cursor;
+  cur = std::clamp(cur, 0, len);
+  switch (key) {
+    case GKEY_BACK:
+      if (cur > 0) eraseAt(d.text, len, --cur);
+      break;
+    case GKEY_DELETE:
+      if (cur < len) eraseAt(d.text, len, cur);
+      break;
+    case GKEY_RETURN:
+    case GKEY_UP:
+    case GKEY_DOWN:
+      break;
+    case GKEY_END: cur = len; break;
+    case GKEY_HOME: cur = 0; break;
+    case GKEY_LEFT: cur = std::max(cur - 1, 0); break;
+    case GKEY_RIGHT: cur = std::min(cur + 1, len); break;
+    default:
+      if (typable(ch) && len < kEditFieldMaxLength) insertAt(d.text, len, cur++, char(ch));
+  }
+  revalidate(d);
+  return true;
+}
+
+// Start of the line holding pos, and its end (the next break or the end of the text).
+int32_t lineStart(const char* t, int32_t pos) {
+  while (pos > 0 && !isBreak(t[pos - 1])) --pos;
+  return pos;
+}
+int32_t lineEnd(const char* t, int32_t len, int32_t pos) {
+  while (pos < len && !isBreak(t[pos])) ++pos;
+  return pos;
+}
+
+// Makes room for one more character: the buffer always keeps space for the text and its zero.
+bool textAreaRoom(TextAreaData& d, int32_t len) {
+  if (int64_t(len) + 2 <= d.capacity && d.buffer.size() >= size_t(d.capacity)) return true;
+  try {
+    int32_t cap = std::max(d.capacity, len + 256);
+    d.buffer.resize(size_t(cap), 0);
+    d.capacity = cap;
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool textAreaKey(TextAreaData& d, int32_t key, uint8_t ch) {
+  if (d.buffer.empty()) {
+    if (!textAreaRoom(d, 0)) return true;
+  }
+  char* t = d.buffer.data();
+  int32_t len = int32_t(strnlen(t, d.buffer.size() - 1));
+  t[len] = 0;
+  int32_t& cur = d.cursor;
+  cur = std::clamp(cur, 0, len);
+  auto insert = [&](char c) {
+    if (!textAreaRoom(d, len)) return;
+    t = d.buffer.data();
+    insertAt(t, len, cur++, c);
+    // Full to the last byte: grow so the next character fits too.
+    if (len >= d.capacity - 1) textAreaRoom(d, len);
+  };
+  switch (key) {
+    case GKEY_BACK:
+      if (cur > 0) eraseAt(t, len, --cur);
+      break;
+    case GKEY_DELETE:
+      if (cur < len) eraseAt(t, len, cur);
+      break;
+    case GKEY_RETURN: insert('\r'); break;
+    case GKEY_END: cur = lineEnd(t, len, cur); break;
+    case GKEY_HOME: cur = lineStart(t, cur); break;
+    case GKEY_LEFT: cur = std::max(cur - 1, 0); break;
+    case GKEY_RIGHT: cur = std::min(cur + 1, len); break;
+    case GKEY_UP: {
+      int32_t start = lineStart(t, cur);
+      if (start == 0) break;  // first line
+      int32_t column = cur - start;
+      int32_t prevStart = lineStart(t, start - 1);
+      cur = std::min(prevStart + column, start - 1);
+      break;
+    }
+    case GKEY_DOWN: {
+      int32_t end = lineEnd(t, len, cur);
+      if (end == len) break;  // last line
+      int32_t column = cur - lineStart(t, cur);
+      int32_t nextStart = end + 1;
+      cur = std::min(nextStart + column, lineEnd(t, len, nextStart));
+      break;
+    }
+    default:
+      if (typable(ch)) insert(char(ch));
+  }
+  return true;
+}
+
+bool listBoxKey(ListBoxData& d, const GuiWidget& wd, int32_t key) {
+  if (d.count <= 0) return true;
+  const int32_t rows = std::max((wd.y2 - wd.y1) / kRowHeight, 1);
+  if (key == GKEY_UP) {
+    int32_t s = d.selected - 1;
+    if (s < 0) {
+      s = d.count - 1;
+      d.firstVisible = std::max(d.count - rows, 0);
+    }
+    if (s < d.firstVisible) d.firstVisible = s;
+    d.selected = d.lastClicked = s;
+  } else if (key == GKEY_DOWN) {
+    int32_t old = d.selected;
+    int32_t s = old + 1;
+    if (s >= d.count || s < 0) {
+      s = 0;
+      d.firstVisible = 0;
+    } else if (old >= 0 && old - d.firstVisible == rows - 1) {
+      d.firstVisible += 1;  // the selection was on the last visible row
+    }
+    d.selected = d.lastClicked = s;
+  }
+  return true;
+}
+
+}  // namespace
+
+void revalidate(EditFieldData& d) {
+  d.text[sizeof d.text - 1] = 0;
+  d.valid = editTextValid(d.valueKind, d.text, d.low, d.high) ? 1 : 0;
+}
+
+bool widgetKey(GuiWidget& wd, int32_t key, uint8_t character) {
+  if (auto* d = payloadAs<EditFieldData>(&wd)) return editFieldKey(*d, key, character);
+  if (auto* d = payloadAs<TextAreaData>(&wd)) return textAreaKey(*d, key, character);
+  if (auto* d = payloadAs<ListBoxData>(&wd)) return listBoxKey(*d, wd, key);
+  return false;
+}
+
+void focusNextEditField(GuiWindow& w, bool backwards) {
+  const int32_t n = int32_t(w.widgets.size());
+  if (n == 0) return;
+  const int32_t from = std::clamp(w.focused, -1, n - 1);
+  for (int32_t step = 1; step <= n; ++step) {
+    int32_t i = backwards ? ((from - step) % n + n) % n : (from + step + n) % n;
+    if (auto* d = payloadAs<EditFieldData>(&w.widgets[size_t(i)])) {
+      w.focused = i;
+      d->cursor = int32_t(strnlen(d->text, sizeof d->text));
+      return;
+    }
+  }
+}
+
+bool keyTest(GuiManager& gm, const GuiInputEnv&, int32_t key, uint8_t character, bool shift) {
+  GuiWindow* w = gm.modal ? gm.modal : gm.stack[0];
+  if (!w || w->focused < 0 || w->focused >= int32_t(w->widgets.size())) return false;
+  if (key == GKEY_TAB) {
+    focusNextEditField(*w, shift);
+    return true;
+  }
+  return widgetKey(w->widgets[size_t(w->focused)], key, character);
+}
