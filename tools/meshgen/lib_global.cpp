@@ -78,9 +78,12 @@ void buildGlobal(LibraryBuilder& b) {
   // 5 Lightning: a zig-zag from -0.5 to 0.5.
   {
     MeshMaker m = b.mesh("Lightning", MT_FURNITURE, tex);
-    segment(m, 0, -0.5f, 0.09f, -0.04f, 0.03f, white);
-    segment(m, 0.09f, -0.04f, -0.09f, 0.04f, 0.03f, white);
-    segment(m, -0.09f, 0.04f, 0, 0.5f, 0.03f, white);
+    // Straight ends, so the shape meets its neighbours at exactly -0.5 and 0.5.
+    m.box({-0.015f, -0.5f, -0.015f}, {0.015f, -0.38f, 0.015f}, Skin::all(white));
+    segment(m, 0, -0.39f, 0.1f, -0.03f, 0.03f, white);
+    segment(m, 0.1f, -0.03f, -0.1f, 0.03f, 0.03f, white);
+    segment(m, -0.1f, 0.03f, 0, 0.39f, 0.03f, white);
+    m.box({-0.015f, 0.38f, -0.015f}, {0.015f, 0.5f, 0.015f}, Skin::all(white));
     m.done();
   }
   // 6 hook marker: a red ball with a yellow band.
