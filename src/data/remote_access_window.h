@@ -1,0 +1,82 @@
+#pragma once
+// The "%s Remote Access" window of an element: one button per remote-access definition, which
+// runs it; with "Edit Window" ticked, buttons to delete and reorder the definitions and the
+// "New Remote Access" frame that adds one.
+//
+// Widget ids (what the click handler routes on):
+//   40 CheckBox "Edit Window"
+//   row i of definition i: 50+10i its button (caption: its name), 51+10i "DEL", 52+10i "^",
+//     53+10i "v" (the last three in edit mode only)
+//   edit mode, frame "New Remote Access": 41 GroupBox, 42 the frame's captions,
+//     24 OptionList of the protocols, 31 "Name" EditField, 23 "NEW";
+//     CUSTOM: 30 "Command:" EditField;
+//     others: 25 OptionList of the address types, 30 "Dir" (HTTP, HTTPS), 29 "Port" (1..65535,
+//     not for PING), and by address type 26 ListBox of the element's data fields (or the Label
+//     "No DATA"), 27 "Interface Name", 28 the IPv4 / IPv6 address or host name
+#include <cstdint>
+#include <string>
+
+#include "data/data_def.h"
+#include "data/element_window.h"
+#include "data/remote_access.h"
+#include "data/remote_launch.h"
+
+struct GuiWindow;
+
+constexpr int32_t kRemoteAccessWindowWidth = 300;
+constexpr int32_t kRemoteAccessWindowEditWidth = 400;
+// The window as it is created, before its content sizes it.
+constexpr int32_t kRemoteAccessWindowRight = 700;
+constexpr int32_t kRemoteAccessWindowBottom = 335;
+
+enum RemoteAccessWindowWidget : int16_t {
+  kRaNew = 23,
+  kRaProtocolList = 24,
+  kRaSourceList = 25,
+  kRaDataFieldList = 26,
+  kRaInterfaceName = 27,
+  kRaAddress = 28,
+  kRaPort = 29,
+  kRaCommandOrDir = 30,
+  kRaName = 31,
+  kRaEditMode = 40,
+  kRaFrame = 41,
+  kRaFrameCaption = 42,
+  kRaFirstRow = 50,  // row i: 50 + 10i the definition, + 1 "DEL", + 2 "^", + 3 "v"
+};
+
+// Rows get ids only while the ids fit a widget id; definitions beyond are not shown.
+constexpr int32_t kRemoteAccessWindowMaxRows = (32767 - 53) / 10 + 1;
+
+// 30 per definition plus 70, plus 265 in edit mode.
+int32_t remoteAccessWindowHeight(int32_t count, bool editMode);
+
+// The id of part (0 the definition's button, 1 "DEL", 2 "^", 3 "v") of row i, and back.
+int16_t remoteAccessRowId(int32_t row, int32_t part);
+bool remoteAccessRowOf(uint16_t focusedId, int32_t& row, int32_t& part);
+
+// Replaces the widgets of a created window by the content for the list; data (the element's
+// fields, may be null) fills the frame's "Data Field" list. Sizes the window. False when memory
+// runs out.
+bool buildRemoteAccessWindow(GuiWindow& w, const RemoteAccessList& list, const DataDef* data,
+                             bool editMode);
+
+// Creates w ("%s Remote Access", tag of kind 3, at 300, 100) and builds it in normal mode.
+bool openRemoteAccessWindow(GuiWindow& w, int32_t elementIndex, const char* elementName,
+                            const RemoteAccessList& list, const DataDef* data);
+
+// Starts definition pos of the list for the target; runRemoteAccess unless a test gives another.
+using RemoteAccessRunner = bool (*)(const RemoteAccessList& list, int32_t pos,
+                                    const RemoteTarget& target, const std::string& installDir);
+
+// A click in the window (click result kind 5 with this window's id): focusedId is the window's
+// focusedWidgetId() right after the click. target is the element as the commands see it (its
+// current name, data fields and L3 device); installDir holds the terminal launcher.
+ElementWindowOutcome remoteAccessWindowClick(GuiWindow& w, uint16_t focusedId,
+                                             RemoteAccessList& list, const RemoteTarget& target,
+                                             const std::string& installDir,
+                                             RemoteAccessRunner run = runRemoteAccess);
+
+// "NEW": appends the definition the frame describes. False when the action fails: no data
+// field selected, an invalid address or port, or memory ran out.
+bool addRemoteAccessFromWindow(GuiWindow& w, RemoteAccessList& list, const DataDef* data);

@@ -1,0 +1,133 @@
+// What the remote-access window's buttons and lists do to the list and to the window.
+#include <algorithm>
+#include <cstring>
+
+#include "data/address.h"
+#include "data/remote_access_window.h"
+#include "data/remote_access_window_layout.h"
+#include "gui/window.h"
+
+namespace {
+
+ElementWindowOutcome rebuilt(bool ok) { return ok ? kWindowRebuilt : kWindowFailed; }
+
+int32_t selectedOption(GuiWindow& w, int16_t id, int32_t fallback) {
+  const auto* o = widgetData<OptionListData>(w, id);
+  return o ? o->selected : fallback;
+}
+
+// A protocol or address type was chosen: the frame is made again for the new choice. The
+// address type stays when only the protocol changed.
+ElementWindowOutcome rebuildFrame(GuiWindow& w, const DataDef* data) {
+  const GuiWidget* frame = w.widget(kRaFrame);
+  if (!frame) return kWindowUnchanged;
+  const int32_t gy = frame->y1;
+  const int32_t protocol = selectedOption(w, kRaProtocolList, kRaHTTP);
+  const int32_t source = selectedOption(w, kRaSourceList, kRaFromElementName);
+  for (int16_t id = kRaNew; id <= kRaName; ++id) w.removeWidget(id);
+  w.removeWidget(kRaFrame);
+  w.removeWidget(kRaFrameCaption);
+  return rebuilt(buildRemoteAccessFrame(w, gy, protocol, source, data));
+}
+
+// The id of the data field selected in the frame's list, or -1 when none is (or the list no
+// longer matches the element's fields).
+int32_t selectedDataFieldId(GuiWindow& w, const DataDef* data) {
+  const auto* list = widgetData<ListBoxData>(w, kRaDataFieldList);
+  if (!list || !data) return -1;
+  const int32_t sel = list->selected;
+  if (sel < 0 || sel >= data->count()) return -1;
+  const char* shown = listItemText(*list, sel);
+  const DataField& f = data->fields[size_t(sel)];
+  if (!shown || std::strcmp(shown, f.label) != 0) return -1;
+  return f.id;
+}
+
+ElementWindowOutcome rowButton(GuiWindow& w, uint16_t focusedId, RemoteAccessList& list,
+                               const RemoteTarget& target, const std::string& installDir,
+                               RemoteAccessRunner run) {
+  int32_t row = 0, part = 0;
+  if (!remoteAccessRowOf(focusedId, row, part) || part > 3) return kWindowUnchanged;
+  if (w.widgetKind(int16_t(focusedId)) != WK_BUTTON) return kWindowUnchanged;
+  if (part == 0) {
+    if (row >= list.count() || !run) return kWindowRunFailed;
+    return run(list, row, target, installDir) ? kWindowUnchanged : kWindowRunFailed;
+  }
+  bool ok = false;
+  if (part == 1) ok = removeRemoteAccess(list, row);
+  else if (part == 2) ok = moveRemoteAccessUp(list, row);
+  else ok = moveRemoteAccessDown(list, row);
+  if (!ok) return kWindowFailed;
+  return rebuilt(buildRemoteAccessWindow(w, list, target.data, true));
+}
+
+}  // namespace
+
+bool addRemoteAccessFromWindow(GuiWindow& w, RemoteAccessList& list, const DataDef* data) {
+  if (w.widgetKind(kRaProtocolList) != WK_OPTIONLIST) return false;
+  const int32_t protocol = selectedOption(w, kRaProtocolList, -1);
+  const char* name = w.widgetText(kRaName);
+  if (protocol < 0 || protocol >= kRaProtocolCount || !name) return false;
+  if (protocol == kRaCustom) {
+    const char* command = w.widgetText(kRaCommandOrDir);
+    return command && addRemoteAccess(list, name, kRaCustom, kRaFromElementName, -1, "", command,
+                                      0, "");
+  }
+  const int32_t source = selectedOption(w, kRaSourceList, -1);
+  int32_t fieldId = -1;
+  const char* interfaceName = "";
+  const char* address = "";
+  switch (source) {
+    case kRaFromElementName:
+      break;
+    case kRaFromDataField:
+      fieldId = selectedDataFieldId(w, data);
+      if (fieldId < 0) return false;
+      break;
+    case kRaFromInterfaceIPv4:
+    case kRaFromInterfaceIPv6:
+      interfaceName = w.widgetText(kRaInterfaceName);
+      if (!interfaceName) return false;
+      break;
+    case kRaFromIPv4:
+    case kRaFromIPv6:
+    case kRaFromHostName:
+      address = w.widgetText(kRaAddress);  // null unless valid for its field
+      if (!address) return false;
+      break;
+    default:
+      return false;
+  }
+  int32_t port = 0;
+  if (protocol != kRaPing) {
+    const char* portText = w.widgetText(kRaPort);  // null outside 1..65535
+    if (!portText || !parseDecimal(portText, port) || port < 1 || port > 65535) return false;
+  }
+  const char* path = "";
+  if (protocol == kRaHTTP || protocol == kRaHTTPS) {
+    path = w.widgetText(kRaCommandOrDir);
+    if (!path) return false;
+  }
+  return addRemoteAccess(list, name, uint8_t(protocol), uint8_t(source), fieldId, interfaceName,
+                         address, uint16_t(port), path);
+}
+
+ElementWindowOutcome remoteAccessWindowClick(GuiWindow& w, uint16_t focusedId,
+                                             RemoteAccessList& list, const RemoteTarget& target,
+                                             const std::string& installDir,
+                                             RemoteAccessRunner run) {
+  if (focusedId == kNoFocus || !w.widget(int16_t(focusedId))) return kWindowUnchanged;
+  switch (int16_t(focusedId)) {
+    case kRaEditMode: {
+      const auto* box = widgetData<CheckBoxData>(w, kRaEditMode);
+      return rebuilt(buildRemoteAccessWindow(w, list, target.data, box && box->ticked));
+    }
+    case kRaProtocolList:
+    case kRaSourceList:
+      return rebuildFrame(w, target.data);
+    case kRaNew:
+      if (!addRemoteAccessFromWindow(w, list, target.data)) return kWindowFailed;
+      return rebuilt(buildRemoteAccessWindow(w, list, target.data, true));
+  }
+  return rowButton(w, focusedId, list, target, installDir, run);
+}
