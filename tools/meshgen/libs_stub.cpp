@@ -1,6 +1,4 @@
 #include "builder.h"
-void buildLogicalDevices(LibraryBuilder&) {}
-void buildNetwork(LibraryBuilder&) {}
 void buildRacks(LibraryBuilder&) {}
 void buildServers(LibraryBuilder&) {}
 void buildOfficeDevices(LibraryBuilder&) {}

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     groups.push_back(g);
     total += g->meshCount;
   }
-  const int cols = 8, rows = (total + cols - 1) / cols;
+  const int cols = 8, rows = (total + cols) / cols;
   const int labelH = 12;
   FILE* devnull = std::fopen("/dev/null", "w");
   SIrrlichtCreationParameters p;
@@ -72,7 +72,19 @@ int main(int argc, char** argv) {
   smgr->setAmbientLight(video::SColorf(0.3764706f, 0.3764706f, 0.3764706f, 0));
 
   drv->beginScene(true, true, video::SColor(255, 40, 40, 40));
-  int n = 0, counter = 0;
+  {
+    // The software renderer does not draw with the first texture made; make a throwaway one.
+    drv->addTexture(core::dimension2du(4, 4), "_warm");
+    scene::IMeshSceneNode* warm = smgr->addCubeSceneNode(1.0f, nullptr, -1, core::vector3df(0, -50, 0));
+    cam->setPosition(core::vector3df(0, -48, -2));
+    cam->setTarget(core::vector3df(0, -50, 0));
+    smgr->drawAll();
+    warm->remove();
+    drv->draw2DRectangle(video::SColor(255, 40, 40, 40), core::rect<s32>(0, 0, cols * cell, rows * (cell + labelH)));
+  }
+  // The first cell stays empty: the software renderer draws nothing into a viewport at the
+  // origin of the screen.
+  int n = 1, counter = 0;
   for (MeshGroup* g : groups) {
     std::vector<video::ITexture*> textures;
     for (int t = 0; t < g->textureCount; ++t) {
