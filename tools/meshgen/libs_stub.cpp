@@ -1,6 +1,4 @@
 #include "builder.h"
-void buildRacks(LibraryBuilder&) {}
-void buildServers(LibraryBuilder&) {}
 void buildOfficeDevices(LibraryBuilder&) {}
 void buildDecoration(LibraryBuilder&) {}
 void buildFloor(LibraryBuilder&) {}
