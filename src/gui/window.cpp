@@ -1,5 +1,6 @@
 #include "gui/window.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -128,7 +129,9 @@ bool GuiWindow::addListBox(int16_t i, int32_t a, int32_t b, int32_t c, int32_t d
     l.items.assign(items, items + itemBytes);
     // Show the selected item; when the rest of the list fits below it, show the last page.
     l.firstVisible = selected;
-    if ((count - selected) * 15 < d - b) l.firstVisible = count - (d - b) / 15;
+    const int64_t height = int64_t(d) - b;  // 64 bits: rectangles may come from files
+    if ((int64_t(count) - selected) * 15 < height)
+      l.firstVisible = int32_t(std::max<int64_t>(int64_t(count) - height / 15, 0));
     if (l.firstVisible < 0) l.firstVisible = 0;
     l.lastClicked = selected;
     return add(i, WK_LISTBOX, a, b, c, d, std::move(l));
