@@ -1,13 +1,45 @@
+// The engine's events enter the program here and go to the pending dialog or the active editor.
+#include "app/dispatch.h"
 #include "app/quorvandel.h"
+#include "gui/text_measure.h"
 
-bool Quorvandel::OnEvent(const irr::SEvent& event) {
+using namespace irr;
+
+GuiInputEnv makeInputEnv(RenderContext& rc) {
+  GuiInputEnv env;
+  RenderContext* r = &rc;
+  env.textWidth = [r](const char* t, int32_t n) { return textWidth(*r, FONT_COURIER, t, n); };
+  env.charAtPixel = [r](const char* t, int32_t x) { return charAtPixel(*r, FONT_COURIER, t, x); };
+  env.positionAt = [r](const char* t, int32_t x, int32_t y) {
+    return positionAt(*r, FONT_COURIER, t, x, y);
+  };
+  env.libraryCount = [r] { return panelLibraryCount(*r); };
+  env.libraryItemCount = [r](int32_t lib) { return panelEntryCount(*r, lib); };
+  // Windows bound to elements arrive with the diagram's elements; until then no window is
+  // bound and nothing is renamed.
+  return env;
+}
+
+bool Quorvandel::OnEvent(const SEvent& event) {
   // Every event may change what is shown.
   redraw = true;
-  if (event.EventType == irr::EET_MOUSE_INPUT_EVENT) {
-    lastMouseX = event.MouseInput.X;
-    lastMouseY = event.MouseInput.Y;
-  } else if (event.EventType == irr::EET_KEY_INPUT_EVENT) {
-    controlHeld = event.KeyInput.Control;
+  if (event.EventType == EET_LOG_TEXT_EVENT) return true;  // the engine's log stays silent
+  if (!inputEnv.textWidth) inputEnv = makeInputEnv(rc);
+  if (event.EventType == EET_KEY_INPUT_EVENT) controlHeld = event.KeyInput.Control;
+
+  // A dialog that came up while a window was being dragged (a close request does that) must
+  // not leave the pointer hidden and the drag running: the left release always ends it.
+  if (event.EventType == EET_MOUSE_INPUT_EVENT && event.MouseInput.Event == EMIE_LMOUSE_LEFT_UP &&
+      dialogState != DS_NONE && editor == EDITOR_DIAGRAM && mode == MODE_WINDOW_DRAG) {
+    setPointerVisible(*this, true);
+    enterMode(*this, MODE_MOVE);
+    selectToolbarCommand(*gui, CMD_MOVE);
   }
-  return false;
+
+  if (dialogState != DS_NONE) return dialogDispatch(*this, event);
+  switch (editor) {
+    case EDITOR_DIAGRAM: return diagramDispatch(*this, event);
+    case EDITOR_MESHGROUP: return meshEditorDispatch(*this, event);
+    default: return false;
+  }
 }

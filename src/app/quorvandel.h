@@ -7,7 +7,9 @@
 
 #include <irrlicht.h>
 
+#include "app/modes.h"
 #include "app/render_context.h"
+#include "gui/input.h"
 #include "gui/manager.h"
 #include "gui/window.h"
 
@@ -15,9 +17,6 @@ constexpr int kFixedWindowCount = 23;
 
 // Which editor is active.
 enum Editor : int { EDITOR_NONE = 0, EDITOR_DIAGRAM = 1, EDITOR_MESHGROUP = 2 };
-
-// Diagram editor modes that the shell itself refers to.
-enum Mode : int { MODE_MOVE = 0, MODE_AUTO_VIEW = 21 };
 
 // Which modal dialog or file-dialog purpose is pending.
 enum DialogState : int {
@@ -101,6 +100,8 @@ class Quorvandel : public irr::IEventReceiver {
   int autoViewDrag = 0;
   int connectorType = 0;
   int32_t lastMouseX = 0, lastMouseY = 0;
+  int32_t dragWindowId = -1;  // the window being dragged by its title bar (mode 3)
+  GuiInputEnv inputEnv;       // text measuring and the mesh panel, for the GUI's input tests
   bool redraw = true;
   GuiWindow fixedWindows[kFixedWindowCount];
   std::vector<std::unique_ptr<GuiWindow>> extraWindows;

@@ -1,0 +1,278 @@
+// The dialog dispatcher and the diagram editor's dispatcher with its mouse and key handlers.
+// The editing tools, the camera gestures and the mesh-group editor hang on the marked hooks
+// below; until they exist, an event that reaches such a hook changes nothing.
+#include "app/dispatch.h"
+
+#include "app/quorvandel.h"
+#include "gui/draw_primitives.h"
+
+using namespace irr;
+
+namespace {
+
+constexpr int kKeyEscape = 0x1B;
+constexpr int32_t kDiscoveredDataWindow = 122;
+
+uint8_t keyCharacter(const SEvent::SKeyInput& k) { return uint8_t(uint32_t(k.Char) & 0xFF); }
+
+// --- Hooks of the editing tools, the camera gestures and the element popups. ---------------
+void toolLeftPress(Quorvandel&, int32_t, int32_t) {}   // select, move, handles, pan, connectors
+void toolRightPress(Quorvandel&, int32_t, int32_t) {}  // context popups, turning the view
+void toolMove(Quorvandel&, int32_t, int32_t) {}        // pan, turn, moves and drags
+void toolWheel(Quorvandel&, float) {}                  // zoom, or raise/lower the selection
+void finishConnector(Quorvandel&) {}
+void placeMesh(Quorvandel&) {}
+void selectUnderBand(Quorvandel&) {}
+void finishBinding(Quorvandel&) {}
+void popupChoice(Quorvandel&, int32_t /*ownerKind*/, int32_t /*ownerValue*/, int32_t /*value*/) {}
+void removeMeshLibrary(Quorvandel&, int32_t /*library*/) {}
+void deleteSelection(Quorvandel&) {}
+void copySelection(Quorvandel&) {}
+void pasteAtViewCentre(Quorvandel&) {}
+void toggleHooks(Quorvandel&) {}
+// ---------------------------------------------------------------------------------------------
+
+GuiWindow* topWindow(GuiManager& gm) { return gm.modal ? gm.modal : gm.stack[0]; }
+
+GuiWindow* stackedWindow(GuiManager& gm, int32_t id) {
+  for (GuiWindow* w : gm.stack)
+    if (w && w->id == id) return w;
+  return nullptr;
+}
+
+void applyModeChange(Quorvandel& app, const ModeChange& c) {
+  if (!c.change) return;
+  enterMode(app, c.mode);
+  if (c.selectMove) selectToolbarCommand(*app.gui, CMD_MOVE);
+  if (c.followTool) {
+    int cmd = toolCommandForMode(app.mode, app.connectorType);
+    if (cmd >= 0) selectToolbarCommand(*app.gui, cmd);
+  }
+  if (c.clearReadout) app.gui->readoutKind = READOUT_NONE;
+}
+
+// What a click on the GUI does in the diagram editor.
+void performGuiClick(Quorvandel& app, const ClickResult& r) {
+  GuiManager& gm = *app.gui;
+  switch (r.kind) {
+    case CLICK_MENU:
+      if (r.value != -1) runMenuCommand(app, r.value);
+      break;
+    case CLICK_TOOLBAR:
+      if (r.value != -1) runToolbarCommand(app, r.value);
+      break;
+    case CLICK_MESH_PANEL:
+      if (r.value != -1) {
+        // A thumbnail: its mesh follows the pointer until the release places it.
+        enterMode(app, MODE_PLACING);
+        gm.dragIconSource = IMG_ANY_MESH;
+        gm.dragIconValue = r.value;
+      }
+      break;
+    case CLICK_LIBRARY_DELETE:
+      removeMeshLibrary(app, r.value);
+      break;
+    case CLICK_WINDOW:
+      if (GuiWindow* w = stackedWindow(gm, r.value)) windowButton(app, w->id, w->focusedWidgetId());
+      break;
+    case CLICK_CLOSE_BOX:
+      if (GuiWindow* w = stackedWindow(gm, r.value)) gm.closeWindow(w);
+      break;
+    case CLICK_TITLE_BAR:
+      app.dragWindowId = r.value;
+      enterMode(app, MODE_WINDOW_DRAG);
+      break;
+    case CLICK_POPUP:
+      if (r.value != -1) {
+        GuiPopup& p = gm.popup;
+        int32_t kind = p.ownerKind, owner = p.ownerValue;
+        gm.closePopup();
+        popupChoice(app, kind, owner, r.value);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+bool leftPress(Quorvandel& app, int32_t x, int32_t y) {
+  app.lastMouseX = x;
+  app.lastMouseY = y;
+  ClickResult r = clickTest(*app.gui, app.inputEnv, x, y);
+  if (r.consumed) {
+    performGuiClick(app, r);
+    return true;
+  }
+  toolLeftPress(app, x, y);
+  return true;
+}
+
+bool leftRelease(Quorvandel& app) {
+  GuiManager& gm = *app.gui;
+  gm.releaseAllButtons();  // a button looks pressed only while the mouse button is held
+  switch (app.mode) {
+    case MODE_DRAWING_CONNECTOR: finishConnector(app); break;
+    case MODE_WINDOW_DRAG:
+      setPointerVisible(app, true);
+      app.dragWindowId = -1;
+      break;
+    case MODE_PAN: setPointerVisible(app, true); break;
+    case MODE_PLACING:
+      placeMesh(app);
+      gm.dragIconSource = gm.dragIconValue = -1;
+      break;
+    case MODE_RUBBER_BAND:
+      selectUnderBand(app);
+      gm.rubberBandShown = 0;
+      break;
+    case MODE_BINDING: finishBinding(app); break;
+    default: break;
+  }
+  applyModeChange(app, afterLeftRelease(app.mode, app.previousMode));
+  return true;
+}
+
+bool rightRelease(Quorvandel& app) {
+  setPointerVisible(app, true);
+  applyModeChange(app, afterRightRelease(app.mode, app.previousMode));
+  return true;
+}
+
+bool mouseMove(Quorvandel& app, int32_t x, int32_t y) {
+  hoverTest(*app.gui, app.inputEnv, x, y);
+  if (app.mode == MODE_WINDOW_DRAG) {
+    // Only the part of the move that the window could follow moves the stored position; the
+    // pointer goes back there, so at a screen limit it stays on the title bar.
+    app.gui->moveWindow(app.dragWindowId, x - app.lastMouseX, y - app.lastMouseY, app.lastMouseX,
+                        app.lastMouseY, viewportWidth(app.rc), viewportHeight(app.rc));
+    putPointer(app, app.lastMouseX, app.lastMouseY);
+    setPointerVisible(app, false);
+    return true;
+  }
+  app.lastMouseX = x;
+  app.lastMouseY = y;
+  toolMove(app, x, y);
+  return true;
+}
+
+bool wheel(Quorvandel& app, const SEvent::SMouseInput& m) {
+  if (hoverTest(*app.gui, app.inputEnv, m.X, m.Y)) return true;  // over the GUI: ignored
+  toolWheel(app, m.Wheel);
+  return true;
+}
+
+bool diagramKey(Quorvandel& app, const SEvent::SKeyInput& k) {
+  if (!k.PressedDown) return false;
+  GuiManager& gm = *app.gui;
+  if (keyTest(gm, app.inputEnv, k.Key, keyCharacter(k), k.Shift)) {
+    GuiWindow* top = topWindow(gm);
+    if (top && top->id == kDiscoveredDataWindow)
+      windowButton(app, top->id, top->focusedWidgetId());  // Up and Down update it as clicks
+    return true;
+  }
+  Shortcut s = shortcutFor(app.mode, k.Key, k.Control);
+  switch (s.action) {
+    case SHORTCUT_DELETE: deleteSelection(app); return true;
+    case SHORTCUT_COPY: copySelection(app); return true;
+    case SHORTCUT_PASTE: pasteAtViewCentre(app); return true;
+    case SHORTCUT_OPEN_LIBRARY:
+      if (s.value >= panelLibraryCount(app.rc)) return false;  // not loaded
+      gm.setOpenLibrary(panelEntryCount(app.rc, s.value), s.value);
+      return true;
+    case SHORTCUT_TOOL:
+      if (s.value == MODE_CONNECTOR) app.connectorType = s.connectorType;
+      enterToolMode(app, s.value);
+      return true;
+    case SHORTCUT_HOOKS:
+      toggleHooks(app);
+      enterMode(app, MODE_HOOKS_TOGGLED);
+      return true;
+    default: return false;
+  }
+}
+
+// Auto View takes every event; only Escape does something here (leaving it). No event is
+// consumed. The camera's own gestures join with the camera feature.
+bool autoViewEvent(Quorvandel& app, const SEvent& e) {
+  if (e.EventType == EET_KEY_INPUT_EVENT && e.KeyInput.PressedDown && e.KeyInput.Key == kKeyEscape) {
+    if (app.rc.smgr && app.rc.mainCamera) app.rc.smgr->setActiveCamera(app.rc.mainCamera);
+    app.mode = app.previousMode;
+  }
+  return false;
+}
+
+}  // namespace
+
+void enterMode(Quorvandel& app, int mode) {
+  if (mode == app.mode) return;  // staying in a mode keeps the one to return to
+  app.previousMode = app.mode;
+  app.mode = mode;
+}
+
+void enterToolMode(Quorvandel& app, int mode) {
+  enterMode(app, mode);
+  int cmd = toolCommandForMode(mode, app.connectorType);
+  if (cmd >= 0) selectToolbarCommand(*app.gui, cmd);
+}
+
+void setPointerVisible(Quorvandel& app, bool visible) {
+  if (!app.rc.device) return;
+  if (gui::ICursorControl* c = app.rc.device->getCursorControl()) c->setVisible(visible);
+}
+
+void putPointer(Quorvandel& app, int x, int y) {
+  if (!app.rc.device) return;
+  if (gui::ICursorControl* c = app.rc.device->getCursorControl()) c->setPosition(x, y);
+}
+
+bool dialogDispatch(Quorvandel& app, const SEvent& e) {
+  if (e.EventType == EET_KEY_INPUT_EVENT) {
+    if (!e.KeyInput.PressedDown) return false;
+    return keyTest(*app.gui, app.inputEnv, e.KeyInput.Key, keyCharacter(e.KeyInput),
+                   e.KeyInput.Shift);
+  }
+  if (e.EventType != EET_MOUSE_INPUT_EVENT) return false;
+  const SEvent::SMouseInput& m = e.MouseInput;
+  switch (m.Event) {
+    case EMIE_LMOUSE_PRESSED_DOWN:
+      app.lastMouseX = m.X;
+      app.lastMouseY = m.Y;
+      dialogClick(app, m.X, m.Y);
+      return true;
+    case EMIE_MOUSE_MOVED:
+      app.lastMouseX = m.X;
+      app.lastMouseY = m.Y;
+      hoverTest(*app.gui, app.inputEnv, m.X, m.Y);
+      return false;
+    case EMIE_LMOUSE_DOUBLE_CLICK:
+      dialogDoubleClick(app, m.X, m.Y);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool diagramDispatch(Quorvandel& app, const SEvent& e) {
+  if (app.mode == MODE_AUTO_VIEW) return autoViewEvent(app, e);
+  if (e.EventType == EET_KEY_INPUT_EVENT) return diagramKey(app, e.KeyInput);
+  if (e.EventType != EET_MOUSE_INPUT_EVENT) return false;
+  const SEvent::SMouseInput& m = e.MouseInput;
+  switch (m.Event) {
+    case EMIE_LMOUSE_PRESSED_DOWN: return leftPress(app, m.X, m.Y);
+    case EMIE_RMOUSE_PRESSED_DOWN:
+      app.lastMouseX = m.X;
+      app.lastMouseY = m.Y;
+      toolRightPress(app, m.X, m.Y);
+      return true;
+    case EMIE_LMOUSE_LEFT_UP: return leftRelease(app);
+    case EMIE_RMOUSE_LEFT_UP: return rightRelease(app);
+    case EMIE_MOUSE_MOVED: return mouseMove(app, m.X, m.Y);
+    case EMIE_MOUSE_WHEEL: return wheel(app, m);
+    default: return false;  // middle button and double clicks
+  }
+}
+
+bool meshEditorDispatch(Quorvandel&, const SEvent&) {
+  // The mesh-group editor takes its events unchanged once it exists.
+  return false;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The application object on the engine's NULL driver (no display), with a private home
+// directory, and engine events made by hand.
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "app/quorvandel.h"
+
+struct PrivateHome {
+  std::filesystem::path dir;
+  std::string savedHome;
+  PrivateHome() {
+    dir = std::filesystem::temp_directory_path() / ("qv_dispatch_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "Documents");
+    savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", dir.c_str(), 1);
+  }
+  ~PrivateHome() {
+    setenv("HOME", savedHome.c_str(), 1);
+    std::filesystem::remove_all(dir);
+  }
+};
+
+inline irr::SEvent mouseEvent(irr::EMOUSE_INPUT_EVENT code, int x, int y, float wheel = 0) {
+  irr::SEvent e{};
+  e.EventType = irr::EET_MOUSE_INPUT_EVENT;
+  e.MouseInput.Event = code;
+  e.MouseInput.X = x;
+  e.MouseInput.Y = y;
+  e.MouseInput.Wheel = wheel;
+  return e;
+}
+
+inline irr::SEvent keyEvent(int key, wchar_t ch = 0, bool control = false, bool shift = false,
+                            bool down = true) {
+  irr::SEvent e{};
+  e.EventType = irr::EET_KEY_INPUT_EVENT;
+  e.KeyInput.Key = irr::EKEY_CODE(key);
+  e.KeyInput.Char = ch;
+  e.KeyInput.Control = control;
+  e.KeyInput.Shift = shift;
+  e.KeyInput.PressedDown = down;
+  return e;
+}
+
+// A started application with helpers that speak through OnEvent only.
+struct AppDriver {
+  PrivateHome home;
+  std::unique_ptr<Quorvandel> app;
+
+  // dismissNewDiagram: close the start-up "New Diagram" window with its close box.
+  explicit AppDriver(bool dismissNewDiagram = true) {
+    char name[] = "quorvandel";
+    char* argv[] = {name, nullptr};
+    app = std::make_unique<Quorvandel>(1, argv, DeviceChoice{irr::video::EDT_NULL});
+    if (dismissNewDiagram) click(792, 147);
+  }
+  bool send(const irr::SEvent& e) { return app->OnEvent(e); }
+  bool press(int x, int y) { return send(mouseEvent(irr::EMIE_LMOUSE_PRESSED_DOWN, x, y)); }
+  bool release(int x, int y) { return send(mouseEvent(irr::EMIE_LMOUSE_LEFT_UP, x, y)); }
+  bool move(int x, int y) { return send(mouseEvent(irr::EMIE_MOUSE_MOVED, x, y)); }
+  void click(int x, int y) {
+    press(x, y);
+    release(x, y);
+  }
+  bool key(int code, wchar_t ch = 0, bool control = false, bool shift = false) {
+    bool taken = send(keyEvent(code, ch, control, shift, true));
+    send(keyEvent(code, ch, control, shift, false));
+    return taken;
+  }
+  void type(const char* text) {
+    for (const char* p = text; *p; ++p) key(0x41, wchar_t(uint8_t(*p)));
+  }
+  // Menu m's item k: the title, then the item.
+  void menu(int m, int k) {
+    click(90 * m + 10, 10);
+    click(90 * m + 30, 20 + 22 * k + 11);
+  }
+  GuiManager& gui() { return *app->gui; }
+  GuiWindow& fixed(int index) { return app->fixedWindows[index]; }
+};
