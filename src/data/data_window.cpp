@@ -1,6 +1,7 @@
 // Layout of the data window: the rows of the fields, the "New Data Entry" frame and the buttons.
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 #include "data/address.h"
 #include "data/data_window.h"
@@ -129,13 +130,19 @@ bool buildDataWindowFrameInputs(GuiWindow& w, int32_t gy, int32_t kindIndex) {
 bool buildDataWindow(GuiWindow& w, const DataDef& def, bool editMode) {
   w.widgets.clear();
   w.focused = -1;
+  const int32_t n = shownRows(def);
+  // Room for every widget at once: the window would otherwise grow ten widgets at a time.
+  try {
+    w.widgets.reserve(size_t(n) * 5 + 20);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   const int32_t content = dataWindowContentHeight(def);
   w.x2 = w.x1 + kDataWindowWidth;
   w.y2 = w.y1 + content + (editMode ? 185 : 55);
 
   bool ok = w.addCheckBox(kDwEditMode, 10, 10, 200, 25, editMode ? 1 : 0, "Edit Window");
   int32_t y = kRowsTop;
-  const int32_t n = shownRows(def);
   for (int32_t i = 0; ok && i < n; ++i) {
     ok = addRow(w, def, i, y, editMode);
     y += dataWindowRowHeight(def.fields[size_t(i)]);

@@ -2,6 +2,7 @@
 #include "data/remote_access_window.h"
 
 #include <algorithm>
+#include <new>
 
 #include "data/remote_access_window_layout.h"
 #include "gui/window.h"
@@ -124,6 +125,12 @@ bool buildRemoteAccessWindow(GuiWindow& w, const RemoteAccessList& list, const D
   w.widgets.clear();
   w.focused = -1;
   const int32_t n = shownRows(list);
+  // Room for every widget at once: the window would otherwise grow ten widgets at a time.
+  try {
+    w.widgets.reserve(size_t(n) * 4 + 30);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   w.x2 = w.x1 + (editMode ? kRemoteAccessWindowEditWidth : kRemoteAccessWindowWidth);
   w.y2 = w.y1 + remoteAccessWindowHeight(n, editMode);
 
