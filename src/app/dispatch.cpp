@@ -142,10 +142,12 @@ bool mouseMove(Quorvandel& app, int32_t x, int32_t y) {
   hoverTest(*app.gui, app.inputEnv, x, y);
   if (app.mode == MODE_WINDOW_DRAG) {
     // Only the part of the move that the window could follow moves the stored position; the
-    // pointer goes back there, so at a screen limit it stays on the title bar.
+    // pointer goes back there, so at a screen limit it stays on the title bar. When the whole
+    // move applied the pointer already is there: putting it back anyway would, with motions
+    // still queued, start an endless exchange of warps and motions.
     app.gui->moveWindow(app.dragWindowId, x - app.lastMouseX, y - app.lastMouseY, app.lastMouseX,
                         app.lastMouseY, viewportWidth(app.rc), viewportHeight(app.rc));
-    putPointer(app, app.lastMouseX, app.lastMouseY);
+    if (app.lastMouseX != x || app.lastMouseY != y) putPointer(app, app.lastMouseX, app.lastMouseY);
     setPointerVisible(app, false);
     return true;
   }
