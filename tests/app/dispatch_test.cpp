@@ -286,6 +286,10 @@ TEST(Dispatch, DraggingAWindowByItsTitleBar) {
   EXPECT_EQ(w.y1, 260);
   EXPECT_EQ(d.app->lastMouseX, 470) << "the pointer stays on the title bar";
   EXPECT_EQ(d.app->lastMouseY, 265);
+  if (gui::ICursorControl* cc = d.app->rc.device->getCursorControl()) {
+    EXPECT_EQ(cc->getPosition(), core::position2di(470, 265)) << "the pointer is put back";
+    EXPECT_FALSE(cc->isVisible());
+  }
   d.move(470 + 300, 265);
   EXPECT_EQ(w.x1, 750);
   EXPECT_EQ(w.x2, 950);
@@ -293,6 +297,9 @@ TEST(Dispatch, DraggingAWindowByItsTitleBar) {
   d.move(770, 265 - 215);
   EXPECT_EQ(w.y1, 260);
   d.release(770, 50);
+  if (gui::ICursorControl* cc = d.app->rc.device->getCursorControl()) {
+    EXPECT_TRUE(cc->isVisible()) << "the release shows the pointer";
+  }
   EXPECT_EQ(d.app->mode, MODE_MOVE);
   EXPECT_EQ(d.gui().groupSelection[0], kMoveButton);
   d.move(100, 600);
