@@ -1,6 +1,7 @@
 #pragma once
 // A GUI input environment with a fixed-width font (8 pixels a character, 10 a line) and a
 // mesh panel of libraries with given item counts, for tests without an engine.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
