@@ -177,6 +177,20 @@ TEST_F(DataWindowTest, EditModeAddsRowButtonsAndTheNewEntryFrame) {
   EXPECT_EQ(w.widget(dataWindowRowId(0, 2)), nullptr);
 }
 
+TEST_F(DataWindowTest, NoWidgetHidesAnotherInAnyLayout) {
+  EXPECT_EQ(overlappingWidgets(w), "");
+  editMode();
+  for (int32_t kind = 0; kind < 5; ++kind) {
+    choose(w, kDwKindList, kind);
+    ASSERT_EQ(dataWindowClick(w, kDwKindList, def), kWindowRebuilt);
+    EXPECT_EQ(overlappingWidgets(w), "") << "kind " << kind;
+  }
+  DataDef empty;
+  GuiWindow ew;
+  ASSERT_TRUE(openDataWindow(ew, 1, "e", empty));
+  EXPECT_EQ(overlappingWidgets(ew), "");
+}
+
 TEST_F(DataWindowTest, ChoosingAKindRebuildsTheFrameInputs) {
   editMode();
   typeText(w, kDwLabel, "typed");

@@ -223,6 +223,16 @@ TEST_F(RemoteAccessWindowTest, TheFrameShowsTheInputOfEachAddressType) {
   EXPECT_EQ(shownText(w, kRaDataFieldList), "No DATA");
 }
 
+TEST_F(RemoteAccessWindowTest, NoWidgetHidesAnotherInAnyLayout) {
+  EXPECT_EQ(overlappingWidgets(w), "");
+  editMode();
+  for (int32_t protocol = 0; protocol < kRaProtocolCount; ++protocol)
+    for (int32_t source = 0; source < kRaSourceCount; ++source) {
+      frameFor(protocol, source);
+      EXPECT_EQ(overlappingWidgets(w), "") << "protocol " << protocol << ", source " << source;
+    }
+}
+
 TEST_F(RemoteAccessWindowTest, TheAddressTypeStaysWhenOnlyTheProtocolChanges) {
   editMode();
   frameFor(kRaHTTPS, kRaFromIPv6);

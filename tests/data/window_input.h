@@ -53,3 +53,19 @@ inline std::string shownText(GuiWindow& w, int16_t id) {
                                                         : "<none>";
   return "<?>";
 }
+
+// Two widgets that share an area: the first in the window would take every click on it, so
+// the other could never be reached there. Rectangles that only touch (a caption ending on the
+// line where its value begins) are the layout's rows, not an overlap. Group boxes frame others
+// and take no clicks. Empty when none overlap.
+inline std::string overlappingWidgets(const GuiWindow& w) {
+  for (size_t i = 0; i < w.widgets.size(); ++i)
+    for (size_t k = i + 1; k < w.widgets.size(); ++k) {
+      const GuiWidget& a = w.widgets[i];
+      const GuiWidget& b = w.widgets[k];
+      if (a.kind == WK_GROUPBOX || b.kind == WK_GROUPBOX) continue;
+      if (a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2)
+        return std::to_string(a.id) + " and " + std::to_string(b.id);
+    }
+  return "";
+}
