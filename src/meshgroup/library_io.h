@@ -1,0 +1,25 @@
+#pragma once
+// The diagram's loaded libraries in and out of the library block of the diagram file
+// (meshgroup/library_block.h): engine meshes, textures and previews to their stored form and
+// back.
+#include <vector>
+
+#include "common/byte_io.h"
+#include "meshgroup/library_block.h"
+#include "meshgroup/mesh_library.h"
+
+// The stored form of one loaded library. A preview the driver cannot read back (no render
+// targets, an unreadable format) is stored as a plain grey picture of the preview's size.
+bool storeLibrary(const MeshLibrary& lib, StoredLibrary& out);
+
+// Builds a loaded library from its stored form: one engine mesh per entry with a buffer per
+// stored buffer, every texture and preview a driver texture under a generated name. False
+// (lib emptied, its textures gone again) when a texture cannot be made.
+bool restoreLibrary(RenderContext& rc, const StoredLibrary& stored, MeshLibrary& lib);
+
+// Writes the diagram's library list. False, nothing written, when a library cannot be stored.
+bool writeLoadedLibraries(const RenderContext& rc, ByteWriter& out);
+
+// Replaces the diagram's library list by the block read from in (file version given). The
+// libraries loaded before are destroyed first; on any failure the list is left empty.
+bool readLoadedLibraries(RenderContext& rc, ByteReader& in, int32_t version);

@@ -1,0 +1,99 @@
+#pragma once
+// Loaded mesh libraries: the read-only form of a mesh group that diagrams draw with. Every mesh
+// of the group becomes one finished engine mesh (its parts built, turned, moved and merged into
+// one buffer), with its texture, a 64 x 64 preview picture, its bounds, global size, lighting
+// switch, hooks and the default element data of its mesh type. The group itself is not kept.
+//
+// The render context holds the built-in "global" library (floor, handles, hook marker,
+// connector shapes), the "SNMP" library (shapes of discovered devices) and the diagram's list
+// of libraries. Wherever a library index is expected, kSnmpLibraryIndex (0x7FFF) means the
+// SNMP library.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <irrlicht.h>
+
+#include "app/render_context.h"
+#include "data/data_def.h"
+#include "data/remote_access.h"
+#include "meshgroup/mesh_group.h"
+
+constexpr int kLibraryNameSize = 128;
+constexpr int kPreviewSize = 64;
+// The name pattern of every texture the program makes from pixels or as a render target.
+constexpr const char* kGeneratedTextureName = "_kjashdajkrr%i";
+
+struct MeshEntry {
+  char name[kMeshNameSize] = {};
+  irr::scene::SMesh* mesh = nullptr;  // one reference, dropped with the library
+  int32_t textureIndex = 0;           // into the library's textures
+  irr::video::ITexture* preview = nullptr;  // null where the driver has no render targets
+  float bounds[6] = {};  // minimum X, Y, Z, maximum X, Y, Z of the merged geometry, unsized
+  float size[3] = {1, 1, 1};
+  uint8_t light = 1;
+  int32_t hookCount = 0;
+  Hook hooks[kMaxHooks];  // unscaled
+  DataDef defaultData;
+  RemoteAccessList defaultRemote;
+};
+
+struct MeshLibrary {
+  char name[kLibraryNameSize] = {};
+  std::vector<MeshEntry> entries;  // one per mesh of the group, same order
+  std::vector<irr::video::ITexture*> textures;  // driver textures, same order as the group's
+  // The pixels of those textures as the files store them: what a diagram file embeds, read
+  // back exactly as loaded whatever the driver made of them.
+  std::vector<TextureRecord> textureRecords;
+
+  MeshLibrary() = default;
+  MeshLibrary(const MeshLibrary&) = delete;  // entries own engine references
+  MeshLibrary& operator=(const MeshLibrary&) = delete;
+};
+
+// The next generated texture name ("_kjashdajkrr" and the counter, which then counts on).
+std::string nextTextureName(RenderContext& rc);
+
+// Turns a texture record into a driver texture named name. Null when the record is not a valid
+// 8-bit-per-channel or 16-bit picture (floating-point formats are refused) or the driver fails.
+irr::video::ITexture* makeTexture(RenderContext& rc, const TextureRecord& t, const char* name);
+
+// Fills lib (expected empty) from the mesh group file at path. On failure the entries made so
+// far stay in lib; the caller destroys it.
+bool buildLibrary(RenderContext& rc, MeshLibrary& lib, const std::string& path);
+// The same from a group already in memory.
+bool buildLibraryFromGroup(RenderContext& rc, MeshLibrary& lib, const MeshGroup& group);
+
+// Drops every entry's mesh, frees the defaults and empties lib. The previews and the library
+// textures leave the driver when asked; textures only when no scene node can still use them.
+void destroyLibrary(RenderContext& rc, MeshLibrary& lib, bool removePreviews,
+                    bool removeTextures);
+
+// The built-in libraries; each fails at once when already present, and leaves none behind on
+// failure.
+bool loadGlobalLibrary(RenderContext& rc, const std::string& path);
+bool loadSnmpLibrary(RenderContext& rc, const std::string& path);
+
+// Appends a library built from the file at path to the diagram's list; on failure the
+// half-built library is removed again.
+bool addLibrary(RenderContext& rc, const std::string& path);
+// Destroys library index and moves the later ones down. Its textures stay with the driver, as
+// scene nodes may still show them; its previews go.
+bool removeLibrary(RenderContext& rc, int32_t index);
+// Destroys every library of the diagram's list with its previews and textures (after the scene
+// was cleared); the global and SNMP libraries stay.
+void destroyDiagramLibraries(RenderContext& rc);
+// Destroys everything, the built-in libraries too (the program is ending).
+void destroyAllLibraries(RenderContext& rc);
+
+// --- lookups (entry index, library index or kSnmpLibraryIndex); null / 0 / -1 outside ---
+MeshLibrary* libraryAt(const RenderContext& rc, int32_t library);
+const MeshEntry* findEntry(const RenderContext& rc, int32_t entry, int32_t library);
+const MeshEntry* findGlobalEntry(const RenderContext& rc, int32_t entry);
+int32_t entryCount(const RenderContext& rc, int32_t library);
+// The texture an entry is drawn with.
+irr::video::ITexture* entryTexture(const RenderContext& rc, int32_t entry, int32_t library);
+// Copies the hooks (x, y, z each) into out, at most cap of them; the hook count, -1 when the
+// entry does not exist.
+int32_t entryHooks(const RenderContext& rc, int32_t entry, int32_t library, float (*out)[3],
+                   int32_t cap);

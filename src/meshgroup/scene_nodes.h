@@ -1,0 +1,73 @@
+#pragma once
+// Every scene node of both editors is made here, from loaded library entries: library and
+// global-library nodes, the mesh editor's part nodes and frame, the floor, labels, 3D texts,
+// and the placement preview (the ghost that follows the pointer while an element is placed).
+// Nodes are found again by their scene-node ids.
+//
+// Mesh nodes never cull themselves, carry the entry's texture on layer 0 of every material,
+// normalise normals with shininess 0, are unlit when the entry's light switch is 0, and have a
+// triangle selector built from their mesh so picking finds them.
+#include <cstdint>
+
+#include <irrlicht.h>
+
+#include "app/render_context.h"
+
+constexpr int32_t kPlacementNodeId = 12;
+constexpr int32_t kPlacementChildId = 13;
+constexpr int32_t kFloorNodeId = 100;
+constexpr int32_t kEditorFrameNodeId = 0x3000000;
+constexpr int32_t kHookMarkerEntry = 6;  // global-library entry of the hook-placement parent
+
+using irr::core::vector3df;
+
+// An entry of a diagram library (or kSnmpLibraryIndex) without parent. False when the entry
+// does not exist.
+bool addLibraryNode(RenderContext& rc, int32_t entry, int32_t library, int32_t nodeId,
+                    const vector3df& pos, const vector3df& rot, const vector3df& scale);
+// An entry of the global library under the node with parentId (-1 or none found: the root).
+bool addGlobalNode(RenderContext& rc, int32_t entry, int32_t parentId, int32_t nodeId,
+                   const vector3df& pos, const vector3df& rot, const vector3df& scale);
+// A mesh of the mesh editor under its frame (node kEditorFrameNodeId), scale 1; unlit when
+// light is 0.
+bool addPlainNode(RenderContext& rc, irr::scene::IMesh* mesh, int32_t nodeId,
+                  irr::video::ITexture* texture, const vector3df& pos, const vector3df& rot,
+                  uint8_t light);
+// Global entry 0 as node 100 at the origin, scaled 100 x 1 x 100.
+bool addFloorNode(RenderContext& rc);
+// The mesh editor's frame: a wire-frame cube of edge 1 scaled to the mesh's global size.
+bool addEditorFrame(RenderContext& rc, const vector3df& pos, const vector3df& rot,
+                    float sx, float sy, float sz);
+// A camera-facing text in font 0..5 (others: nothing), black, 0.1 wide per character and 0.2
+// tall, under the node parentId or the root.
+void addLabel(RenderContext& rc, int32_t font, const char* text, int32_t parentId,
+              const vector3df& pos, int32_t nodeId);
+// A flat 3D text (irr::scene::C3DText) in font 0..5 (others: nothing), black, cells 0.1 x 0.2,
+// at most 1023 characters, under the node parentId or the root.
+void add3DText(RenderContext& rc, const char* text, int32_t parentId, int32_t nodeId,
+               int32_t font, const vector3df& pos, const vector3df& rot, const vector3df& scale);
+
+// On: the highlight bitmap on texture layer 1 of every material, drawn as a light map; off:
+// layer 1 cleared, solid again. False when no node has the id.
+bool highlightNode(RenderContext& rc, int32_t nodeId, bool on);
+// Gives the node a triangle selector from the entry's mesh, or takes it away.
+bool setPickable(RenderContext& rc, int32_t nodeId, bool on, int32_t entry, int32_t library);
+bool setGlobalPickable(RenderContext& rc, int32_t nodeId, bool on, int32_t entry);
+// Removes the node with its children.
+bool removeNode(RenderContext& rc, int32_t nodeId);
+// Ambient and diffuse colour of every material (opaque), vertex colours no longer tracked.
+bool colourNode(RenderContext& rc, int32_t nodeId, uint8_t r, uint8_t g, uint8_t b);
+
+// The placement preview replaces the previous one: node kPlacementNodeId at (0, -100, 0) (out
+// of sight until moved). It has no triangle selector, so picking looks through it.
+bool showPlacementPreview(RenderContext& rc, int32_t entry, int32_t library);
+// A global-library entry textured with the highlight bitmap.
+bool showGlobalPlacementPreview(RenderContext& rc, int32_t entry);
+// Placing by a hook: the hook marker (global entry 6) as parent with the rotation and scale 1,
+// the entry as child (kPlacementChildId) at the negated hook position with the same rotation
+// and the given scale, drawn additive and two-sided.
+bool showHookPlacementPreview(RenderContext& rc, int32_t entry, int32_t library,
+                              const vector3df& rot, const vector3df& scale, const vector3df& hook);
+void movePlacementNode(RenderContext& rc, const vector3df& pos, const vector3df& rot,
+                       const vector3df& scale);
+void removePlacementNode(RenderContext& rc);
