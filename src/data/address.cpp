@@ -129,3 +129,27 @@ void formatIPv6(const uint16_t groups[8], int32_t prefix, char* out, size_t cap)
     std::snprintf(out, cap, "%X:%X:%X:%X:%X:%X:%X:%X/%i", g[0], g[1], g[2], g[3], g[4], g[5],
                   g[6], g[7], prefix);
 }
+
+bool parseDecimalFraction(const char* text, double& value) {
+  if (!text) return false;
+  const char* p = text;
+  bool negative = false;
+  if (*p == '-') {
+    negative = true;
+    ++p;
+  }
+  double v = 0;
+  int digits = 0;
+  while (*p >= '0' && *p <= '9' && digits < 40) v = v * 10 + (*p++ - '0'), ++digits;
+  if (*p == '.') {
+    ++p;
+    double scale = 0.1;
+    while (*p >= '0' && *p <= '9') {
+      v += (*p++ - '0') * scale;
+      scale /= 10;
+    }
+  }
+  if (*p) return false;
+  value = negative ? -v : v;
+  return true;
+}

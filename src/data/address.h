@@ -10,6 +10,11 @@
 // reads as 0. A value outside the signed 32-bit range fails. On failure value is untouched.
 bool parseDecimal(const char* text, int32_t& value);
 
+// A decimal number with an optional fraction: an optional leading "-", at most 40 digits,
+// optionally "." and more digits, nothing else. An empty text reads as 0. On failure value is
+// untouched.
+bool parseDecimalFraction(const char* text, double& value);
+
 // Four decimal numbers 0..255 separated by ".", optionally "/" and a mask 0..32 (32 when no
 // mask is written). No blanks or other characters. On failure addr and mask are untouched.
 bool parseIPv4(const char* text, uint8_t addr[4], int32_t& mask);

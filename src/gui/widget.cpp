@@ -43,29 +43,6 @@ int32_t listCountItems(const uint8_t* items, size_t size) {
   return count;
 }
 
-// "-", digits, optionally "." and digits; empty reads as 0.
-static bool parseDecimalFraction(const char* t, double& value) {
-  const char* p = t;
-  bool neg = false;
-  if (*p == '-') {
-    neg = true;
-    ++p;
-  }
-  double v = 0;
-  while (*p >= '0' && *p <= '9') v = v * 10 + (*p++ - '0');
-  if (*p == '.') {
-    ++p;
-    double scale = 0.1;
-    while (*p >= '0' && *p <= '9') {
-      v += (*p++ - '0') * scale;
-      scale /= 10;
-    }
-  }
-  if (*p) return false;
-  value = neg ? -v : v;
-  return true;
-}
-
 bool editTextValid(uint8_t valueKind, const char* text, int32_t low, int32_t high) {
   if (!text) text = "";
   switch (valueKind) {

@@ -335,27 +335,10 @@ bool buildTorus(const TorusParams& p, PartGeometry& out) {
 // --- from the parameter window ---
 
 bool parseDecimalText(const char* t, float& value) {
-  if (!t) return false;
-  const char* p = t;
-  bool negative = false;
-  if (*p == '-') {
-    negative = true;
-    ++p;
-  }
   double v = 0;
-  int digits = 0;
-  while (*p >= '0' && *p <= '9' && digits < 40) v = v * 10 + (*p++ - '0'), ++digits;
-  if (*p == '.') {
-    ++p;
-    double scale = 0.1;
-    while (*p >= '0' && *p <= '9') {
-      v += (*p++ - '0') * scale;
-      scale /= 10;
-    }
-  }
-  if (*p) return false;
-  value = float(negative ? -v : v);
-  return std::isfinite(value);
+  if (!parseDecimalFraction(t, v) || !std::isfinite(float(v))) return false;
+  value = float(v);
+  return true;
 }
 
 namespace {

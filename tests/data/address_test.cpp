@@ -150,3 +150,21 @@ TEST(FormatIPv6, UpperCaseFullFormAndRoundTrip) {
   formatIPv6(g, -1, small, sizeof small);
   EXPECT_STREQ(small, "FC00:");
 }
+
+TEST(DecimalFraction, SignsDigitsAndOneFraction) {
+  struct Case {
+    const char* text;
+    bool ok;
+    double value;
+  } cases[] = {
+      {"", true, 0},         {"-", true, 0},          {"1.25", true, 1.25},
+      {"-0.5", true, -0.5},  {"3.", true, 3},         {".5", true, 0.5},
+      {"1.2.3", false, 0},   {"1e5", false, 0},       {" 1", false, 0},
+      {"12345678901234567890123456789012345678901", false, 0},  // 41 digits
+  };
+  for (const Case& c : cases) {
+    double v = 99;
+    EXPECT_EQ(parseDecimalFraction(c.text, v), c.ok) << c.text;
+    EXPECT_DOUBLE_EQ(v, c.ok ? c.value : 99) << c.text;
+  }
+}
