@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "meshgroup/mesh_library.h"
+
 const char* const kFontFiles[kFontCount] = {
     nullptr,
     "/fonts/fontcourier.bmp",
@@ -59,11 +61,26 @@ void loadGuiResources(RenderContext& rc, const char* installDir) {
 
 irr::video::ITexture* imageTexture(const RenderContext& rc, int32_t source, int32_t value) {
   if (source == 0) return value >= 0 && value < kGuiTextureCount ? rc.guiTextures[value] : nullptr;
-  // Mesh thumbnails arrive with the mesh libraries.
-  return nullptr;
+  if (value < 0) return nullptr;
+  const MeshEntry* e = nullptr;
+  if (source == 1) e = findGlobalEntry(rc, value);
+  if (source == 2) e = findEntry(rc, value & 0xFFFF, value >> 16);
+  return e ? e->preview : nullptr;
 }
 
-int32_t panelLibraryCount(const RenderContext& rc) { return 0; }
-const char* panelLibraryName(const RenderContext& rc, int32_t library) { return ""; }
-int32_t panelEntryCount(const RenderContext& rc, int32_t library) { return 0; }
-const char* panelEntryName(const RenderContext& rc, int32_t library, int32_t entry) { return ""; }
+// The panel lists the diagram's libraries.
+int32_t panelLibraryCount(const RenderContext& rc) { return int32_t(rc.libraries.size()); }
+
+const char* panelLibraryName(const RenderContext& rc, int32_t library) {
+  const MeshLibrary* lib = library == kSnmpLibraryIndex ? nullptr : libraryAt(rc, library);
+  return lib ? lib->name : "";
+}
+
+int32_t panelEntryCount(const RenderContext& rc, int32_t library) {
+  return library == kSnmpLibraryIndex ? 0 : entryCount(rc, library);
+}
+
+const char* panelEntryName(const RenderContext& rc, int32_t library, int32_t entry) {
+  const MeshEntry* e = library == kSnmpLibraryIndex ? nullptr : findEntry(rc, entry, library);
+  return e ? e->name : "";
+}

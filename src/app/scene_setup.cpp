@@ -1,5 +1,7 @@
 #include "app/scene_setup.h"
 
+#include "meshgroup/mesh_library.h"
+
 using namespace irr;
 
 namespace {
@@ -48,6 +50,8 @@ void setOrthographic(RenderContext& rc, float w, float h) {
 void setupScene(RenderContext& rc) {
   scene::ISceneManager* smgr = rc.smgr;
   smgr->clear();
+  // The diagram's libraries go with the scene that showed them; global and SNMP stay.
+  destroyDiagramLibraries(rc);
   rc.mainCamera = smgr->addCameraSceneNode(nullptr, core::vector3df(0, 5, -5),
                                            core::vector3df(0, 0, 0), NODE_MAIN_CAMERA, true);
   setPerspective(rc, 0.07f, 0.045f);
@@ -73,4 +77,22 @@ void setupScene(RenderContext& rc) {
 
   rc.frameDelta = 1;
   rc.lastFrameTime = rc.device->getTimer()->getRealTime();
+}
+
+int32_t pickAt(RenderContext& rc, int32_t x, int32_t y, core::vector3df& point) {
+  point = core::vector3df(100000, -100000, 100000);
+  scene::ICameraSceneNode* cam = rc.smgr ? rc.smgr->getActiveCamera() : nullptr;
+  if (!cam) return -1;
+  // The view frustum is brought up to date here, not only when a frame is drawn, so a pick
+  // right after the camera moved sees the new view.
+  cam->updateAbsolutePosition();
+  cam->render();
+  scene::ISceneCollisionManager* coll = rc.smgr->getSceneCollisionManager();
+  core::line3df ray = coll->getRayFromScreenCoordinates(core::position2di(x, y), cam);
+  core::vector3df hit;
+  core::triangle3df triangle;
+  scene::ISceneNode* node = coll->getSceneNodeAndCollisionPointFromRay(ray, hit, triangle, 0, nullptr);
+  if (!node) return -1;
+  point = hit;
+  return node->getID();
 }

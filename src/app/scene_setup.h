@@ -21,3 +21,8 @@ irr::core::matrix4 orthographicMatrix(float w, float h);
 // Set on the main camera; both store w and h as the view-volume size.
 void setPerspective(RenderContext& rc, float w, float h);
 void setOrthographic(RenderContext& rc, float w, float h);
+
+// The scene node under screen point (x, y) seen by the active camera: the nearest node with a
+// triangle selector that the ray hits, and the hit point. -1 and (100000, -100000, 100000)
+// when nothing is hit.
+int32_t pickAt(RenderContext& rc, int32_t x, int32_t y, irr::core::vector3df& point);

@@ -3,6 +3,8 @@
 
 #include "app/quorvandel.h"
 #include "app/scene_setup.h"
+#include "meshgroup/mesh_library.h"
+#include "meshgroup/scene_nodes.h"
 #include "platform/paths.h"
 #include "platform/window_close.h"
 
@@ -51,7 +53,18 @@ Quorvandel::Quorvandel(int argc, char** argv, DeviceChoice choice) {
   // 8. Fonts and GUI bitmaps; missing ones stay null.
   loadGuiResources(rc, installDir.c_str());
 
-  // 9, 10. The built-in mesh libraries arrive with the mesh library loader.
+  // 9, 10. The built-in mesh libraries.
+  if (!loadGlobalLibrary(rc, installDir + "/meshes/globalMeshes.m2m")) {
+    releaseRenderContext();
+    throw "Error loading global Mesh";
+  }
+  if (!loadSnmpLibrary(rc, installDir + "/meshes/snmp.m2m")) {
+    releaseRenderContext();
+    throw "Error loading SNMP Mesh";
+  }
+  // The floor under the main camera, as a new diagram shows it, so it is there behind the
+  // choice of the diagram's kind.
+  addFloorNode(rc);
 
   // 11, 12. The fixed windows.
   lastMouseX = lastMouseY = 0;
@@ -124,6 +137,7 @@ void Quorvandel::createRenderContext(DeviceChoice choice) {
 void Quorvandel::releaseRenderContext() {
   if (!rc.device) return;
   releaseCloseRequests();
+  destroyAllLibraries(rc);
   for (video::ITexture*& t : rc.guiTextures) t = nullptr;  // owned by the driver's cache
   for (gui::IGUIFont*& f : rc.fonts) f = nullptr;
   rc.device->closeDevice();
