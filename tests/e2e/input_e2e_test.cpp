@@ -15,7 +15,7 @@
 
 namespace {
 
-const Rgb kView{192, 192, 255};  // the cleared 3D view
+const Rgb kView{215, 219, 223};  // the 3D view: the floor tiles under the start-up camera
 const Rgb kTitleActive{64, 64, 255};
 const Rgb kWhite{255, 255, 255};
 const Rgb kEdgeGrey{128, 128, 128};  // the dark edge of a sunken (selected) toolbar button

@@ -10,8 +10,8 @@
 namespace {
 
 const Rgb kTitleActive{64, 64, 255};
-// The cleared 3D view (0xFFC0C0FF) under the modal dimming (0x80000000): about half.
-const Rgb kDimmedView{96, 96, 128};
+// The floor tiles (light grey, lit) under the modal dimming (0x80000000): about half.
+const Rgb kDimmedView{108, 110, 112};
 
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -33,7 +33,7 @@ TEST(ProgramStart, OpensItsWindowWithTheNewDiagramChoice) {
   } spots[] = {
       {"New Diagram title bar", 210, 146, kTitleActive},
       {"New Diagram body, left edge", 203, 300, {224, 224, 255}},
-      {"3D view under the dimming", 900, 600, kDimmedView},
+      {"floor under the dimming", 900, 600, kDimmedView},
       {"menu bar under the dimming", 3, 10, {104, 104, 128}},
   };
   for (const Spot& s : spots) {

@@ -9,6 +9,9 @@ struct TestEnvironment {
     setenv("QV_SOURCE_DIR", QV_TEST_SOURCE_DIR, 0);
     setenv("QV_BUILD_DIR", QV_TEST_BUILD_DIR, 0);
     setenv("QV_DATA_DIR", QV_TEST_DATA_DIR, 0);
+    // The application object made in a test finds its installation data (fonts, bitmaps, the
+    // built-in mesh libraries it cannot start without) in the build tree.
+    setenv("QUORVANDEL_HOME", QV_TEST_DATA_DIR, 0);
   }
 };
 const TestEnvironment testEnvironment;
