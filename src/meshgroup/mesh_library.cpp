@@ -227,32 +227,16 @@ void destroyAllLibraries(RenderContext& rc) {
   deleteLibrary(rc, rc.snmpLibrary, true, true);
 }
 
-MeshLibrary* libraryAt(const RenderContext& rc, int32_t library) {
-  if (library == kSnmpLibraryIndex) return rc.snmpLibrary;
-  if (library < 0 || size_t(library) >= rc.libraries.size()) return nullptr;
-  return rc.libraries[size_t(library)];
-}
-
-const MeshEntry* findEntry(const RenderContext& rc, int32_t entry, int32_t library) {
-  const MeshLibrary* lib = libraryAt(rc, library);
-  if (!lib || entry < 0 || size_t(entry) >= lib->entries.size()) return nullptr;
-  return &lib->entries[size_t(entry)];
-}
-
-const MeshEntry* findGlobalEntry(const RenderContext& rc, int32_t entry) {
-  const MeshLibrary* lib = rc.globalLibrary;
-  if (!lib || entry < 0 || size_t(entry) >= lib->entries.size()) return nullptr;
-  return &lib->entries[size_t(entry)];
-}
-
-int32_t entryCount(const RenderContext& rc, int32_t library) {
-  const MeshLibrary* lib = libraryAt(rc, library);
-  return lib ? int32_t(lib->entries.size()) : 0;
-}
-
 video::ITexture* entryTexture(const RenderContext& rc, int32_t entry, int32_t library) {
   const MeshLibrary* lib = libraryAt(rc, library);
   const MeshEntry* e = findEntry(rc, entry, library);
+  if (!e || e->textureIndex < 0 || size_t(e->textureIndex) >= lib->textures.size()) return nullptr;
+  return lib->textures[size_t(e->textureIndex)];
+}
+
+video::ITexture* globalEntryTexture(const RenderContext& rc, int32_t entry) {
+  const MeshEntry* e = findGlobalEntry(rc, entry);
+  const MeshLibrary* lib = rc.globalLibrary;
   if (!e || e->textureIndex < 0 || size_t(e->textureIndex) >= lib->textures.size()) return nullptr;
   return lib->textures[size_t(e->textureIndex)];
 }

@@ -87,12 +87,29 @@ void destroyDiagramLibraries(RenderContext& rc);
 void destroyAllLibraries(RenderContext& rc);
 
 // --- lookups (entry index, library index or kSnmpLibraryIndex); null / 0 / -1 outside ---
-MeshLibrary* libraryAt(const RenderContext& rc, int32_t library);
-const MeshEntry* findEntry(const RenderContext& rc, int32_t entry, int32_t library);
-const MeshEntry* findGlobalEntry(const RenderContext& rc, int32_t entry);
-int32_t entryCount(const RenderContext& rc, int32_t library);
+// Inline, so the drawing code reads thumbnails without linking the library loader.
+inline MeshLibrary* libraryAt(const RenderContext& rc, int32_t library) {
+  if (library == kSnmpLibraryIndex) return rc.snmpLibrary;
+  if (library < 0 || size_t(library) >= rc.libraries.size()) return nullptr;
+  return rc.libraries[size_t(library)];
+}
+inline const MeshEntry* entryOf(const MeshLibrary* lib, int32_t entry) {
+  if (!lib || entry < 0 || size_t(entry) >= lib->entries.size()) return nullptr;
+  return &lib->entries[size_t(entry)];
+}
+inline const MeshEntry* findEntry(const RenderContext& rc, int32_t entry, int32_t library) {
+  return entryOf(libraryAt(rc, library), entry);
+}
+inline const MeshEntry* findGlobalEntry(const RenderContext& rc, int32_t entry) {
+  return entryOf(rc.globalLibrary, entry);
+}
+inline int32_t entryCount(const RenderContext& rc, int32_t library) {
+  const MeshLibrary* lib = libraryAt(rc, library);
+  return lib ? int32_t(lib->entries.size()) : 0;
+}
 // The texture an entry is drawn with.
 irr::video::ITexture* entryTexture(const RenderContext& rc, int32_t entry, int32_t library);
+irr::video::ITexture* globalEntryTexture(const RenderContext& rc, int32_t entry);
 // Copies the hooks (x, y, z each) into out, at most cap of them; the hook count, -1 when the
 // entry does not exist.
 int32_t entryHooks(const RenderContext& rc, int32_t entry, int32_t library, float (*out)[3],

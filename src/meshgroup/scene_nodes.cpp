@@ -81,7 +81,7 @@ bool addGlobalNode(RenderContext& rc, int32_t entry, int32_t parentId, int32_t n
                    const vector3df& pos, const vector3df& rot, const vector3df& scale) {
   const MeshEntry* e = findGlobalEntry(rc, entry);
   if (!e || !rc.smgr) return false;
-  video::ITexture* tex = rc.globalLibrary->textures[size_t(e->textureIndex)];
+  video::ITexture* tex = globalEntryTexture(rc, entry);
   return meshNode(rc, e->mesh, parentOrRoot(rc, parentId), nodeId, pos, rot, scale, tex,
                   e->light) != nullptr;
 }
@@ -217,7 +217,7 @@ bool showHookPlacementPreview(RenderContext& rc, int32_t entry, int32_t library,
   const MeshEntry* e = findEntry(rc, entry, library);
   if (!marker || !e || !rc.smgr) return false;
   removePlacementNode(rc);
-  video::ITexture* markerTex = rc.globalLibrary->textures[size_t(marker->textureIndex)];
+  video::ITexture* markerTex = globalEntryTexture(rc, kHookMarkerEntry);
   scene::ISceneNode* parent = placementNode(rc, *marker, markerTex, nullptr, kPlacementNodeId,
                                             kOutOfSight, rot, vector3df(1, 1, 1));
   if (!parent) return false;
