@@ -1,0 +1,241 @@
+// Scene nodes made from library entries, on the NULL driver with the generated built-in
+// libraries: ids, parents, transforms, materials, selectors, placement previews, labels, 3D
+// texts and picking through the program's pickAt.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine_env.h"
+#include "meshgroup/geometry.h"
+#include "meshgroup/scene_nodes.h"
+#include "meshgroup/text3d.h"
+
+using irr::core::vector3df;
+using irr::scene::ISceneNode;
+
+namespace {
+
+struct Scene : ::testing::Test {
+  EngineContext e{false};
+  RenderContext& rc = e.rc;
+  void SetUp() override {
+    ASSERT_TRUE(e.ok());
+    ASSERT_TRUE(loadGlobalLibrary(rc, meshFile("globalMeshes.m2m")));
+    ASSERT_TRUE(loadSnmpLibrary(rc, meshFile("snmp.m2m")));
+    ASSERT_TRUE(addLibrary(rc, meshFile("network.m2m")));
+  }
+  ISceneNode* node(int32_t id) { return rc.smgr->getSceneNodeFromId(id); }
+  int count(int32_t id) {
+    int n = 0;
+    irr::core::array<ISceneNode*> all;
+    rc.smgr->getSceneNodesFromType(irr::scene::ESNT_ANY, all);
+    for (irr::u32 i = 0; i < all.size(); ++i) n += all[i]->getID() == id;
+    return n;
+  }
+};
+
+bool near(const vector3df& a, const vector3df& b) { return a.equals(b, 1e-4f); }
+
+}  // namespace
+
+TEST_F(Scene, FloorAndLibraryNodesCarryTheirEntrySettings) {
+  ASSERT_TRUE(addFloorNode(rc));
+  ISceneNode* floor = node(kFloorNodeId);
+  ASSERT_NE(floor, nullptr);
+  EXPECT_TRUE(near(floor->getScale(), vector3df(100, 1, 100)));
+  EXPECT_EQ(floor->getAutomaticCulling(), irr::scene::EAC_OFF);
+  EXPECT_NE(floor->getTriangleSelector(), nullptr);
+  EXPECT_EQ(floor->getMaterial(0).getTexture(0), globalEntryTexture(rc, 0));
+  EXPECT_TRUE(floor->getMaterial(0).NormalizeNormals);
+  EXPECT_EQ(floor->getMaterial(0).Shininess, 0);
+
+  // A library node and an SNMP node; an unlit entry is drawn without lighting.
+  MeshLibrary& net = *libraryAt(rc, 0);
+  net.entries[2].light = 0;
+  ASSERT_TRUE(addLibraryNode(rc, 2, 0, 0x01000005, vector3df(1, 0, 2), vector3df(0, 45, 0),
+                             vector3df(2, 2, 2)));
+  ISceneNode* n = node(0x01000005);
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(n->getParent(), rc.smgr->getRootSceneNode());
+  EXPECT_TRUE(near(n->getRotation(), vector3df(0, 45, 0)));
+  EXPECT_FALSE(n->getMaterial(0).Lighting);
+  EXPECT_EQ(n->getMaterial(0).getTexture(0), entryTexture(rc, 2, 0));
+  ASSERT_TRUE(addLibraryNode(rc, 0, kSnmpLibraryIndex, 0x01000006, vector3df(), vector3df(),
+                             vector3df(1, 1, 1)));
+  EXPECT_FALSE(addLibraryNode(rc, 999, 0, 0x01000007, vector3df(), vector3df(), vector3df(1, 1, 1)));
+  EXPECT_FALSE(addLibraryNode(rc, 0, 5, 0x01000007, vector3df(), vector3df(), vector3df(1, 1, 1)));
+  EXPECT_EQ(node(0x01000007), nullptr);
+
+  // A global node under a parent found by id, and one whose parent does not exist.
+  ASSERT_TRUE(addGlobalNode(rc, 6, 0x01000005, 0x01010005, vector3df(0, 1, 0), vector3df(),
+                            vector3df(1, 1, 1)));
+  EXPECT_EQ(node(0x01010005)->getParent(), n);
+  ASSERT_TRUE(addGlobalNode(rc, 6, 0x7777, 0x01020005, vector3df(), vector3df(), vector3df(1, 1, 1)));
+  EXPECT_EQ(node(0x01020005)->getParent(), rc.smgr->getRootSceneNode());
+
+  // Removing a node takes its children along.
+  EXPECT_TRUE(removeNode(rc, 0x01000005));
+  EXPECT_EQ(node(0x01000005), nullptr);
+  EXPECT_EQ(node(0x01010005), nullptr);
+  EXPECT_FALSE(removeNode(rc, 0x01000005));
+}
+
+TEST_F(Scene, HighlightColourAndPickable) {
+  ASSERT_TRUE(addLibraryNode(rc, 1, 0, 0x01000001, vector3df(), vector3df(), vector3df(1, 1, 1)));
+  ISceneNode* n = node(0x01000001);
+  ASSERT_TRUE(highlightNode(rc, 0x01000001, true));
+  EXPECT_EQ(n->getMaterial(0).MaterialType, irr::video::EMT_LIGHTMAP);
+  EXPECT_EQ(n->getMaterial(0).getTexture(1), rc.guiTextures[0]);
+  ASSERT_TRUE(highlightNode(rc, 0x01000001, false));
+  EXPECT_EQ(n->getMaterial(0).MaterialType, irr::video::EMT_SOLID);
+  EXPECT_EQ(n->getMaterial(0).getTexture(1), nullptr);
+  EXPECT_FALSE(highlightNode(rc, 0x0100FFFF, true));
+
+  ASSERT_TRUE(colourNode(rc, 0x01000001, 10, 20, 30));
+  EXPECT_EQ(n->getMaterial(0).DiffuseColor, irr::video::SColor(255, 10, 20, 30));
+  EXPECT_EQ(n->getMaterial(0).AmbientColor, irr::video::SColor(255, 10, 20, 30));
+  EXPECT_EQ(n->getMaterial(0).ColorMaterial, irr::video::ECM_NONE);
+
+  ASSERT_TRUE(setPickable(rc, 0x01000001, false, 1, 0));
+  EXPECT_EQ(n->getTriangleSelector(), nullptr);
+  ASSERT_TRUE(setPickable(rc, 0x01000001, true, 1, 0));
+  EXPECT_NE(n->getTriangleSelector(), nullptr);
+  ASSERT_TRUE(setGlobalPickable(rc, 0x01000001, false, 3));
+  EXPECT_EQ(n->getTriangleSelector(), nullptr);
+  EXPECT_FALSE(setPickable(rc, 0x01000001, true, 999, 0));
+}
+
+TEST_F(Scene, PlacementPreviewsReplaceEachOtherAndAreNotPicked) {
+  ASSERT_TRUE(showPlacementPreview(rc, 3, 0));
+  ASSERT_TRUE(showPlacementPreview(rc, 4, 0));
+  EXPECT_EQ(count(kPlacementNodeId), 1);
+  ISceneNode* p = node(kPlacementNodeId);
+  EXPECT_TRUE(near(p->getPosition(), vector3df(0, -100, 0)));
+  EXPECT_EQ(p->getTriangleSelector(), nullptr);
+  movePlacementNode(rc, vector3df(1, 0, 1), vector3df(0, 90, 0), vector3df(2, 2, 2));
+  EXPECT_TRUE(near(p->getPosition(), vector3df(1, 0, 1)));
+  EXPECT_TRUE(near(p->getScale(), vector3df(2, 2, 2)));
+
+  ASSERT_TRUE(showGlobalPlacementPreview(rc, 2));
+  EXPECT_EQ(node(kPlacementNodeId)->getMaterial(0).getTexture(0), rc.guiTextures[0]);
+
+  // By a hook: the marker as parent, the entry as child at the negated hook position.
+  ASSERT_TRUE(showHookPlacementPreview(rc, 3, 0, vector3df(0, 30, 0), vector3df(2, 1, 2),
+                                       vector3df(0.5f, 0.25f, -1)));
+  EXPECT_EQ(count(kPlacementNodeId), 1);
+  ISceneNode* parent = node(kPlacementNodeId);
+  ISceneNode* child = node(kPlacementChildId);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->getParent(), parent);
+  EXPECT_TRUE(near(parent->getScale(), vector3df(1, 1, 1)));
+  EXPECT_TRUE(near(child->getPosition(), vector3df(-0.5f, -0.25f, 1)));
+  EXPECT_TRUE(near(child->getRotation(), vector3df(0, 30, 0)));
+  EXPECT_TRUE(near(child->getScale(), vector3df(2, 1, 2)));
+  EXPECT_EQ(child->getMaterial(0).MaterialType, irr::video::EMT_TRANSPARENT_ADD_COLOR);
+  for (irr::u32 i = 0; i < child->getMaterialCount(); ++i)
+    EXPECT_FALSE(child->getMaterial(i).BackfaceCulling);
+  removePlacementNode(rc);
+  EXPECT_EQ(node(kPlacementNodeId), nullptr);
+  EXPECT_EQ(node(kPlacementChildId), nullptr);
+}
+
+TEST_F(Scene, LabelsAndTextsInFontsZeroToFive) {
+  addLabel(rc, 6, "ignored", -1, vector3df(), 0x600);
+  EXPECT_EQ(node(0x600), nullptr);
+  addLabel(rc, 0, "Router 1", -1, vector3df(0, 1, 0), 0x601);
+  ASSERT_NE(node(0x601), nullptr);
+  EXPECT_EQ(node(0x601)->getType(), irr::scene::ESNT_TEXT);
+
+  ASSERT_TRUE(addLibraryNode(rc, 1, 0, 0x01000009, vector3df(), vector3df(), vector3df(2, 2, 2)));
+  add3DText(rc, "Core\nswitch", 0x01000009, 0x01050009, 0, vector3df(0, 1, 0), vector3df(0, 90, 0),
+            vector3df(0.5f, 0.5f, 0.5f));
+  auto* t = dynamic_cast<irr::scene::C3DText*>(node(0x01050009));
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->getParent(), node(0x01000009));
+  EXPECT_TRUE(near(t->getRotation(), vector3df(0, 90, 0)));
+  EXPECT_TRUE(near(t->getScale(), vector3df(0.5f, 0.5f, 0.5f)));
+  EXPECT_EQ(t->getGlyphs().size(), 10u);
+  EXPECT_FLOAT_EQ(t->getSize().Width, 0.1f);
+  irr::video::SColor top, bottom;
+  t->getColor(top, bottom);
+  EXPECT_EQ(top, irr::video::SColor(0xFF000000));
+
+  // At most 1023 characters; a font index of 6 or more makes no node.
+  std::string longText(1100, 'x');
+  add3DText(rc, longText.c_str(), -1, 0x01050010, 0, vector3df(), vector3df(), vector3df(1, 1, 1));
+  auto* l = dynamic_cast<irr::scene::C3DText*>(node(0x01050010));
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->getText().size(), 1023u);
+  EXPECT_EQ(l->getGlyphs().size(), 1023u);
+  add3DText(rc, "x", -1, 0x01050011, 6, vector3df(), vector3df(), vector3df(1, 1, 1));
+  EXPECT_EQ(node(0x01050011), nullptr);
+  EXPECT_TRUE(removeNode(rc, 0x01000009));  // the text goes with its element
+  EXPECT_EQ(node(0x01050009), nullptr);
+}
+
+TEST_F(Scene, PickingFindsTheFloorAndLooksThroughTheGhost) {
+  irr::core::vector3df at;
+  EXPECT_EQ(pickAt(rc, 512, 350, at), -1);
+  EXPECT_TRUE(near(at, vector3df(100000, -100000, 100000)));
+  ASSERT_TRUE(addFloorNode(rc));
+  rc.smgr->drawAll();  // settles absolute transforms as a drawn frame would
+  // The main camera at (0, 5, -5) looks at the origin: the middle of the screen is there.
+  EXPECT_EQ(pickAt(rc, 512, 350, at), kFloorNodeId);
+  EXPECT_NEAR(at.X, 0, 0.05f);
+  EXPECT_NEAR(at.Y, 0, 1e-3f);
+  EXPECT_NEAR(at.Z, 0, 0.05f);
+  // A point lower on the screen is nearer the camera.
+  EXPECT_EQ(pickAt(rc, 512, 600, at), kFloorNodeId);
+  EXPECT_LT(at.Z, -0.5f);
+
+  // An element standing at the origin is hit before the floor; the placement ghost is not.
+  ASSERT_TRUE(showPlacementPreview(rc, 1, 0));
+  movePlacementNode(rc, vector3df(0, 0, 0), vector3df(), vector3df(3, 3, 3));
+  rc.smgr->drawAll();
+  EXPECT_EQ(pickAt(rc, 512, 350, at), kFloorNodeId);
+  ASSERT_TRUE(addLibraryNode(rc, 1, 0, 0x01000002, vector3df(), vector3df(), vector3df(3, 3, 3)));
+  rc.smgr->drawAll();
+  EXPECT_EQ(pickAt(rc, 512, 350, at), 0x01000002);
+  EXPECT_GT(at.Y, 0);
+}
+
+TEST_F(Scene, APartTurnedInTheLibraryStandsWhereTheEditorShowsIt) {
+  // A flat bar along x, turned 90 degrees about Y: (1, 0, 0) goes to (0, 0, -1) in the merged
+  // mesh, and the mesh editor's node with rotation (0, 90, 0) shows it at the same place.
+  Mesh m;
+  ASSERT_EQ(addPart(m, PK_CUBE), 0);
+  GuiWindow& w = m.parts[0]->params;
+  setPartNumber(w, 20, 0);
+  setPartNumber(w, 21, 2);
+  setPartNumber(w, 22, 0);
+  setPartNumber(w, 23, 2);
+  setPartNumber(w, 25, 0);
+  setPartNumber(w, kParamRotY, 90);
+  MeshGeometry merged;
+  ASSERT_TRUE(buildMeshGeometry(m, merged));
+  PartGeometry part;
+  ASSERT_TRUE(buildPartGeometry(*m.parts[0], part));
+  ASSERT_NEAR(part.vertices[1].px, 1, 1e-6f);  // top p1 = (+1, 0, 0) before turning
+  EXPECT_NEAR(merged.geometry.vertices[1].px, 0, 1e-6f);
+  EXPECT_NEAR(merged.geometry.vertices[1].pz, -1, 1e-6f);
+
+  auto* buf = new irr::scene::SMeshBuffer();
+  for (const Vertex& v : part.vertices)
+    buf->Vertices.push_back(irr::video::S3DVertex(v.px, v.py, v.pz, v.nx, v.ny, v.nz,
+                                                  irr::video::SColor(v.color), v.u, v.v));
+  for (uint16_t i : part.indices) buf->Indices.push_back(i);
+  auto* mesh = new irr::scene::SMesh();
+  mesh->addMeshBuffer(buf);
+  buf->drop();
+  ASSERT_TRUE(addEditorFrame(rc, vector3df(), vector3df(), 1, 1, 1));
+  ASSERT_TRUE(addPlainNode(rc, mesh, kPartWindowBit | 0, nullptr, vector3df(), vector3df(0, 90, 0), 1));
+  mesh->drop();
+  ISceneNode* n = node(kPartWindowBit);
+  EXPECT_EQ(n->getParent(), node(kEditorFrameNodeId));
+  EXPECT_TRUE(node(kEditorFrameNodeId)->getMaterial(0).Wireframe);
+  n->updateAbsolutePosition();
+  vector3df p(part.vertices[1].px, part.vertices[1].py, part.vertices[1].pz);
+  n->getAbsoluteTransformation().transformVect(p);
+  const Vertex& v = merged.geometry.vertices[1];
+  EXPECT_TRUE(near(p, vector3df(v.px, v.py, v.pz))) << p.X << " " << p.Y << " " << p.Z;
+}
