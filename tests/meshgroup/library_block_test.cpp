@@ -3,6 +3,7 @@
 // refused with nothing left behind.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -264,4 +265,20 @@ TEST(LibraryBlock, WriterRefusesWhatItsReaderWould) {
   libs[0].entries[1].hookCount = 65;
   EXPECT_FALSE(writeLibraryBlock(w, libs));
   EXPECT_TRUE(w.buf.empty());
+}
+
+// The fuzz seeds stay valid blocks (first byte: odd for the current form, even for the old).
+TEST(LibraryBlock, FuzzSeedsAreValidBlocks) {
+  const char* src = std::getenv("QV_SOURCE_DIR");
+  ASSERT_NE(src, nullptr);
+  for (const char* name : {"current", "old"}) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(readWholeFile(std::string(src) + "/tests/meshgroup/library_block_corpus/" + name, bytes));
+    ASSERT_FALSE(bytes.empty());
+    std::vector<uint8_t> block(bytes.begin() + 1, bytes.end());
+    std::vector<StoredLibrary> libs;
+    EXPECT_TRUE(read(block, (bytes[0] & 1) ? 205 : 204, libs)) << name;
+    ASSERT_EQ(libs.size(), 1u);
+    EXPECT_EQ(libs[0].entries.size(), 1u);
+  }
 }
