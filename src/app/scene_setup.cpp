@@ -54,6 +54,7 @@ void setupScene(RenderContext& rc) {
   destroyDiagramLibraries(rc);
   rc.mainCamera = smgr->addCameraSceneNode(nullptr, core::vector3df(0, 5, -5),
                                            core::vector3df(0, 0, 0), NODE_MAIN_CAMERA, true);
+  rc.mainCamera->bindTargetAndRotation(true);
   setPerspective(rc, 0.07f, 0.045f);
 
   rc.previewCamera = smgr->addCameraSceneNode(nullptr, core::vector3df(0.2f, -49.5f, -0.5f),
