@@ -239,3 +239,49 @@ TEST_F(Scene, APartTurnedInTheLibraryStandsWhereTheEditorShowsIt) {
   const Vertex& v = merged.geometry.vertices[1];
   EXPECT_TRUE(near(p, vector3df(v.px, v.py, v.pz))) << p.X << " " << p.Y << " " << p.Z;
 }
+
+TEST_F(Scene, SceneSetUpMakesTheCamerasAndTheLight) {
+  ASSERT_TRUE(addFloorNode(rc));
+  setupScene(rc);
+  EXPECT_EQ(node(kFloorNodeId), nullptr);  // cleared
+  struct Cam {
+    int32_t id;
+    vector3df pos, target;
+  } cams[] = {{10, {0, 5, -5}, {0, 0, 0}}, {11, {0.2f, -49.5f, -0.5f}, {0, -50, 0}},
+              {14, {0, 10, 10}, {0, 0, 0}}};
+  for (const Cam& c : cams) {
+    auto* cam = dynamic_cast<irr::scene::ICameraSceneNode*>(node(c.id));
+    ASSERT_NE(cam, nullptr) << c.id;
+    EXPECT_TRUE(near(cam->getPosition(), c.pos)) << c.id;
+    EXPECT_TRUE(near(cam->getTarget(), c.target)) << c.id;
+  }
+  EXPECT_EQ(rc.smgr->getActiveCamera(), rc.mainCamera);
+  EXPECT_EQ(rc.mainCamera->getID(), 10);
+  EXPECT_TRUE(rc.mainCamera->getTargetAndRotationBinding());
+  const irr::core::matrix4& m = rc.mainCamera->getProjectionMatrix();
+  EXPECT_NEAR(m[0], 1.4285714f, 1e-6f);
+  EXPECT_NEAR(m[5], 2.2222221f, 1e-6f);
+  EXPECT_NEAR(m[10], 1.000025f, 1e-6f);
+  EXPECT_FLOAT_EQ(m[11], 1);
+  EXPECT_NEAR(m[14], -0.05000125f, 1e-8f);
+  EXPECT_FLOAT_EQ(m[15], 0);
+  EXPECT_FALSE(rc.mainCamera->isOrthogonal());
+  const irr::core::matrix4& pm = rc.previewCamera->getProjectionMatrix();
+  EXPECT_NEAR(pm[0], 1.3333334f, 1e-6f);
+  EXPECT_NEAR(pm[10], 0.01f, 1e-7f);
+  EXPECT_FLOAT_EQ(pm[15], 1);
+  EXPECT_TRUE(rc.previewCamera->isOrthogonal());
+  EXPECT_FLOAT_EQ(rc.viewWidth, 0.07f);
+  EXPECT_FLOAT_EQ(rc.viewHeight, 0.045f);
+  auto* light = dynamic_cast<irr::scene::ILightSceneNode*>(node(99));
+  ASSERT_NE(light, nullptr);
+  EXPECT_EQ(light->getLightType(), irr::video::ELT_DIRECTIONAL);
+  EXPECT_TRUE(near(light->getRotation(), vector3df(45, -15, 0)));
+  EXPECT_NEAR(rc.smgr->getAmbientLight().r, 96 / 255.f, 1e-6f);
+  // The orthographic projection of the main camera.
+  setOrthographic(rc, 20, 12);
+  EXPECT_TRUE(rc.mainCamera->isOrthogonal());
+  EXPECT_NEAR(rc.mainCamera->getProjectionMatrix()[0], 0.1f, 1e-7f);
+  EXPECT_NEAR(rc.mainCamera->getProjectionMatrix()[10], 1 / 1999.95f, 1e-9f);
+  EXPECT_FLOAT_EQ(rc.viewWidth, 20);
+}
