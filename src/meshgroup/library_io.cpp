@@ -86,14 +86,7 @@ bool storeEntry(const MeshEntry& e, StoredEntry& s) {
 scene::SMesh* restoreMesh(const StoredEntry& s) {
   auto* mesh = new scene::SMesh();
   for (const StoredBuffer& sb : s.buffers) {
-    auto* buffer = new scene::SMeshBuffer();
-    buffer->Vertices.reallocate(u32(sb.vertices.size()));
-    for (const Vertex& v : sb.vertices)
-      buffer->Vertices.push_back(video::S3DVertex(v.px, v.py, v.pz, v.nx, v.ny, v.nz,
-                                                  video::SColor(v.color), v.u, v.v));
-    buffer->Indices.reallocate(u32(sb.indices.size()));
-    for (uint16_t i : sb.indices) buffer->Indices.push_back(i);
-    buffer->recalculateBoundingBox();
+    scene::SMeshBuffer* buffer = makeEngineBuffer(sb.vertices, sb.indices);
     mesh->addMeshBuffer(buffer);
     buffer->drop();
   }

@@ -20,14 +20,7 @@ constexpr float kPreviewDepth = -50;
 const video::SColor kPreviewBackground(0, 128, 128, 128);
 
 scene::SMesh* makeEngineMesh(const PartGeometry& g) {
-  auto* buffer = new scene::SMeshBuffer();
-  buffer->Vertices.reallocate(u32(g.vertices.size()));
-  for (const Vertex& v : g.vertices)
-    buffer->Vertices.push_back(video::S3DVertex(v.px, v.py, v.pz, v.nx, v.ny, v.nz,
-                                                video::SColor(v.color), v.u, v.v));
-  buffer->Indices.reallocate(u32(g.indices.size()));
-  for (uint16_t i : g.indices) buffer->Indices.push_back(i);
-  buffer->recalculateBoundingBox();
+  scene::SMeshBuffer* buffer = makeEngineBuffer(g.vertices, g.indices);
   auto* mesh = new scene::SMesh();
   mesh->addMeshBuffer(buffer);
   buffer->drop();
@@ -125,6 +118,19 @@ void deleteLibrary(RenderContext& rc, MeshLibrary*& lib, bool removePreviews, bo
 }
 
 }  // namespace
+
+scene::SMeshBuffer* makeEngineBuffer(const std::vector<Vertex>& vertices,
+                                     const std::vector<uint16_t>& indices) {
+  auto* buffer = new scene::SMeshBuffer();
+  buffer->Vertices.reallocate(u32(vertices.size()));
+  for (const Vertex& v : vertices)
+    buffer->Vertices.push_back(video::S3DVertex(v.px, v.py, v.pz, v.nx, v.ny, v.nz,
+                                                video::SColor(v.color), v.u, v.v));
+  buffer->Indices.reallocate(u32(indices.size()));
+  for (uint16_t i : indices) buffer->Indices.push_back(i);
+  buffer->recalculateBoundingBox();
+  return buffer;
+}
 
 std::string nextTextureName(RenderContext& rc) {
   char name[128];

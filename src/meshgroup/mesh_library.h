@@ -17,6 +17,7 @@
 #include "app/render_context.h"
 #include "data/data_def.h"
 #include "data/remote_access.h"
+#include "meshgroup/geometry.h"
 #include "meshgroup/mesh_group.h"
 
 constexpr int kLibraryNameSize = 128;
@@ -57,6 +58,10 @@ std::string nextTextureName(RenderContext& rc);
 // Turns a texture record into a driver texture named name. Null when the record is not a valid
 // 8-bit-per-channel or 16-bit picture (floating-point formats are refused) or the driver fails.
 irr::video::ITexture* makeTexture(RenderContext& rc, const TextureRecord& t, const char* name);
+// An engine mesh buffer holding these vertices and 16-bit indices (the caller owns one
+// reference).
+irr::scene::SMeshBuffer* makeEngineBuffer(const std::vector<Vertex>& vertices,
+                                          const std::vector<uint16_t>& indices);
 
 // Fills lib (expected empty) from the mesh group file at path. On failure the entries made so
 // far stay in lib; the caller destroys it.
