@@ -36,10 +36,10 @@ TEST(ProgramStart, OpensItsWindowWithTheNewDiagramChoice) {
       {"floor under the dimming", 900, 600, kDimmedView},
       {"menu bar under the dimming", 3, 10, {104, 104, 128}},
   };
-  for (const Spot& s : spots) {
-    Rgb c = p.pixel(s.x, s.y);
-    EXPECT_TRUE(near(c, s.colour, 12)) << s.what << ": " << describe(c);
-  }
+  // A loaded machine may take a while to render the first frames in software.
+  for (const Spot& s : spots)
+    EXPECT_TRUE(p.waitForPixel(s.x, s.y, s.colour, 12, 8000))
+        << s.what << ": " << describe(p.pixel(s.x, s.y));
   if (HasFailure()) p.savePng("/tmp/qv_e2e_start.png");
 }
 
@@ -50,15 +50,15 @@ TEST(ProgramStart, CloseRequestAsksQuitAndKeepsRunning) {
   // The Quit window replaces the New Diagram window as the modal one.
   EXPECT_TRUE(p.waitForPixel(203, 300, kDimmedView, 12, 5000))
       << "New Diagram still shown: " << describe(p.pixel(203, 300));
-  EXPECT_TRUE(near(p.pixel(310, 146), kTitleActive, 12)) << describe(p.pixel(310, 146));
-  EXPECT_TRUE(near(p.pixel(303, 230), {224, 224, 255}, 12)) << describe(p.pixel(303, 230));
+  EXPECT_TRUE(p.waitForPixel(310, 146, kTitleActive, 12, 5000)) << describe(p.pixel(310, 146));
+  EXPECT_TRUE(p.waitForPixel(303, 230, {224, 224, 255}, 12, 5000)) << describe(p.pixel(303, 230));
   pause(1000);
   EXPECT_TRUE(p.running()) << p.log();
   // A second request is reported again: the first one was withdrawn, not kept for good.
   p.requestClose();
   pause(1000);
   EXPECT_TRUE(p.running());
-  EXPECT_TRUE(near(p.pixel(310, 146), kTitleActive, 12));
+  EXPECT_TRUE(p.waitForPixel(310, 146, kTitleActive, 12, 5000));
   if (HasFailure()) p.savePng("/tmp/qv_e2e_quit.png");
 }
 
