@@ -8,7 +8,7 @@
 #include <irrlicht.h>
 
 #include "app/modes.h"
-#include "app/render_context.h"
+#include "render/render_context.h"
 #include "gui/input.h"
 #include "gui/manager.h"
 #include "gui/window.h"

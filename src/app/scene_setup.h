@@ -1,6 +1,6 @@
 #pragma once
 // The scene's fixed nodes: the three cameras and the light, and the two projections.
-#include "app/render_context.h"
+#include "render/render_context.h"
 
 // Scene-node ids that belong to the scene itself.
 enum SceneNodeId : int {

@@ -1,6 +1,6 @@
 #include "gui/draw.h"
 
-#include "app/render_context.h"
+#include "render/render_context.h"
 #include "gui/draw_bars.h"
 #include "gui/draw_primitives.h"
 #include "gui/draw_window.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/render_context.h"
+#include "render/render_context.h"
 #include "gui/draw_primitives.h"
 #include "gui/manager.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/render_context.h"
+#include "render/render_context.h"
 #include "gui/text_measure.h"
 
 using irr::core::position2di;

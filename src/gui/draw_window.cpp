@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "app/render_context.h"
+#include "render/render_context.h"
 #include "gui/draw_primitives.h"
 #include "gui/text_measure.h"
 #include "gui/window.h"

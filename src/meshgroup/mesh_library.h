@@ -14,7 +14,7 @@
 
 #include <irrlicht.h>
 
-#include "app/render_context.h"
+#include "render/render_context.h"
 #include "data/data_def.h"
 #include "data/remote_access.h"
 #include "meshgroup/geometry.h"

@@ -11,7 +11,7 @@
 
 #include <irrlicht.h>
 
-#include "app/render_context.h"
+#include "render/render_context.h"
 
 constexpr int32_t kPlacementNodeId = 12;
 constexpr int32_t kPlacementChildId = 13;

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "app/render_context.h"
+#include "render/render_context.h"
 #include "gui/draw.h"
 #include "gui/manager.h"
 #include "gui/window.h"

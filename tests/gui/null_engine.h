@@ -6,7 +6,7 @@
 
 #include <irrlicht.h>
 
-#include "app/render_context.h"
+#include "render/render_context.h"
 
 struct NullEngine {
   RenderContext rc;

@@ -9,7 +9,7 @@
 
 #include <irrlicht.h>
 
-#include "app/render_context.h"
+#include "render/render_context.h"
 #include "app/scene_setup.h"
 #include "meshgroup/mesh_group.h"
 #include "meshgroup/mesh_library.h"

@@ -8,7 +8,7 @@
 #include <vector>
 #include <sys/stat.h>
 
-#include "app/render_context.h"
+#include "render/render_context.h"
 #include "app/scene_setup.h"
 #include "gui/draw.h"
 #include "gui/manager.h"

@@ -1,4 +1,4 @@
-#include "app/render_context.h"
+#include "render/render_context.h"
 
 #include <string>
 
