@@ -2,6 +2,7 @@
 // of the modal dialogs. Commands whose work belongs to a feature the program does not have yet
 // say so in a message box instead of doing nothing silently.
 #include "app/dispatch.h"
+#include "app/new_diagram.h"
 #include "app/quorvandel.h"
 
 namespace {
@@ -42,8 +43,7 @@ void openFixed(Quorvandel& app, int fixedIndex) {
   if (w.created) app.gui->openWindow(&w);
 }
 
-// Hooks of later features: the new-diagram templates, the file dialog's loading and saving.
-void createDiagram(Quorvandel&, int /*kind*/) {}
+// Hook of a later feature: the file dialog's loading and saving.
 void fileDialogButton(Quorvandel&, int /*windowId*/, int /*button*/) {}
 
 }  // namespace
@@ -109,9 +109,8 @@ void runToolbarCommand(Quorvandel& app, int command) {
 void windowButton(Quorvandel& app, int id, int widget) {
   switch (id) {
     case kAddMeshGroup:
-      // Loading mesh libraries comes with the libraries themselves.
-      if (widget == 11 && app.fixedWindows[FW_ADD_MESHGROUP].widgetText(10)) showNotAvailable(app);
-      else if (widget == 12) showNotAvailable(app);
+      if (widget == 11) addChosenPredefinedLibrary(app);
+      else if (widget == 12) showNotAvailable(app);  // custom libraries come with the file dialog
       break;
     case kAutoDiscovery:
       if (widget == 14) showNotAvailable(app);
@@ -154,7 +153,7 @@ void dialogClick(Quorvandel& app, int x, int y) {
       if (button >= 10 && button <= 14) {
         static const int kinds[5] = {1, 2, 3, 4, 0};  // Network, Datacenter, Office, Flow, Empty
         closeModal(app);
-        createDiagram(app, kinds[button - 10]);
+        createNewDiagram(app, kinds[button - 10]);
       }
       break;
     case kAbout:

@@ -3,6 +3,7 @@
 // below; until they exist, an event that reaches such a hook changes nothing.
 #include "app/dispatch.h"
 
+#include "app/new_diagram.h"
 #include "app/quorvandel.h"
 #include "gui/draw_primitives.h"
 
@@ -25,7 +26,6 @@ void placeMesh(Quorvandel&) {}
 void selectUnderBand(Quorvandel&) {}
 void finishBinding(Quorvandel&) {}
 void popupChoice(Quorvandel&, int32_t /*ownerKind*/, int32_t /*ownerValue*/, int32_t /*value*/) {}
-void removeMeshLibrary(Quorvandel&, int32_t /*library*/) {}
 void deleteSelection(Quorvandel&) {}
 void copySelection(Quorvandel&) {}
 void pasteAtViewCentre(Quorvandel&) {}
@@ -70,7 +70,7 @@ void performGuiClick(Quorvandel& app, const ClickResult& r) {
       }
       break;
     case CLICK_LIBRARY_DELETE:
-      removeMeshLibrary(app, r.value);
+      deleteMeshLibrary(app, r.value);
       break;
     case CLICK_WINDOW:
       if (GuiWindow* w = stackedWindow(gm, r.value)) windowButton(app, w->id, w->focusedWidgetId());

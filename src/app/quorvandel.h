@@ -8,6 +8,8 @@
 #include <irrlicht.h>
 
 #include "app/modes.h"
+#include "diagram/diagram_scene.h"
+#include "diagram/records.h"
 #include "render/render_context.h"
 #include "gui/input.h"
 #include "gui/manager.h"
@@ -109,6 +111,12 @@ class Quorvandel : public irr::IEventReceiver {
   bool controlHeld = false;
   bool quit = false;
   int discoveryState = 0;
+  // The diagram being edited (replaced by new, open and import), its selection, its nodes in
+  // the scene and the link through which the model keeps them in step.
+  std::unique_ptr<Diagram> diagram;
+  Selection selection;
+  DiagramScene diagramScene;
+  SceneLink diagramLink;
 
  private:
   void createRenderContext(DeviceChoice choice);

@@ -206,12 +206,23 @@ void ProgramUnderTest::requestClose() {
 }
 
 Rgb ProgramUnderTest::pixel(int x, int y) {
-  XImage* img = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
-  if (!img) return {-1, -1, -1};
-  unsigned long p = XGetPixel(img, 0, 0);
-  Rgb c{int((p & img->red_mask) >> 16), int((p & img->green_mask) >> 8), int(p & img->blue_mask)};
+  std::vector<Rgb> one = pixels(x, y, 1, 1);
+  return one.empty() ? Rgb{-1, -1, -1} : one[0];
+}
+
+std::vector<Rgb> ProgramUnderTest::pixels(int x, int y, int w, int h) {
+  std::vector<Rgb> out;
+  XImage* img = XGetImage(display, window, x, y, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
+  if (!img) return out;
+  out.reserve(size_t(w) * size_t(h));
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) {
+      unsigned long p = XGetPixel(img, i, j);
+      out.push_back({int((p & img->red_mask) >> 16), int((p & img->green_mask) >> 8),
+                     int(p & img->blue_mask)});
+    }
   XDestroyImage(img);
-  return c;
+  return out;
 }
 
 bool ProgramUnderTest::savePng(const std::string& path) {

@@ -38,6 +38,8 @@ struct ProgramUnderTest {
   void requestClose();
   // A pixel of the window, read from the X server.
   Rgb pixel(int x, int y);
+  // A w x h block of the window's pixels, row by row (empty when it cannot be read).
+  std::vector<Rgb> pixels(int x, int y, int w, int h);
   // Writes the window's picture as a PNG (for people reading a failed test's output).
   bool savePng(const std::string& path);
   // Runs xdotool with the given arguments against this display (real X input).

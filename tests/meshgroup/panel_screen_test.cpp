@@ -63,7 +63,7 @@ TEST(MeshPanelScreen, ThumbnailsOfTheLoadedLibraries) {
   ASSERT_TRUE(loadGlobalLibrary(rc, meshFile("globalMeshes.m2m")));
   ASSERT_TRUE(loadSnmpLibrary(rc, meshFile("snmp.m2m")));
   ASSERT_TRUE(addFloorNode(rc));
-  // What a new diagram of kind Network loads (templates arrive later): its libraries.
+  // Three of the generated libraries.
   for (const char* f : {"network.m2m", "ldevices.m2m", "servers.m2m"})
     ASSERT_TRUE(addLibrary(rc, meshFile(f))) << f;
 
