@@ -20,11 +20,42 @@ vector3df v3(Vec3 v) { return {v.x, v.y, v.z}; }
 
 uint8_t channel(int32_t c) { return uint8_t(std::clamp(c, 0, 255)); }
 
+// The global shapes are stored like every library mesh: geometry in mesh units and the real
+// size as the mesh's global size. Handles, markers and connector shapes are sized in world
+// units, so their node scales carry that size along.
+vector3df shapeSize(const RenderContext& rc, int32_t shape) {
+  const MeshEntry* e = findGlobalEntry(rc, shape);
+  return e ? vector3df(e->size[0], e->size[1], e->size[2]) : vector3df(1, 1, 1);
+}
+
 void drop(ISceneNode*& node, bool fromScene) {
   if (!node) return;
   if (fromScene) node->remove();
   node->drop();
   node = nullptr;
+}
+
+// The selection's light map: a warm tint the selected item's own texture shows through.
+irr::video::ITexture* selectionTexture(DiagramScene& s) {
+  if (s.selectionTexture || !s.rc->driver) return s.selectionTexture;
+  irr::video::IImage* img =
+      s.rc->driver->createImage(irr::video::ECF_A8R8G8B8, irr::core::dimension2du(8, 8));
+  if (!img) return nullptr;
+  img->fill(irr::video::SColor(255, 255, 200, 90));
+  s.selectionTexture = s.rc->driver->addTexture(nextTextureName(*s.rc).c_str(), img);
+  img->drop();
+  return s.selectionTexture;
+}
+
+// On: every material draws through the selection texture as its light map; off: solid again.
+void highlight(DiagramScene& s, ISceneNode* node, bool on) {
+  if (!node) return;
+  irr::video::ITexture* tex = on ? selectionTexture(s) : nullptr;
+  for (irr::u32 i = 0; i < node->getMaterialCount(); ++i) {
+    irr::video::SMaterial& m = node->getMaterial(i);
+    m.setTexture(1, tex);
+    m.MaterialType = on && tex ? irr::video::EMT_LIGHTMAP : irr::video::EMT_SOLID;
+  }
 }
 
 template <typename T>
@@ -53,26 +84,26 @@ Vec3 handlePosition(const Element& e, int32_t part) {
                                      : rotateHandlePosition(e);
 }
 
-// The children's place, scale and visibility follow the record.
-void placeChildren(const Element& e, ISceneNode* body) {
+// The children's place and scale follow the record.
+void placeChildren(const RenderContext& rc, const Element& e, ISceneNode* body) {
   const vector3df inverse = v3(inverseScale(e));
   for (ISceneNode* child : body->getChildren()) {
     const int32_t part = nodePart(child->getID());
     if (isHandle(part)) {
       child->setPosition(v3(handlePosition(e, part)));
-      child->setScale(inverse);
+      child->setScale(inverse * shapeSize(rc, handleShape(part)));
     } else if (part == kPartNameLabel) {
       child->setPosition(v3(nameLabelPosition(e)));
     } else if (part == kPartText) {
       child->setScale(v3(textScale(e)));
     } else if (part >= kPartFirstHook) {
-      child->setScale(inverse);
+      child->setScale(inverse * shapeSize(rc, kHookMarkerShape));
     }
   }
 }
 
 void showState(DiagramScene& s, const Element& e, ISceneNode* body) {
-  highlightSceneNode(*s.rc, body, e.selected);
+  highlight(s, body, e.selected);
   const bool handles = e.selected && e.editable;
   const bool hooks = e.hooksShown && e.editable;
   for (ISceneNode* child : body->getChildren()) {
@@ -122,10 +153,12 @@ void buildElement(DiagramScene& s, const Element& e) {
   const vector3df inverse = v3(inverseScale(e));
   for (int32_t part : {kPartScaleHandle, kPartHeightHandle, kPartRotateHandle})
     makeGlobalNode(rc, handleShape(part), body, elementNodeId(slot, part),
-                   v3(handlePosition(e, part)), vector3df(0, 0, 0), inverse);
+                   v3(handlePosition(e, part)), vector3df(0, 0, 0),
+                   inverse * shapeSize(rc, handleShape(part)));
+  const vector3df marker = inverse * shapeSize(rc, kHookMarkerShape);
   for (int32_t h = 0; h < e.hookCount && h < kMaxElementHooks; ++h)
     makeGlobalNode(rc, kHookMarkerShape, body, hookNodeId(slot, h), v3(e.hooks[h]),
-                   vector3df(0, 0, 0), inverse);
+                   vector3df(0, 0, 0), marker);
   showState(s, e, body);
 }
 
@@ -145,9 +178,9 @@ void elementChanged(DiagramScene& s, const Element& e, uint32_t change) {
     body->setPosition(v3(e.position));
     body->setRotation(v3(e.rotation));
     body->setScale(v3(e.scale));
-    placeChildren(e, body);
+    placeChildren(*s.rc, e, body);
   }
-  if (change & kElementLabelPlaced) placeChildren(e, body);
+  if (change & kElementLabelPlaced) placeChildren(*s.rc, e, body);
   if (change & kElementRecoloured)
     colourSceneNode(body, channel(e.colour[0]), channel(e.colour[1]), channel(e.colour[2]));
   if (change & kElementStateShown) showState(s, e, body);
@@ -170,9 +203,9 @@ void showConnectorState(DiagramScene& s, const Connector& c) {
   const int32_t slot = nodeSlot(c.id);
   if (size_t(slot) >= s.connectors.size()) return;
   ConnectorNodes& n = s.connectors[size_t(slot)];
-  for (ISceneNode* node : n.segments) highlightSceneNode(*s.rc, node, c.selected);
+  for (ISceneNode* node : n.segments) highlight(s, node, c.selected);
   for (size_t i = 0; i < n.handles.size() && i < size_t(c.pointCount); ++i)
-    highlightSceneNode(*s.rc, n.handles[i], c.points[i].selected);
+    highlight(s, n.handles[i], c.points[i].selected);
 }
 
 void buildConnector(DiagramScene& s, const Diagram& d, const Connector& c) {
@@ -182,12 +215,13 @@ void buildConnector(DiagramScene& s, const Diagram& d, const Connector& c) {
   RenderContext& rc = *s.rc;
   ConnectorNodes& n = at(s.connectors, slot);
   const int32_t shape = kConnectorShapes[c.type >= 0 && c.type < kConnectorTypeCount ? c.type : 0];
+  const vector3df shapeScale = shapeSize(rc, shape);
   ConnectorSegment segments[kMaxConnectorPoints + 1];
   const int32_t count = connectorSegments(d, c, segments);
   for (int32_t i = 0; i < count; ++i) {
     const SegmentTransform t = segmentTransform(segments[i].from, segments[i].to, c.width);
     ISceneNode* node = makeGlobalNode(rc, shape, nullptr, segmentNodeId(slot, segments[i].index),
-                                      v3(t.position), v3(t.rotation), v3(t.scale));
+                                      v3(t.position), v3(t.rotation), v3(t.scale) * shapeScale);
     if (!node) continue;
     node->grab();
     n.segments.push_back(node);
@@ -195,13 +229,12 @@ void buildConnector(DiagramScene& s, const Diagram& d, const Connector& c) {
   }
   if (c.editable && c.pointsShown) {
     n.handles.assign(size_t(std::clamp(c.pointCount, 0, kMaxConnectorPoints)), nullptr);
+    const vector3df handleScale = shapeSize(rc, kPointHandleShape) * kPointHandleScale;
     for (size_t i = 0; i < n.handles.size(); ++i) {
       const ConnectorPoint& p = c.points[i];
       ISceneNode* node = makeGlobalNode(rc, kPointHandleShape, nullptr,
                                         pointHandleNodeId(slot, int32_t(i)), {p.x, p.y, p.z},
-                                        vector3df(0, 0, 0),
-                                        vector3df(kPointHandleScale, kPointHandleScale,
-                                                  kPointHandleScale));
+                                        vector3df(0, 0, 0), handleScale);
       if (node) node->grab();
       n.handles[i] = node;
     }

@@ -34,6 +34,8 @@ struct DiagramScene {
   RenderContext* rc = nullptr;
   std::vector<irr::scene::ISceneNode*> bodies;  // by element slot; null: no nodes
   std::vector<ConnectorNodes> connectors;       // by connector slot
+  // What a selected item is drawn through (a light map that tints it); made on first use.
+  irr::video::ITexture* selectionTexture = nullptr;
 
   DiagramScene() = default;
   explicit DiagramScene(RenderContext& r) : rc(&r) {}

@@ -67,6 +67,15 @@ struct SceneFixture : ::testing::Test {
     n->getAbsoluteTransformation().transformVect(local);
     return local;
   }
+  // Where the two ends (lowest and highest y of its mesh) of a segment node land.
+  vector3df segmentEnd(ISceneNode* n, bool top) {
+    const auto& box = static_cast<irr::scene::IMeshSceneNode*>(n)->getMesh()->getBoundingBox();
+    return world(n, {0, top ? box.MaxEdge.Y : box.MinEdge.Y, 0});
+  }
+  vector3df shapeSize(int32_t shape) {
+    const MeshEntry* e = findGlobalEntry(rc, shape);
+    return {e->size[0], e->size[1], e->size[2]};
+  }
   bool highlighted(ISceneNode* n) {
     return n->getMaterialCount() > 0 && n->getMaterial(0).MaterialType == irr::video::EMT_LIGHTMAP;
   }
@@ -153,7 +162,8 @@ TEST_F(SceneFixture, HandleAndLabelGapsAreDividedByTheScale) {
   ISceneNode* scaleHandle = node(el.id | 0x10000);
   ISceneNode* label = node(el.id | 0x40000);
   ASSERT_NE(scaleHandle, nullptr);
-  EXPECT_TRUE(near(scaleHandle->getScale(), {2, 0.5f, 0.25f}));
+  // The handle keeps its own world size: the element's inverse scale times the shape's size.
+  EXPECT_TRUE(near(scaleHandle->getScale(), vector3df(2, 0.5f, 0.25f) * shapeSize(2)));
   // 0.1 world units beyond the right side and in front, whatever the scale.
   const vector3df h = world(scaleHandle, {0, 0, 0});
   EXPECT_NEAR(h.X, 1 + el.boundsMax.x * 0.5f + 0.1f, 1e-4);
@@ -165,7 +175,7 @@ TEST_F(SceneFixture, HandleAndLabelGapsAreDividedByTheScale) {
   // A new scale moves and rescales the children with it.
   ASSERT_TRUE(setElementScale(d, &link, a, {1, 1, 1}));
   EXPECT_TRUE(near(body->getScale(), {1, 1, 1}));
-  EXPECT_TRUE(near(scaleHandle->getScale(), {1, 1, 1}));
+  EXPECT_TRUE(near(scaleHandle->getScale(), shapeSize(2)));
   EXPECT_NEAR(world(scaleHandle, {0, 0, 0}).X, 1 + el.boundsMax.x + 0.1f, 1e-4);
   ASSERT_TRUE(setNamePosition(d, &link, a, kNameRight));
   EXPECT_NEAR(world(label, {0, 0, 0}).X, 1 + el.boundsMax.x + 0.6f, 1e-4);
@@ -174,7 +184,7 @@ TEST_F(SceneFixture, HandleAndLabelGapsAreDividedByTheScale) {
   // A zero scale never reaches a division: its gaps count as at scale 1.
   ASSERT_TRUE(setElementScale(d, &link, a, {0, 1, 1}));
   EXPECT_TRUE(std::isfinite(scaleHandle->getPosition().X));
-  EXPECT_TRUE(near(scaleHandle->getScale(), {1, 1, 1}));
+  EXPECT_TRUE(near(scaleHandle->getScale(), shapeSize(2)));
 }
 
 TEST_F(SceneFixture, NodesFollowLiftingAndScaling) {
@@ -209,7 +219,7 @@ TEST_F(SceneFixture, ReplacingTheMeshRebuildsTheBodyAndDetachesConnectorsToTheOr
   // The segment now starts at a's origin.
   ISceneNode* seg = node(segmentNodeId(k, 0));
   ASSERT_NE(seg, nullptr);
-  EXPECT_TRUE(near(world(seg, {0, -0.5f, 0}), {el.position.x, el.position.y, el.position.z}, 1e-3f));
+  EXPECT_TRUE(near(segmentEnd(seg, false), {el.position.x, el.position.y, el.position.z}, 1e-3f));
   // An element can never get a mesh that is not loaded.
   EXPECT_FALSE(replaceMesh(d, &link, a, makeMeshRef(5, 0)));
 }
@@ -229,23 +239,23 @@ TEST_F(SceneFixture, ConnectorSegmentsStretchFromAnchorToAnchor) {
     auto* seg = static_cast<irr::scene::IMeshSceneNode*>(node(segmentNodeId(k, s)));
     ASSERT_NE(seg, nullptr) << s;
     EXPECT_EQ(seg->getMesh(), arrow->mesh);
-    // The shape's ends (unit length along y) land on the path's points.
-    EXPECT_TRUE(near(world(seg, {0, -0.5f, 0}), {path[s].x, path[s].y, path[s].z}, 1e-3f)) << s;
-    EXPECT_TRUE(near(world(seg, {0, 0.5f, 0}), {path[s + 1].x, path[s + 1].y, path[s + 1].z}, 1e-3f)) << s;
-    EXPECT_FLOAT_EQ(seg->getScale().X, 0.25f);
+    // The shape's ends land on the path's points, its head (top) on the later one.
+    EXPECT_TRUE(near(segmentEnd(seg, false), {path[s].x, path[s].y, path[s].z}, 1e-3f)) << s;
+    EXPECT_TRUE(near(segmentEnd(seg, true), {path[s + 1].x, path[s + 1].y, path[s + 1].z}, 1e-3f)) << s;
+    EXPECT_FLOAT_EQ(seg->getScale().X, 0.25f * shapeSize(7).X);
   }
   EXPECT_EQ(node(segmentNodeId(k, 3)), nullptr);
-  // Point handles: marker 6, scale 2, at the points.
+  // Point handles: marker 6, twice its size, at the points.
   ISceneNode* h1 = node(pointHandleNodeId(k, 1));
   ASSERT_NE(h1, nullptr);
   EXPECT_EQ(pointHandleNodeId(k, 1), ((0x280 | 1) << 16) | (0x02000000 + k));
   EXPECT_TRUE(near(h1->getPosition(), {3, 2, 1}));
-  EXPECT_TRUE(near(h1->getScale(), {2, 2, 2}));
+  EXPECT_TRUE(near(h1->getScale(), shapeSize(6) * 2));
 
   // Moving an end element drags the segment that ends there.
   ASSERT_TRUE(moveElement(d, &link, b, 0, 2));
   ASSERT_TRUE(hookWorldPosition(d, b, 1, end));
-  EXPECT_TRUE(near(world(node(segmentNodeId(k, 2)), {0, 0.5f, 0}), {end.x, end.y, end.z}, 1e-3f));
+  EXPECT_TRUE(near(segmentEnd(node(segmentNodeId(k, 2)), true), {end.x, end.y, end.z}, 1e-3f));
   EXPECT_EQ(count(segmentNodeId(k, 2)), 1);  // rebuilt, not doubled
 
   // Selected: all segments highlighted; a selected point highlights its handle only.
