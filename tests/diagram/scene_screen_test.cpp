@@ -130,6 +130,19 @@ TEST(DiagramScreen, ElementsAndConnectorsShowWhereTheCameraSeesThem) {
                                 bare->getPixel(pt.X + dx, pt.Y + dy)) > 40;
       EXPECT_GT(changed, 5) << s.what << " not drawn at " << pt.X << ", " << pt.Y;
     }
+    // The name labels: black text 0.3 above each named element's top.
+    for (int32_t slot : {a, b}) {
+      const Element& e = *d.elements[size_t(slot)];
+      const irr::core::position2di pt = screen(
+          {e.position.x, e.position.y + e.boundsMax.y * e.scale.y + 0.3f, e.position.z});
+      int ink = 0;
+      for (int dy = -6; dy <= 6; ++dy)
+        for (int dx = -20; dx <= 20; ++dx) {
+          const SColor c = shot->getPixel(pt.X + dx, pt.Y + dy);
+          ink += c.getRed() < 70 && c.getGreen() < 70 && c.getBlue() < 70;
+        }
+      EXPECT_GT(ink, 15) << "the label of " << e.name << " at " << pt.X << ", " << pt.Y;
+    }
     bare->drop();
     shot->drop();
   }
