@@ -7,6 +7,7 @@
 
 #include <irrlicht.h>
 
+#include "app/discovery_control.h"
 #include "app/modes.h"
 #include "render/render_context.h"
 #include "gui/input.h"
@@ -108,7 +109,8 @@ class Quorvandel : public irr::IEventReceiver {
   std::string fileDialogFilter;
   bool controlHeld = false;
   bool quit = false;
-  int discoveryState = 0;
+  int discoveryState = 0;  // 0 none, 1 running, 2 results shown
+  DiscoveryControl discovery;
 
  private:
   void createRenderContext(DeviceChoice choice);
