@@ -219,6 +219,22 @@ Flow scanOneDevice(DiscoveryJob& job) {
 
 void workerMain(DiscoveryJob* job) { discoveryWork(*job); }
 
+// Takes the status lock, waiting at most kDiscoveryLockWaitMs. Either side holds it only to
+// copy a short text, so a short wait ends it; polling keeps to the plain mutex calls that
+// every tool (the thread sanitizer too) understands.
+bool lockStatus(DiscoveryJob& job) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kDiscoveryLockWaitMs);
+  for (int tries = 0; !job.lock.try_lock(); ++tries) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    if (tries < 16)
+      std::this_thread::yield();
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 }  // namespace
 
 DiscoveryNet realDiscoveryNet() {
@@ -241,7 +257,7 @@ void setDiscoveryStatus(DiscoveryJob& job, const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  if (!job.lock.try_lock_for(std::chrono::milliseconds(kDiscoveryLockWaitMs))) return;
+  if (!lockStatus(job)) return;
   copyFixed(job.status, text);
   job.lock.unlock();
 }
@@ -305,7 +321,7 @@ bool discoveryPoll(DiscoveryJob& job, char* out, size_t cap) {
   const bool running = job.mode.load() != kDiscoveryIdle;
   if (cap == 0) return running;
   out[0] = 0;
-  if (job.lock.try_lock_for(std::chrono::milliseconds(kDiscoveryLockWaitMs))) {
+  if (lockStatus(job)) {
     copyFixed(out, cap, job.status);
     job.lock.unlock();
   }

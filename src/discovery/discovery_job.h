@@ -51,7 +51,7 @@ struct DiscoveryJob {
   std::vector<L3Network*> networks;  // owned, in the order found
   std::atomic<int32_t> mode{kDiscoveryIdle};
   std::atomic<uint8_t> success{0};  // 1 when the worker ended normally (a cancel included)
-  std::timed_mutex lock;            // guards status
+  std::mutex lock;                  // guards status; taken only through lockStatus()
   char status[kDiscoveryStatusSize] = "";
   uint8_t currentNetwork[4] = {};  // the network being pinged
   uint8_t currentMask = 32;

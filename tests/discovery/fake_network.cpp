@@ -158,7 +158,10 @@ std::vector<std::string> Network::swept() const {
   return swept_;
 }
 
-void Network::hold() { held_ = true; }
+void Network::hold(bool evenAfterCancel) {
+  holdAfterCancel_ = evenAfterCancel;
+  held_ = true;
+}
 void Network::open() { held_ = false; }
 
 std::vector<std::string> Network::statuses() const {
@@ -167,11 +170,15 @@ std::vector<std::string> Network::statuses() const {
 }
 
 void Network::before() {
-  while (held_ && !(job_ && job_->cancel.load()))
+  for (;;) {
+    DiscoveryJob* job = job_.load();
+    if (!held_ || (!holdAfterCancel_ && job && job->cancel.load())) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  if (!job_) return;
+  }
+  DiscoveryJob* job = job_.load();
+  if (!job) return;
   char text[kDiscoveryStatusSize];
-  discoveryPoll(*job_, text, sizeof text);
+  discoveryPoll(*job, text, sizeof text);
   std::lock_guard<std::mutex> l(m_);
   if (statuses_.empty() || statuses_.back() != text) statuses_.push_back(text);
 }

@@ -71,8 +71,8 @@ class Network {
   void onExchange(std::function<void(const uint8_t addr[4])> fn) { onExchange_ = std::move(fn); }
 
   // Every sweep and exchange first waits until open() is called or the watched job's cancel
-  // byte is set.
-  void hold();
+  // byte is set; with evenAfterCancel, only open() ends the wait.
+  void hold(bool evenAfterCancel = false);
   void open();
   // Notes each new status text of the job, looked at before every sweep and exchange.
   void watch(DiscoveryJob* job) { job_ = job; }
@@ -96,7 +96,8 @@ class Network {
   int pingError_ = 0;
   std::function<void(const uint8_t addr[4])> onExchange_;
   std::atomic<bool> held_{false};
-  DiscoveryJob* job_ = nullptr;
+  std::atomic<bool> holdAfterCancel_{false};
+  std::atomic<DiscoveryJob*> job_{nullptr};
   std::vector<std::string> statuses_;
 };
 
