@@ -58,7 +58,7 @@ Flow sweep(DiscoveryJob& job, const char* format, const uint8_t* a, int mask = -
   char text[kDiscoveryStatusSize];
   formatAddress(text, sizeof text, format, a, mask);
   const int error = job.pingList.error;
-  if (error != 0 && error != ECANCELED)
+  if (error != 0 && error != ECANCELED && error != ENOMEM)
     setDiscoveryStatus(job, "%s No ICMP socket: %s.", text, std::strerror(error));
   else
     setDiscoveryStatus(job, "%s", text);
@@ -67,11 +67,10 @@ Flow sweep(DiscoveryJob& job, const char* format, const uint8_t* a, int mask = -
 
 // A scan's outcome as the worker's flow; a device that could not be read gets the address
 // where it was found.
-Flow visit(DiscoveryJob& job, const uint8_t address[4], int32_t mask, ScanResult* result) {
+Flow visit(DiscoveryJob& job, const uint8_t address[4], int32_t mask) {
   L3Device* dev = findDiscoveryDevice(job, address);
   if (!dev) return fail(job, "Error creating device %i.%i.%i.%i.", address);
   ScanResult r = dev->scanned ? ScanResult::Done : scanDiscoveryDevice(job, *dev);
-  if (result) *result = r;
   if (r == ScanResult::Cancelled) return Flow::Cancelled;
   if (r == ScanResult::NoMemory) return fail(job, "Error scanning %i.%i.%i.%i (memory).", address);
   if (r != ScanResult::Done && !giveDiscoveryPingInterface(job, *dev, address, mask))
@@ -159,7 +158,7 @@ Flow pingNetworks(DiscoveryJob& job) {
       if (job.cancel.load()) return Flow::Cancelled;
       const PingEntry e = job.pingList.entries[i];
       if (!e.reply) continue;
-      f = visit(job, e.address, job.currentMask, nullptr);
+      f = visit(job, e.address, job.currentMask);
       if (f != Flow::Go) return f;
     }
     job.pingList.entries.clear();
@@ -207,10 +206,9 @@ Flow followArpTables(DiscoveryJob& job) {
 Flow scanOneDevice(DiscoveryJob& job) {
   clearMarks(job);
   const PingEntry e = job.pingList.entries.front();
-  ScanResult r = ScanResult::Done;
   L3Device* dev = findDiscoveryDevice(job, e.address);
   if (!dev) return fail(job, "Error creating device %i.%i.%i.%i.", e.address);
-  r = scanDiscoveryDevice(job, *dev);
+  const ScanResult r = scanDiscoveryDevice(job, *dev);
   if (r == ScanResult::Cancelled) return Flow::Cancelled;
   if (r == ScanResult::NoMemory) return fail(job, "Error scanning %i.%i.%i.%i (memory).", e.address);
   if (r != ScanResult::Done) return initialDeviceUnread(job, r, e.address);

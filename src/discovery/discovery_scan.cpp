@@ -80,6 +80,17 @@ bool rowIndex(const Walk& w, int count, int64_t firstMax, int64_t* out) {
   return true;
 }
 
+// The next row of a walk; false at its end, with the scan's result so far in `result`.
+bool nextRow(const Agent& a, Walk& w, ScanResult& result) {
+  switch (walkNext(a, w)) {
+    case Step::Row: return true;
+    case Step::End: result = ScanResult::Done; return false;
+    case Step::Failed: result = ScanResult::Failed; return false;
+    case Step::Cancelled: result = ScanResult::Cancelled; return false;
+  }
+  return false;
+}
+
 // A GET of column.arcs...
 Exchange getIndexed(const Agent& a, VarBind& vb, const char* column, const int64_t* arcs,
                     int count) {
@@ -94,11 +105,8 @@ ScanResult readInterfaces(const Agent& a, L3Device& dev) {
   Walk w;
   walkStart(w, kOidIfIndex);
   VarBind vb;
-  for (;;) {
-    Step s = walkNext(a, w);
-    if (s == Step::End) return ScanResult::Done;
-    if (s == Step::Failed) return ScanResult::Failed;
-    if (s == Step::Cancelled) return ScanResult::Cancelled;
+  ScanResult result = ScanResult::Done;
+  while (nextRow(a, w, result)) {
     if (w.row.valueType != kSnmpInteger) return ScanResult::Failed;
     const int32_t index = varBindInt(w.row);
     if (index < 0) continue;  // not an index that can name a row
@@ -116,6 +124,7 @@ ScanResult readInterfaces(const Agent& a, L3Device& dev) {
     if (pos < 0) return ScanResult::NoMemory;
     dev.interfaces[size_t(pos)]->seen = 1;
   }
+  return result;
 }
 
 // Step: the IPv4 address table. Each address goes to the interface of its index.
@@ -123,11 +132,8 @@ ScanResult readIPv4(const Agent& a, L3Device& dev) {
   Walk w;
   walkStart(w, kOidIpAdEntAddr);
   VarBind vb;
-  for (;;) {
-    Step s = walkNext(a, w);
-    if (s == Step::End) return ScanResult::Done;
-    if (s == Step::Failed) return ScanResult::Failed;
-    if (s == Step::Cancelled) return ScanResult::Cancelled;
+  ScanResult result = ScanResult::Done;
+  while (nextRow(a, w, result)) {
     uint8_t address[4];
     if (!varBindIPv4(w.row, address)) return ScanResult::Failed;
     const int64_t arcs[4] = {address[0], address[1], address[2], address[3]};
@@ -144,17 +150,15 @@ ScanResult readIPv4(const Agent& a, L3Device& dev) {
     if (addL3InterfaceIPv4(*dev.interfaces[size_t(pos)], address, mask) < 0)
       return ScanResult::NoMemory;
   }
+  return result;
 }
 
 // Step: the IPv6 address table, indexed by the interface and the 16 address bytes.
 ScanResult readIPv6(const Agent& a, L3Device& dev) {
   Walk w;
   walkStart(w, kOidIpv6AddrPfxLength);
-  for (;;) {
-    Step s = walkNext(a, w);
-    if (s == Step::End) return ScanResult::Done;
-    if (s == Step::Failed) return ScanResult::Failed;
-    if (s == Step::Cancelled) return ScanResult::Cancelled;
+  ScanResult result = ScanResult::Done;
+  while (nextRow(a, w, result)) {
     if (w.row.valueType != kSnmpInteger) return ScanResult::Failed;
     int64_t index[17];
     if (!rowIndex(w, 17, INT32_MAX, index)) continue;
@@ -167,6 +171,7 @@ ScanResult readIPv6(const Agent& a, L3Device& dev) {
     if (addL3InterfaceIPv6(*dev.interfaces[size_t(pos)], groups, prefix) < 0)
       return ScanResult::NoMemory;
   }
+  return result;
 }
 
 L3Network* appendNetwork(DiscoveryJob& job) {
@@ -210,11 +215,8 @@ ScanResult readDiscoveryArp(DiscoveryJob& job, L3Device& dev, const char* commun
   Walk w;
   walkStart(w, kOidIpNetToMediaType);
   VarBind vb;
-  for (;;) {
-    Step s = walkNext(a, w);
-    if (s == Step::End) return ScanResult::Done;
-    if (s == Step::Failed) return ScanResult::Failed;
-    if (s == Step::Cancelled) return ScanResult::Cancelled;
+  ScanResult result = ScanResult::Done;
+  while (nextRow(a, w, result)) {
     if (w.row.valueType != kSnmpInteger || varBindInt(w.row) != 3) continue;  // dynamic only
     int64_t index[5];
     if (!rowIndex(w, 5, INT32_MAX, index)) continue;
@@ -228,6 +230,7 @@ ScanResult readDiscoveryArp(DiscoveryJob& job, L3Device& dev, const char* commun
     std::memcpy(physical, vb.value, size_t(vb.valueLength));
     if (!addL3ArpEntry(dev, 3, address, physical, int32_t(index[0]))) return ScanResult::NoMemory;
   }
+  return result;
 }
 
 bool attachToDiscoveryNetwork(DiscoveryJob& job, L3Interface& iface) {

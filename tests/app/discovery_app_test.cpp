@@ -55,6 +55,13 @@ struct DiscoveryDriver : AppDriver {
   }
   void choosePing() { click(kFormX + 60, kFormY + 15 + 190 + 22); }
   void start() { click(kFormX + 100, kFormY + 15 + 240); }
+  // Opens the form, types the communities and starts; the run is then going.
+  void startWith(const char* communities) {
+    openForm();
+    typeCommunities(communities);
+    start();
+    ASSERT_EQ(app->discoveryState, 1);
+  }
   void cancelRun() { click(kStatusX + 200, kStatusY + 15 + 120); }
   void closeMessage() { click(kMessageButtonX, kMessageButtonY); }
 
@@ -118,10 +125,7 @@ TEST(DiscoveryApp, TheFormSaysWhatIsWrongAndStaysOpen) {
 TEST(DiscoveryApp, ARunFromTheFormToTheResultsWindowAndBack) {
   DiscoveryDriver d;
   d.net.hold();
-  d.openForm();
-  d.typeCommunities("wrong\rc");
-  d.start();
-  ASSERT_EQ(d.app->discoveryState, 1);
+  d.startWith("wrong\rc");
   EXPECT_FALSE(d.gui().isOnStack(&d.form()));
   EXPECT_TRUE(d.gui().isOnStack(&d.status()));
   EXPECT_STREQ(d.statusLabel(), "Initializing Discovery");
@@ -168,10 +172,7 @@ TEST(DiscoveryApp, ARunFromTheFormToTheResultsWindowAndBack) {
 TEST(DiscoveryApp, CancelStopsTheRunAndNoOtherStartsUntilItsWorkerHasEnded) {
   DiscoveryDriver d;
   d.net.hold(true);  // the worker stays in its exchange even after the cancel
-  d.openForm();
-  d.typeCommunities("c");
-  d.start();
-  ASSERT_EQ(d.app->discoveryState, 1);
+  d.startWith("c");
   d.net.watch(d.app->discovery.job.get());
   d.cancelRun();
   EXPECT_EQ(d.app->discoveryState, 0);
@@ -196,9 +197,7 @@ TEST(DiscoveryApp, CancelStopsTheRunAndNoOtherStartsUntilItsWorkerHasEnded) {
 
 TEST(DiscoveryApp, AStartWhileResultsAreShownIsRefused) {
   DiscoveryDriver d;
-  d.openForm();
-  d.typeCommunities("c");
-  d.start();
+  d.startWith("c");
   ASSERT_TRUE(d.passUntil([&] { return d.app->discoveryState == 2; }));
   d.gui().openWindow(&d.form());  // the form cannot be reached by the menu now; open it anyway
   d.start();
@@ -224,10 +223,7 @@ TEST(DiscoveryApp, AFailedRunShowsItsLastStatusAndDropsTheJob) {
 TEST(DiscoveryApp, EndingTheProgramDuringARunStopsItsWorker) {
   DiscoveryDriver d;
   d.net.hold();
-  d.openForm();
-  d.typeCommunities("c");
-  d.start();
-  ASSERT_EQ(d.app->discoveryState, 1);
+  d.startWith("c");
   d.net.watch(d.app->discovery.job.get());
   d.app.reset();  // joins the worker, which sees the cancel; nothing leaks
   SUCCEED();

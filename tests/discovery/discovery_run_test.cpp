@@ -63,6 +63,19 @@ struct Lab {
   }
 };
 
+// What the lab's devices and first networks are found as (see records::deviceText).
+const std::string kCore1 =
+    "core-1 | eth-a 10.1.1.1/24 2001:DB8:1:0:0:0:0:1/64 FE80:0:0:0:0:0:0:1/64 @10.1.1.0/24 | "
+    "eth-b 10.1.2.1/24 @10.1.2.0/24";
+const std::string kCore2 =
+    "core-2 | eth-b 10.1.2.2/24 @10.1.2.0/24 | eth-c 10.1.3.1/24 @10.1.3.0/24";
+const std::string kHost1 = "host-1 | eth0 10.1.1.20/24 @10.1.1.0/24";
+const std::string kPinged21 = "10.1.1.21 | ping 10.1.1.21/24 @10.1.1.0/24";
+const std::string kLanA =
+    "10.1.1.0/24 2001:DB8:1:0:0:0:0:0/64 FE80:0:0:0:0:0:0:0/64 "
+    "[core-1:eth-a host-1:eth0 10.1.1.21:ping]";
+const std::string kLanB = "10.1.2.0/24 [core-1:eth-b core-2:eth-b]";
+
 // Starts the job and waits (with a deadline) for its worker to end; returns the final status.
 std::string run(DiscoveryJob& job, fake::Network& net, int32_t mode, const char* address,
                 const std::vector<std::string>& communities) {
@@ -99,18 +112,16 @@ TEST(DiscoveryRun, PingingNetworksSweepsEachNetworkOfMask22To30Once) {
             (std::vector<std::string>{"10.1.1.1/32", "10.1.1.1/24", "10.1.2.1/24", "10.1.3.1/24"}));
   EXPECT_EQ(records::devices(job.devices),
             (std::vector<std::string>{
-                "core-1 | eth-a 10.1.1.1/24 2001:DB8:1:0:0:0:0:1/64 FE80:0:0:0:0:0:0:1/64 "
-                "@10.1.1.0/24 | eth-b 10.1.2.1/24 @10.1.2.0/24",
-                "host-1 | eth0 10.1.1.20/24 @10.1.1.0/24",
-                "10.1.1.21 | ping 10.1.1.21/24 @10.1.1.0/24",
-                "core-2 | eth-b 10.1.2.2/24 @10.1.2.0/24 | eth-c 10.1.3.1/24 @10.1.3.0/24",
+                kCore1,
+                kHost1,
+                kPinged21,
+                kCore2,
                 "10.1.3.30 | ping 10.1.3.30/24 @10.1.3.0/24",
             }));
   EXPECT_EQ(records::networks(job.networks),
             (std::vector<std::string>{
-                "10.1.1.0/24 2001:DB8:1:0:0:0:0:0/64 FE80:0:0:0:0:0:0:0/64 "
-                "[core-1:eth-a host-1:eth0 10.1.1.21:ping]",
-                "10.1.2.0/24 [core-1:eth-b core-2:eth-b]",
+                kLanA,
+                kLanB,
                 "10.1.3.0/24 [core-2:eth-c 10.1.3.30:ping]",
             }));
   EXPECT_EQ(job.devices[0]->community, "lab-ro");
@@ -135,20 +146,18 @@ TEST(DiscoveryRun, UsingArpTablesFollowsDynamicNeighboursWithTheirInterfacesMask
   // interface is visited with mask 32; alone on its network, it loses that interface.
   EXPECT_EQ(records::devices(job.devices),
             (std::vector<std::string>{
-                "core-1 | eth-a 10.1.1.1/24 2001:DB8:1:0:0:0:0:1/64 FE80:0:0:0:0:0:0:1/64 "
-                "@10.1.1.0/24 | eth-b 10.1.2.1/24 @10.1.2.0/24",
-                "host-1 | eth0 10.1.1.20/24 @10.1.1.0/24",
-                "10.1.1.21 | ping 10.1.1.21/24 @10.1.1.0/24",
+                kCore1,
+                kHost1,
+                kPinged21,
                 "192.168.7.7",
-                "core-2 | eth-b 10.1.2.2/24 @10.1.2.0/24 | eth-c 10.1.3.1/24 @10.1.3.0/24",
+                kCore2,
                 "10.1.3.30 | ping 10.1.3.30/24 @10.1.3.0/24",
                 "10.1.3.40 | ping 10.1.3.40/24 @10.1.3.0/24",
             }));
   EXPECT_EQ(records::networks(job.networks),
             (std::vector<std::string>{
-                "10.1.1.0/24 2001:DB8:1:0:0:0:0:0/64 FE80:0:0:0:0:0:0:0/64 "
-                "[core-1:eth-a host-1:eth0 10.1.1.21:ping]",
-                "10.1.2.0/24 [core-1:eth-b core-2:eth-b]",
+                kLanA,
+                kLanB,
                 "10.1.3.0/24 [core-2:eth-c 10.1.3.30:ping 10.1.3.40:ping]",
             }));
   std::vector<std::string> list;
@@ -185,8 +194,7 @@ TEST(DiscoveryRun, OneDeviceReadsOnlyThatDeviceAndPrunesNothing) {
             "AutoDiscovery finished.");
   EXPECT_EQ(lab.net.sweeps.load(), 0);
   EXPECT_EQ(records::devices(job.devices),
-            (std::vector<std::string>{
-                "core-2 | eth-b 10.1.2.2/24 @10.1.2.0/24 | eth-c 10.1.3.1/24 @10.1.3.0/24"}));
+            (std::vector<std::string>{kCore2}));
   EXPECT_EQ(records::networks(job.networks),
             (std::vector<std::string>{"10.1.2.0/24 [core-2:eth-b]", "10.1.3.0/24 [core-2:eth-c]"}));
   EXPECT_EQ(job.devices[0]->arp.size(), 3u);

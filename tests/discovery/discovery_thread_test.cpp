@@ -43,6 +43,17 @@ std::string waitForEnd(DiscoveryJob& job) {
 
 const uint8_t kRouter[4] = {10, 20, 1, 1};
 
+// The small lab and a job watched by it (its status texts noted, its holds ended by a cancel).
+struct WatchedJob : testing::Test {
+  fake::Network net;
+  DiscoveryJob job;
+  void SetUp() override {
+    smallLab(net);
+    job.net = net.net();
+    net.watch(&job);
+  }
+};
+
 }  // namespace
 
 TEST(DiscoveryThreads, TheFirstStatusShowsUntilTheWorkerMovesOnAndASecondStartIsRefused) {
@@ -73,12 +84,7 @@ TEST(DiscoveryThreads, TheFirstStatusShowsUntilTheWorkerMovesOnAndASecondStartIs
   }
 }
 
-TEST(DiscoveryThreads, ACancelRightAfterTheStartIsNotLost) {
-  fake::Network net;
-  smallLab(net);
-  DiscoveryJob job;
-  job.net = net.net();
-  net.watch(&job);
+TEST_F(WatchedJob, ACancelRightAfterTheStartIsNotLost) {
   net.hold();  // the worker waits at its first sweep until it sees the cancel
   ASSERT_EQ(discoveryStart(job, kDiscoveryPing, kRouter, {"c"}), DiscoveryStart::Started);
   discoveryCancel(job);
@@ -87,12 +93,7 @@ TEST(DiscoveryThreads, ACancelRightAfterTheStartIsNotLost) {
   EXPECT_TRUE(job.devices.empty());
 }
 
-TEST(DiscoveryThreads, CancelInTheMiddleOfARunStopsAtTheNextExchange) {
-  fake::Network net;
-  smallLab(net);
-  DiscoveryJob job;
-  job.net = net.net();
-  net.watch(&job);
+TEST_F(WatchedJob, CancelInTheMiddleOfARunStopsAtTheNextExchange) {
   std::atomic<int> exchanges{0};
   net.onExchange([&](const uint8_t*) {
     if (++exchanges == 5) discoveryCancel(job);
