@@ -55,6 +55,9 @@ struct Parser {
   // The open elements, the root first, with the line count at each one's start.
   std::vector<XmlNode*> open;
   std::vector<int32_t> openedAt;
+  // The character data since the last tag: spaces held back, and whether other text came.
+  size_t pendingSpaces = 0;
+  bool runHasText = false;
 
   bool countItem() { return ++items <= kXmlMaxItems; }
 
@@ -151,11 +154,22 @@ struct Parser {
       }
       if (c != '<') {
         if (!isTextByte(c)) continue;
+        // Spaces that only indent the next tag are layout: a run of them is kept only once
+        // other text joins it, so an indented element may hold any number of children.
+        if (c == ' ' && !runHasText) {
+          ++pendingSpaces;
+          continue;
+        }
         std::string& text = open.back()->text;
-        if (text.size() >= kXmlMaxText) return false;
+        if (text.size() + pendingSpaces >= kXmlMaxText) return false;
+        text.append(pendingSpaces, ' ');
         text.push_back(static_cast<char>(c));
+        pendingSpaces = 0;
+        runHasText = true;
         continue;
       }
+      pendingSpaces = 0;
+      runHasText = false;
       const int next = in.get();
       if (next == '!' || next == '?') {
         if (!skipMarkup()) return false;

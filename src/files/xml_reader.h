@@ -39,8 +39,10 @@ struct XmlNode {
 //
 // Inside a start tag, blanks (spaces, tabs, line breaks) separate the name and attributes, so
 // a tag may span lines, and "/>" may follow the last attribute with or without a blank. A
-// carriage return is never part of a name, text or value. An end tag must name the element
-// it closes exactly, with no blanks; the file may end only outside every element.
+// carriage return is never part of a name, text or value. Line feeds, tabs and other control
+// bytes are no part of a text, and neither is a run of spaces alone between two tags. An end
+// tag must name the element it closes exactly, with no blanks; the file may end only outside
+// every element.
 bool parseXml(const uint8_t* data, size_t size, XmlNode& root, int32_t& lineCount);
 
 // The n-th child named name (0-based, counting only children of that name); null when none.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/byte_io.h"
+#include "files/xml_import.h"
 #include "files/xml_reader.h"
 #include "files/xml_render.h"
 
@@ -67,6 +68,11 @@ TEST(XmlReader, ReadsTheSubsetDiagramFilesUse) {
       {"blanks before > of a start tag", "<a \n>text</a>", "<a>text</a>"},
       {"text runs collected around children, control bytes dropped",
        "<e>one \t<b/>two\xff\x01 three</e>", "<e>one two three<b></b></e>"},
+      {"spaces alone between tags are layout, however many children",
+       "<elements>" + repeat("\n    <e/>", 300) + "\n  </elements>",
+       "<elements>" + repeat("<e></e>", 300) + "</elements>"},
+      {"spaces inside and around other text are kept", "<a>  x  <b/>  </a>",
+       "<a>  x  <b></b></a>"},
       {"no entities", "<e name=\"A&amp;B\">&lt;</e>", "<e name=\"A&amp;B\">&lt;</e>"},
       {"any byte but a quote in a value; CR dropped there too",
        "<a v=\"x>y<z\r\n'w'\xff\"/>", "<a v=\"x>y<z\n'w'\xff\"></a>"},
@@ -129,7 +135,7 @@ TEST(XmlReader, CountsLinesOfEveryEnding) {
 }
 
 // Damaged and hostile input: refused, the tree left empty, with the number of line breaks
-// read before the fault.
+// read before the fault in the error text.
 TEST(XmlReader, RefusesDamagedAndHostileInput) {
   const std::string deep = repeat("<a>\n", 100000);
   struct Case {
@@ -174,6 +180,12 @@ TEST(XmlReader, RefusesDamagedAndHostileInput) {
     EXPECT_FALSE(p.ok) << c.what;
     EXPECT_EQ(p.lines, c.lines) << c.what;
     EXPECT_TRUE(p.root.name.empty() && p.root.children.empty()) << c.what;
+    // What the user is told.
+    XmlImport imp;
+    EXPECT_FALSE(openXmlImportBytes(imp, reinterpret_cast<const uint8_t*>(c.in.data()),
+                                    c.in.size(), ""));
+    EXPECT_EQ(std::string(imp.error), "Error in file. Line: " + std::to_string(c.lines))
+        << c.what;
   }
 }
 
