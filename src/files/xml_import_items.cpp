@@ -55,9 +55,9 @@ bool readBindingEnd(const XmlImport& imp, const XmlNode* node, int32_t& slot, in
 
 }  // namespace
 
-bool readXmlElement(XmlImport& imp, const XmlNode& e, int32_t index, XmlElementSpec& spec) {
+bool readXmlElement(XmlImport& imp, const XmlNode& e, int32_t index, XmlElementPlan& plan) {
   setXmlImportError(imp, "Error processing element %i", index);
-  XmlElementSpec s;
+  XmlElementPlan s;
   s.name = xmlAttribute(e, "name");
   if (const XmlNode* n = xmlChild(e, "position"); n && !readTriple(*n, "x", "y", "z", s.position))
     return false;
@@ -73,16 +73,16 @@ bool readXmlElement(XmlImport& imp, const XmlNode& e, int32_t index, XmlElementS
     return false;
   if (!readColour(e, s.colour)) return false;
   if (s.library < 0 || s.library >= imp.libraryCount || s.mesh < 0) return false;
-  spec = s;
+  plan = s;
   return true;
 }
 
-bool placeXmlElement(const XmlElementSpec& spec, const float size[3], const float bounds[6],
+bool placeXmlElement(const XmlElementPlan& plan, const float size[3], const float bounds[6],
                      float position[3], float scale[3]) {
   float p[3], s[3];
   for (int i = 0; i < 3; ++i) {
-    p[i] = 2 * spec.position[i];
-    s[i] = size[i] * spec.scale[i];
+    p[i] = 2 * plan.position[i];
+    s[i] = size[i] * plan.scale[i];
   }
   const float bottom = p[1] + bounds[1] * s[1];
   if (bottom < 0) p[1] -= bottom;
@@ -123,9 +123,9 @@ bool readXmlElementL3(XmlImport& imp, const XmlNode& e, int32_t index, ElementL3
   return true;
 }
 
-bool readXmlConnector(XmlImport& imp, const XmlNode& c, int32_t index, XmlConnectorSpec& spec) {
+bool readXmlConnector(XmlImport& imp, const XmlNode& c, int32_t index, XmlConnectorPlan& plan) {
   setXmlImportError(imp, "Error processing connector %i", index);
-  XmlConnectorSpec s;
+  XmlConnectorPlan s;
   int32_t width = 2;
   if (xmlAttribute(c, "type") && (!xmlInteger(c, "type", s.type) || s.type < 0 || s.type > 3))
     return false;
@@ -149,7 +149,7 @@ bool readXmlConnector(XmlImport& imp, const XmlNode& c, int32_t index, XmlConnec
   }
   const size_t freeEnds = size_t(s.start.slot < 0) + size_t(s.end.slot < 0);
   if (s.points.size() < freeEnds) return false;
-  spec = std::move(s);
+  plan = std::move(s);
   return true;
 }
 
@@ -167,11 +167,11 @@ bool importXmlConnectorL3(XmlImport& imp, const XmlNode& c, int32_t index, L3Dev
   return iface != nullptr;
 }
 
-bool readXmlBinding(const XmlImport& imp, const XmlNode& b, XmlBindingSpec& spec) {
-  XmlBindingSpec s;
+bool readXmlBinding(const XmlImport& imp, const XmlNode& b, XmlBindingPlan& plan) {
+  XmlBindingPlan s;
   if (!readBindingEnd(imp, xmlChild(b, "src"), s.source, s.sourceHook) ||
       !readBindingEnd(imp, xmlChild(b, "dst"), s.target, s.targetHook))
     return false;
-  spec = s;
+  plan = s;
   return true;
 }

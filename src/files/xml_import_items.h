@@ -4,14 +4,15 @@
 //
 // Per "e" element at index i the caller sets the slot map (files/xml_import.h) whatever
 // happens, so later references resolve:
-//   readXmlElement; find mesh spec.mesh of library spec.library (none: fail);
+//   readXmlElement; find mesh plan.mesh of library plan.library (none: fail);
 //   placeXmlElement; make the element (skipped: slot -1, go on with the next "e");
 //   set its name; importXmlElementData on its data and commands; readXmlElementL3.
 // Per "c" element: readXmlConnector (its ends are slots already), check each end's hook
 // against that element's hooks, make the connector and its further points,
 // importXmlConnectorData, and importXmlConnectorL3 with the device and network at its ends.
 // Per "b" element: readXmlBinding, then bind.
-// Each step sets the error text of its stage before it reads anything.
+// Each step sets the error text of its stage before it reads anything; bindings keep the
+// stage's own "Error loading bindings".
 #include <cstdint>
 #include <vector>
 
@@ -20,7 +21,7 @@
 #include "data/remote_access.h"
 #include "files/xml_import.h"
 
-struct XmlElementSpec {
+struct XmlElementPlan {
   const char* name = nullptr;     // null when the file gives none; points into the tree
   float position[3] = {0, 0, 0};  // as written: half the world units
   float scale[3] = {1, 1, 1};     // factors of the mesh's default size, each > 0
@@ -33,14 +34,14 @@ struct XmlElementSpec {
 // Error text "Error processing element %i". The optional "position", "scale" (each > 0),
 // "rotation" ("y") and "color" ("r", "g", "b") children need all their attributes as numbers;
 // "meshdata" needs "mg" in 0..libraryCount-1 and "me" >= 0 (whether the library holds that
-// mesh is the caller's to check). spec is filled only on success.
-bool readXmlElement(XmlImport& imp, const XmlNode& e, int32_t index, XmlElementSpec& spec);
+// mesh is the caller's to check). plan is filled only on success.
+bool readXmlElement(XmlImport& imp, const XmlNode& e, int32_t index, XmlElementPlan& plan);
 
 // The element's world placement on a mesh of default size `size` and bounds (minimum x, y, z,
-// maximum x, y, z, before scaling): the position doubled, the scale the size times the spec's
+// maximum x, y, z, before scaling): the position doubled, the scale the size times the plan's
 // factors, and y raised so that the mesh's bottom is not below the floor. False when a result
 // is not a finite number.
-bool placeXmlElement(const XmlElementSpec& spec, const float size[3], const float bounds[6],
+bool placeXmlElement(const XmlElementPlan& plan, const float size[3], const float bounds[6],
                      float position[3], float scale[3]);
 
 // The element's "datadef" (a template of "datadefset" replacing data; without it data keeps
@@ -64,7 +65,7 @@ struct XmlConnectorEnd {
   int32_t hook = -1;  // hook index; -1: the element's body
 };
 
-struct XmlConnectorSpec {
+struct XmlConnectorPlan {
   int32_t type = 0;       // 0..3
   float width = 0.5f;     // 2^(index - 3) for the width index 0..3 (2 when not given)
   int32_t colour[3] = {0, 0, 0};
@@ -77,8 +78,8 @@ struct XmlConnectorSpec {
 // in 0..3; "color" needs "r", "g", "b"; "obj1" and "obj2" need an "id" naming an element that
 // was made, and an optional "hook" >= 0 (whether the element has it is the caller's to
 // check); every "point" needs "x", "y", "z". A free start needs one point, a free end one
-// more. spec is filled only on success.
-bool readXmlConnector(XmlImport& imp, const XmlNode& c, int32_t index, XmlConnectorSpec& spec);
+// more. plan is filled only on success.
+bool readXmlConnector(XmlImport& imp, const XmlNode& c, int32_t index, XmlConnectorPlan& plan);
 
 // The connector's "datadef" and "data", as for elements, with the error texts "Error
 // processing connector %i datadef" and "Error processing field %i in conn. %i".
@@ -91,7 +92,7 @@ bool importXmlConnectorData(XmlImport& imp, const XmlNode& c, int32_t index, Dat
 bool importXmlConnectorL3(XmlImport& imp, const XmlNode& c, int32_t index, L3Device* device,
                           L3Network* network, L3Interface*& iface);
 
-struct XmlBindingSpec {
+struct XmlBindingPlan {
   int32_t source = -1;  // slot of the element that moves
   int32_t sourceHook = 0;
   int32_t target = -1;  // slot of the element it meets
@@ -100,4 +101,4 @@ struct XmlBindingSpec {
 
 // "src" and "dst", each with integer "id" and "hook", the ids naming elements that were made.
 // Whether the hooks exist and the binding makes no cycle is the bind operation's to check.
-bool readXmlBinding(const XmlImport& imp, const XmlNode& b, XmlBindingSpec& spec);
+bool readXmlBinding(const XmlImport& imp, const XmlNode& b, XmlBindingPlan& plan);

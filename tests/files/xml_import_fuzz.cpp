@@ -42,13 +42,13 @@ void importSteps(const uint8_t* data, size_t size) {
   for (size_t i = 0; elements && i < elements->children.size(); ++i) {
     const XmlNode& e = elements->children[i];
     if (e.name != "e") continue;
-    XmlElementSpec spec;
+    XmlElementPlan plan;
     const float size3[3] = {1, 2, 0.5f}, bounds[6] = {-1, -1, -1, 1, 1, 1};
     float position[3], scale[3];
     DataDef def;
     RemoteAccessList remote;
     ElementL3 record;
-    if (readXmlElement(imp, e, index, spec) && placeXmlElement(spec, size3, bounds, position, scale) &&
+    if (readXmlElement(imp, e, index, plan) && placeXmlElement(plan, size3, bounds, position, scale) &&
         importXmlElementData(imp, e, index, def, remote) &&
         readXmlElementL3(imp, e, index, record)) {
       setXmlElementSlot(imp, index, static_cast<int32_t>(l3.size()));
@@ -61,14 +61,14 @@ void importSteps(const uint8_t* data, size_t size) {
     index = 0;
     for (const XmlNode& c : connectors->children) {
       if (c.name != "c") continue;
-      XmlConnectorSpec spec;
+      XmlConnectorPlan plan;
       DataDef def;
-      if (readXmlConnector(imp, c, index, spec) && importXmlConnectorData(imp, c, index, def)) {
-        if (spec.points.size() < size_t(spec.start.slot < 0) + size_t(spec.end.slot < 0))
+      if (readXmlConnector(imp, c, index, plan) && importXmlConnectorData(imp, c, index, def)) {
+        if (plan.points.size() < size_t(plan.start.slot < 0) + size_t(plan.end.slot < 0))
           std::abort();
         L3Device* device = nullptr;
         L3Network* network = nullptr;
-        for (int32_t slot : {spec.start.slot, spec.end.slot}) {
+        for (int32_t slot : {plan.start.slot, plan.end.slot}) {
           if (slot < 0) continue;
           if (slot >= static_cast<int32_t>(l3.size())) std::abort();
           if (l3[slot].kind == kL3KindDevice) device = l3[slot].device;
@@ -85,10 +85,10 @@ void importSteps(const uint8_t* data, size_t size) {
   }
   if (const XmlNode* bindings = beginXmlBindings(imp)) {
     for (const XmlNode& b : bindings->children) {
-      XmlBindingSpec spec;
-      if (b.name == "b" && readXmlBinding(imp, b, spec) &&
-          (spec.source >= static_cast<int32_t>(l3.size()) ||
-           spec.target >= static_cast<int32_t>(l3.size())))
+      XmlBindingPlan plan;
+      if (b.name == "b" && readXmlBinding(imp, b, plan) &&
+          (plan.source >= static_cast<int32_t>(l3.size()) ||
+           plan.target >= static_cast<int32_t>(l3.size())))
         std::abort();
     }
   }

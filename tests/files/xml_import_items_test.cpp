@@ -77,7 +77,7 @@ TEST(XmlImportItems, SampleElementsReadWithTheirData) {
   ASSERT_EQ(in.e.size(), 3u);
   XmlImport& imp = in.imp;
 
-  XmlElementSpec s;
+  XmlElementPlan s;
   ASSERT_TRUE(readXmlElement(imp, *in.e[0], 0, s));
   EXPECT_STREQ(s.name, "Core &amp; Edge");
   EXPECT_EQ(s.library, 0);
@@ -115,7 +115,7 @@ TEST(XmlImportItems, SampleElementsReadWithTheirData) {
   ASSERT_NE(net.network, nullptr);
 
   // Without meshdata, datadef or radef: mesh 0 of library 0, and the mesh's own data stay.
-  XmlElementSpec plain;
+  XmlElementPlan plain;
   ASSERT_TRUE(readXmlElement(imp, *in.e[2], 2, plain));
   EXPECT_EQ(plain.name, nullptr);
   EXPECT_EQ(plain.library, 0);
@@ -133,7 +133,7 @@ TEST(XmlImportItems, SampleElementsReadWithTheirData) {
   EXPECT_EQ(none.kind, kL3None);
 
   // The connector between the device and the network.
-  XmlConnectorSpec c;
+  XmlConnectorPlan c;
   ASSERT_TRUE(readXmlConnector(imp, *in.c[0], 0, c));
   EXPECT_EQ(c.type, 2);
   EXPECT_EQ(c.width, 1.0f);
@@ -152,7 +152,7 @@ TEST(XmlImportItems, SampleElementsReadWithTheirData) {
   EXPECT_EQ(carried->name, "ge-0/0/1");
 
   // A free connector: both ends from its two points, type 0, width index 2, black.
-  XmlConnectorSpec free;
+  XmlConnectorPlan free;
   ASSERT_TRUE(readXmlConnector(imp, *in.c[1], 1, free));
   EXPECT_EQ(free.start.slot, -1);
   EXPECT_EQ(free.end.slot, -1);
@@ -164,7 +164,7 @@ TEST(XmlImportItems, SampleElementsReadWithTheirData) {
   ASSERT_TRUE(importXmlConnectorL3(imp, *in.c[1], 1, nullptr, nullptr, noneCarried));
   EXPECT_EQ(noneCarried, nullptr);
 
-  XmlBindingSpec b;
+  XmlBindingPlan b;
   ASSERT_TRUE(readXmlBinding(imp, *in.b[0], b));
   EXPECT_EQ(b.source, 2);
   EXPECT_EQ(b.sourceHook, 0);
@@ -205,7 +205,7 @@ TEST(XmlImportItems, ElementRefusalsAndTheirTexts) {
     ASSERT_TRUE(importUpToItems(in, withElement(c.inner))) << c.inner;
     ASSERT_EQ(in.e.size(), 1u);
     XmlImport& imp = in.imp;
-    XmlElementSpec s;
+    XmlElementPlan s;
     DataDef data;
     RemoteAccessList remote;
     ElementL3 l3;
@@ -221,7 +221,7 @@ TEST(XmlImportItems, ElementRefusalsAndTheirTexts) {
   Imported in;
   ASSERT_TRUE(importUpToItems(in, withElement("<position x=\"300000000000000000000000000000000"
                                               "000000\" y=\"0\" z=\"0\"/>")));
-  XmlElementSpec s;
+  XmlElementPlan s;
   ASSERT_TRUE(readXmlElement(in.imp, *in.e[0], 0, s));
   const float size[3] = {1, 1, 1}, bounds[6] = {};
   float pos[3] = {7, 7, 7}, scale[3] = {7, 7, 7};
@@ -270,7 +270,7 @@ TEST(XmlImportItems, ConnectorRefusalsAndTheirTexts) {
     bool ok = true;
     ElementL3 l3[3];
     for (int32_t i = 0; ok && i < 3; ++i) {
-      XmlElementSpec s;
+      XmlElementPlan s;
       DataDef data;
       RemoteAccessList remote;
       ok = readXmlElement(imp, *in.e[i], i, s) &&
@@ -278,10 +278,10 @@ TEST(XmlImportItems, ConnectorRefusalsAndTheirTexts) {
            readXmlElementL3(imp, *in.e[i], i, l3[i]);
     }
     for (int32_t i = 0; ok && i <= c.connector; ++i) {
-      XmlConnectorSpec spec;
+      XmlConnectorPlan plan;
       DataDef data;
       L3Interface* iface = nullptr;
-      ok = readXmlConnector(imp, *in.c[i], i, spec) &&
+      ok = readXmlConnector(imp, *in.c[i], i, plan) &&
            importXmlConnectorData(imp, *in.c[i], i, data) &&
            importXmlConnectorL3(imp, *in.c[i], i, l3[0].device, l3[1].network, iface);
     }
@@ -297,9 +297,9 @@ TEST(XmlImportItems, ConnectorRefusalsAndTheirTexts) {
 TEST(XmlImportItems, ReferencesFollowTheSlotsMade) {
   Imported in;
   ASSERT_TRUE(importUpToItems(in, sampleDiagram(), {1}));
-  XmlConnectorSpec c;
+  XmlConnectorPlan c;
   EXPECT_FALSE(readXmlConnector(in.imp, *in.c[0], 0, c));  // its end, element 1, was skipped
-  XmlBindingSpec b;
+  XmlBindingPlan b;
   ASSERT_TRUE(readXmlBinding(in.imp, *in.b[0], b));
   EXPECT_EQ(b.source, 1);  // element 2 went into slot 1
   EXPECT_EQ(b.target, 0);
