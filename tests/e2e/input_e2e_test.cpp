@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -63,33 +62,6 @@ struct Person {
     click(90 * m + 40, 20 + 22 * k + 11);
   }
 };
-
-// These journeys end the program normally, so a sanitizer build checks it for leaks at exit.
-// The Mesa driver leaks a few blocks under texture uploads and is unloaded before the check;
-// with full unwinding its blocks show the engine's upload in their stacks and are suppressed.
-// Our own code stays checked.
-struct SuppressionFile {
-  std::string path = "/tmp/qv_e2e_input_" + std::to_string(getpid()) + ".supp";
-  ~SuppressionFile() { std::remove(path.c_str()); }
-};
-
-void checkLeaksOutsideTheDriver() {
-  static SuppressionFile file;
-  static bool done = false;
-  if (done) return;
-  done = true;
-  const std::string& supp = file.path;
-  std::ofstream f(supp);
-  if (const char* src = std::getenv("QV_SOURCE_DIR")) {
-    std::ifstream shared(std::string(src) + "/tests/lsan.supp");
-    f << shared.rdbuf();
-  }
-  f << "\nleak:irr::video::COpenGLTexture::uploadTexture\n";
-  f.close();
-  std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
-  setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "fast_unwind_on_malloc=0").c_str(), 1);
-  setenv("LSAN_OPTIONS", ("suppressions=" + supp + ":print_suppressions=0").c_str(), 1);
-}
 
 // Starts the program and dismisses the start-up "New Diagram" window with its close box.
 bool startAndDismiss(ProgramUnderTest& p, Person& person) {

@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -62,7 +63,30 @@ Window findNamed(Display* d, Window w, const std::string& wanted) {
 
 int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
 
+struct SuppressionFile {
+  std::string path = "/tmp/qv_e2e_" + std::to_string(getpid()) + ".supp";
+  ~SuppressionFile() { std::remove(path.c_str()); }
+};
+
 }  // namespace
+
+void checkLeaksOutsideTheDriver() {
+  static SuppressionFile file;
+  static bool done = false;
+  if (done) return;
+  done = true;
+  const std::string& supp = file.path;
+  std::ofstream f(supp);
+  if (const char* src = std::getenv("QV_SOURCE_DIR")) {
+    std::ifstream shared(std::string(src) + "/tests/lsan.supp");
+    f << shared.rdbuf();
+  }
+  f << "\nleak:irr::video::COpenGLTexture::uploadTexture\n";
+  f.close();
+  std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+  setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "fast_unwind_on_malloc=0").c_str(), 1);
+  setenv("LSAN_OPTIONS", ("suppressions=" + supp + ":print_suppressions=0").c_str(), 1);
+}
 
 bool near(Rgb a, Rgb b, int tol) {
   return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
@@ -104,7 +128,8 @@ bool ProgramUnderTest::start(const std::vector<std::string>& args, int timeoutMs
   std::vector<char*> envp;
   for (std::string& s : env) envp.push_back(s.data());
   envp.push_back(nullptr);
-  std::vector<std::string> argStore{exe};
+  std::vector<std::string> argStore = prefix;
+  argStore.push_back(exe);
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& s : argStore) argv.push_back(s.data());
@@ -115,7 +140,7 @@ bool ProgramUnderTest::start(const std::vector<std::string>& args, int timeoutMs
   posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&fa, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&fa, 1, 2);
-  int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), envp.data());
+  int rc = posix_spawnp(&pid, argStore[0].c_str(), &fa, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&fa);
   if (rc != 0) {
     pid = -1;

@@ -20,6 +20,9 @@ struct ProgramUnderTest {
   Window window = 0;
   std::string home;     // a private HOME for the run
   std::string logPath;  // the program's standard output and error
+  // A command the program is started under, e.g. {"ip", "netns", "exec", "<name>"} (which
+  // becomes the program itself, so pid stays the program's).
+  std::vector<std::string> prefix;
 
   // Starts Xvfb and the program with the build tree's data; waits for its window.
   bool start(const std::vector<std::string>& args = {}, int timeoutMs = 20000);
@@ -46,6 +49,12 @@ struct ProgramUnderTest {
   bool waitForPixel(int x, int y, Rgb c, int tol, int timeoutMs);
   std::string log();
 };
+
+// For journeys that end the program normally, so that a sanitizer build checks it for leaks at
+// exit: the Mesa driver leaks a few blocks under texture uploads and is unloaded before the
+// check; with full unwinding its blocks show the engine's upload in their stacks and are
+// suppressed. Our own code stays checked. Call before start().
+void checkLeaksOutsideTheDriver();
 
 bool near(Rgb a, Rgb b, int tol);
 std::string describe(Rgb c);
