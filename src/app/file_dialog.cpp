@@ -105,9 +105,10 @@ const DirEntry* selectedEntry(Quorvandel& app, GuiWindow& w) {
   return &app.fileListing.entries[size_t(list->selected)];
 }
 
-// Enters a directory and lists it; a directory that cannot be entered changes nothing.
+// Enters a directory and lists it; a directory that cannot be entered changes nothing, unless
+// the listed directory itself has vanished: then the dialog starts over.
 void enter(Quorvandel& app, const std::string& dir) {
-  if (changeDirectory(dir)) refill(app);
+  if (changeDirectory(dir) || currentDirectory().empty()) refill(app);
 }
 
 // "GO": the directory field names the directory to list. Its text unchanged stands for the

@@ -53,10 +53,11 @@ struct AppDriver {
   std::unique_ptr<Quorvandel> app;
 
   // dismissNewDiagram: close the start-up "New Diagram" window with its close box.
-  explicit AppDriver(bool dismissNewDiagram = true) {
+  explicit AppDriver(bool dismissNewDiagram = true,
+                     irr::video::E_DRIVER_TYPE driver = irr::video::EDT_NULL) {
     char name[] = "quorvandel";
     char* argv[] = {name, nullptr};
-    app = std::make_unique<Quorvandel>(1, argv, DeviceChoice{irr::video::EDT_NULL});
+    app = std::make_unique<Quorvandel>(1, argv, DeviceChoice{driver});
     if (dismissNewDiagram) click(792, 147);
   }
   bool send(const irr::SEvent& e) { return app->OnEvent(e); }

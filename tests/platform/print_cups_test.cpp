@@ -97,9 +97,8 @@ TEST_F(PrintService, AJobArrivesWholeWithItsTitle) {
   ASSERT_TRUE(server->waitForJobs(before + 1, 20000)) << server->log();
   const std::string job = server->storedJobs().back();
   EXPECT_EQ(readAll(job), pdf) << "the queue got the document byte for byte";
-  std::string title = job.substr(0, job.size() - 4) + ".title";
-  std::vector<uint8_t> t = readAll(title);
-  EXPECT_EQ(std::string(t.begin(), t.end()), "Quorvandel");
+  EXPECT_EQ(jobText(job, "title"), "Quorvandel");
+  EXPECT_EQ(jobText(job, "printer"), "beta");
 }
 
 TEST_F(PrintService, FailuresAreReportedAndLeaveNoJob) {

@@ -10,6 +10,7 @@
 
 #include "platform/print_page.h"
 #include "support/cups_server.h"
+#include "support/pdf_pictures.h"
 
 namespace {
 
@@ -52,32 +53,10 @@ RgbPicture quarters(int32_t w, int32_t h) {
   return p;
 }
 
-// A rendered page read from a binary PPM.
-struct Raster {
-  int w = 0, h = 0;
-  std::vector<uint8_t> px;
-  Rgb3 at(int x, int y) const {
-    const uint8_t* p = &px[(size_t(y) * w + x) * 3];
-    return {p[0], p[1], p[2]};
-  }
-};
-
-bool readPpm(const std::string& path, Raster& r) {
-  std::ifstream f(path, std::ios::binary);
-  std::string magic;
-  int maxv;
-  if (!(f >> magic >> r.w >> r.h >> maxv) || magic != "P6") return false;
-  f.get();
-  r.px.resize(size_t(r.w) * r.h * 3);
-  return bool(f.read(reinterpret_cast<char*>(r.px.data()), std::streamsize(r.px.size())));
+Rgb3 colour(const Raster& r, int x, int y) {
+  const uint8_t* p = r.at(x, y);
+  return {p[0], p[1], p[2]};
 }
-
-struct TempFiles {
-  std::string base = "/tmp/qv_page_" + std::to_string(getpid());
-  ~TempFiles() {
-    for (const char* s : {".pdf", "-1.ppm", ".txt"}) std::remove((base + s).c_str());
-  }
-};
 
 bool near(Rgb3 a, Rgb3 b, int tol = 40) {
   return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
@@ -148,19 +127,17 @@ TEST(PrintPage, ThePdfPageShowsThePictureStretchedInsideTheMargin) {
     int x0, y0;         // where the picture starts in the rendering
   } cases[] = {{0, 0, 100, 100}, {1270, 635, 150, 125}};
   for (const Case& c : cases) {
-    TempFiles t;
+    const std::string file = "/tmp/qv_page_" + std::to_string(getpid()) + ".pdf";
     PageSetup page = pageSetupFromHundredthsMm(10160, 12700, c.left, 0, c.top, 0, 100, "");
     std::vector<uint8_t> pdf = pagePdf(quarters(60, 80), page, "Quorvandel");
     ASSERT_GT(pdf.size(), 100u);
     EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 5), "%PDF-");
-    std::ofstream(t.base + ".pdf", std::ios::binary)
+    std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(pdf.data()), std::streamsize(pdf.size()));
-    std::string out;
-    ASSERT_EQ(runProgram({"pdftoppm", "-r", "100", t.base + ".pdf", t.base}), 0);
     Raster r;
-    ASSERT_TRUE(readPpm(t.base + "-1.ppm", r));
-    ASSERT_EQ(r.w, 400);
-    ASSERT_EQ(r.h, 500);
+    ASSERT_TRUE(pdfPage(file, 100, r));
+    ASSERT_EQ(r.width, 400);
+    ASSERT_EQ(r.height, 500);
     const int x1 = 400 - 100, y1 = 500 - 100;  // no unprintable edges right and bottom
     const int xm = (c.x0 + x1) / 2, ym = (c.y0 + y1) / 2;
     struct Probe {
@@ -180,12 +157,18 @@ TEST(PrintPage, ThePdfPageShowsThePictureStretchedInsideTheMargin) {
         {xm + 5, ym + 5, {255, 255, 0}, "quarters meet in the middle"},
     };
     for (const Probe& p : probes)
-      EXPECT_TRUE(near(r.at(p.x, p.y), p.want))
-          << p.what << " at " << p.x << ", " << p.y << " is " << show(r.at(p.x, p.y));
+      EXPECT_TRUE(near(colour(r, p.x, p.y), p.want))
+          << p.what << " at " << p.x << ", " << p.y << " is " << show(colour(r, p.x, p.y));
     // The picture is embedded whole, at its own size, and the document has its title.
-    ASSERT_EQ(runProgram({"pdfimages", "-list", t.base + ".pdf"}, &out), 0);
-    EXPECT_NE(out.find("image      60    80  rgb"), std::string::npos) << out;
-    ASSERT_EQ(runProgram({"pdfinfo", t.base + ".pdf"}, &out), 0);
+    Raster embedded;
+    ASSERT_TRUE(pdfPicture(file, embedded));
+    RgbPicture want = quarters(60, 80);
+    EXPECT_EQ(embedded.width, 60);
+    EXPECT_EQ(embedded.height, 80);
+    EXPECT_EQ(embedded.rgb, want.rgb);
+    std::string out;
+    ASSERT_EQ(runProgram({"pdfinfo", file}, &out), 0);
     EXPECT_NE(out.find("Title:           Quorvandel"), std::string::npos) << out;
+    std::remove(file.c_str());
   }
 }

@@ -120,6 +120,7 @@ bool CupsServer::start(std::string& error) {
             "dir=\"${DEVICE_URI#qvstore:}\"\n"
             "out=\"$dir/job-$(printf '%06d' \"$1\")\"\n"
             "printf '%s' \"$3\" > \"$out.title\"\n"
+            "printf '%s' \"$PRINTER\" > \"$out.printer\"\n"
             "if [ -n \"$6\" ]; then cat \"$6\" > \"$out.part\"; else cat > \"$out.part\"; fi\n"
             "mv \"$out.part\" \"$out.out\"\n",
             asRoot ? 0700 : 0755);
@@ -228,5 +229,12 @@ std::string CupsServer::log() const {
     std::ifstream in(dir + f);
     s << in.rdbuf();
   }
+  return s.str();
+}
+
+std::string jobText(const std::string& document, const char* what) {
+  std::ifstream f(document.substr(0, document.size() - 4) + "." + what);
+  std::stringstream s;
+  s << f.rdbuf();
   return s.str();
 }

@@ -9,7 +9,7 @@
 
 struct CupsServer {
   std::string dir;     // the private tree
-  std::string jobDir;  // job-<id>.out (the document) and job-<id>.title per printed job
+  std::string jobDir;  // per printed job: job-<id>.out (the document), .title and .printer
   int port = 0;
   pid_t pid = -1;
 
@@ -31,6 +31,9 @@ struct CupsServer {
   bool waitForJobs(size_t n, int timeoutMs) const;
   std::string log() const;
 };
+
+// A stored job's title or queue: the text of job-<id>.title or .printer beside its document.
+std::string jobText(const std::string& document, const char* what);
 
 // Runs a program (searched in PATH) with arguments; its exit status, -1 when it cannot run.
 // Its standard output and error go to output when given.
