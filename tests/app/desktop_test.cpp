@@ -118,6 +118,9 @@ TEST(Desktop, AStagedInstallLeavesTheCachesToThePackage) {
   char t[] = "/tmp/qv_stage_XXXXXX";
   const fs::path root = mkdtemp(t);
   const fs::path prefix = root / "usr", stage = root / "stage";
+  // The system the package is for already has its databases.
+  fs::create_directories(prefix / "share/mime/packages");
+  fs::create_directories(prefix / "share/applications");
   std::string log;
   ASSERT_EQ(runProgram({"env", "DESTDIR=" + stage.string(), QV_CMAKE_COMMAND, "--install",
                         std::getenv("QV_BUILD_DIR"), "--prefix", prefix.string(), "--component",
@@ -129,6 +132,7 @@ TEST(Desktop, AStagedInstallLeavesTheCachesToThePackage) {
   EXPECT_TRUE(fs::exists(staged / "share/mime/packages/quorvandel.xml"));
   EXPECT_FALSE(fs::exists(staged / "share/mime/mime.cache"));
   EXPECT_FALSE(fs::exists(staged / "share/applications/mimeinfo.cache"));
-  EXPECT_FALSE(fs::exists(prefix)) << "nothing is written outside the staging directory";
+  EXPECT_FALSE(fs::exists(prefix / "share/mime/mime.cache")) << "the system's own is not touched";
+  EXPECT_FALSE(fs::exists(prefix / "share/applications/mimeinfo.cache"));
   fs::remove_all(root);
 }
