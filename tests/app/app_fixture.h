@@ -83,4 +83,11 @@ struct AppDriver {
   }
   GuiManager& gui() { return *app->gui; }
   GuiWindow& fixed(int index) { return app->fixedWindows[index]; }
+  // Whether the message box shows the text.
+  bool messageSays(const char* text) {
+    for (GuiWidget& w : fixed(FW_MESSAGE).widgets)
+      if (auto* l = payloadAs<LabelData>(&w))
+        if (std::string(l->text) == text) return true;
+    return false;
+  }
 };

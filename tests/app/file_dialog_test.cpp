@@ -144,10 +144,7 @@ TEST(FileDialog, LoadEntersDirectoriesAndHandsAChosenFileToItsState) {
   d.loadButton();
   EXPECT_EQ(d.app->dialogState, DS_MESSAGE);
   EXPECT_EQ(d.gui().modal, &d.fixed(FW_MESSAGE));
-  bool said = false;
-  for (GuiWidget& w : d.fixed(FW_MESSAGE).widgets)
-    if (auto* l = payloadAs<LabelData>(&w)) said |= std::string(l->text) == "This command is not available yet.";
-  EXPECT_TRUE(said);
+  EXPECT_TRUE(d.messageSays("This command is not available yet."));
   // Each loading state lands in its own hook, all of which say so today.
   for (int state : {DS_LOAD_TEXTURE, DS_OPEN_MESHGROUP, DS_IMPORT_XML, DS_ADD_CUSTOM_LIBRARY}) {
     d.openLoad("", state);

@@ -266,19 +266,11 @@ TEST_F(Printing, FailuresAreToldInAMessage) {
   d.type("/no/such/folder/x.pdf");
   d.key(0x0D, L'\r');
   ASSERT_EQ(d.app->dialogState, DS_MESSAGE);
-  bool said = false;
-  for (GuiWidget& w : d.fixed(FW_MESSAGE).widgets)
-    if (auto* l = payloadAs<LabelData>(&w))
-      said |= std::string(l->text) == "The PDF file could not be written.";
-  EXPECT_TRUE(said);
+  EXPECT_TRUE(d.messageSays("The PDF file could not be written."));
 }
 
 TEST_F(Printing, WithoutAnyPrinterAPdfFileCanStillBeWritten) {
-  CupsServer gone;
-  std::string why;
-  ASSERT_TRUE(gone.start(why)) << why;
-  const std::string address = gone.address();
-  gone.stop();
+  const std::string address = unusedServiceAddress();
   cupsSetServer(address.c_str());
   setenv("CUPS_SERVER", address.c_str(), 1);
   PrintDriver d;

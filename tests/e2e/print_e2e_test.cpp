@@ -41,6 +41,25 @@ double mismatch(const Raster& page, const Raster& s, int y0, int y1) {
   return all ? double(bad) / all : 1.0;
 }
 
+// The picture of a printed PDF has the turned size of the window and, turned back, shows what
+// the window shows below its toolbar.
+void expectPrintedView(const std::string& pdf, const Raster& screen) {
+  Raster printed;
+  ASSERT_TRUE(pdfPicture(pdf, printed));
+  ASSERT_EQ(printed.width, screen.height) << "a window turned for a portrait page";
+  ASSERT_EQ(printed.height, screen.width);
+  EXPECT_LT(mismatch(printed, screen, 50, screen.height), 0.005);
+  EXPECT_GT(mismatch(printed, screen, 0, 20), 0.5) << "the menu bar is not printed";
+}
+
+// What the window shows once the "Print" window is gone.
+Raster viewAfterPrinting(ProgramUnderTest& p) {
+  EXPECT_PIXEL(p, 310, 146, kView, "the Print window is gone");
+  Raster s;
+  EXPECT_TRUE(p.picture(s.width, s.height, s.rgb));
+  return s;
+}
+
 bool waitForFile(const fs::path& f, int timeoutMs) {
   for (int t = 0; t <= timeoutMs; t += 100) {
     if (fs::exists(f)) return true;
@@ -80,21 +99,12 @@ TEST(PrintingTheView, OnAPrinterAndAsAPdfFileAndNotWhenCancelled) {
   double w = 0, h = 0;
   ASSERT_TRUE(pdfPageSize(job, w, h));
   EXPECT_NEAR(w, 612, 0.5) << "the printer's US Letter";
-  Raster printed;
-  ASSERT_TRUE(pdfPicture(job, printed));
-  EXPECT_EQ(printed.width, 700) << "a 1024 x 700 window turned for a portrait page";
-  EXPECT_EQ(printed.height, 1024);
-
   // Nothing is shown afterwards: the view is back, and it is what was printed, except for the
   // menu bar and toolbar, which are not.
-  EXPECT_PIXEL(p, 310, 146, kView, "the Print window is gone");
-  Raster s;
-  ASSERT_TRUE(p.picture(s.width, s.height, s.rgb));
-  ASSERT_EQ(s.width, 1024);
-  if (printed.width == 700 && printed.height == 1024) {
-    EXPECT_LT(mismatch(printed, s, 50, 700), 0.005);
-    EXPECT_GT(mismatch(printed, s, 0, 20), 0.5) << "the menu bar is not printed";
-  }
+  const Raster view = viewAfterPrinting(p);
+  ASSERT_EQ(view.width, 1024);
+  ASSERT_EQ(view.height, 700);
+  expectPrintedView(job, view);
 
   // "Print to PDF file": "Save File" in the documents folder; a name and Return.
   person.menu(0, 8);
@@ -106,13 +116,7 @@ TEST(PrintingTheView, OnAPrinterAndAsAPdfFileAndNotWhenCancelled) {
   person.key("Return");
   const fs::path pdf = fs::path(p.home) / "Documents" / "view.pdf";
   ASSERT_TRUE(waitForFile(pdf, kWaitMs)) << p.log();
-  Raster saved;
-  ASSERT_TRUE(pdfPicture(pdf.string(), saved));
-  EXPECT_EQ(saved.width, 700);
-  EXPECT_EQ(saved.height, 1024);
-  if (saved.width == 700 && saved.height == 1024) {
-    EXPECT_LT(mismatch(saved, s, 50, 700), 0.005);
-  }
+  expectPrintedView(pdf.string(), view);
   // Rendered, the page shows the picture inside white margins of 100 pixels at 300 per inch.
   Raster page;
   ASSERT_TRUE(pdfPage(pdf.string(), 300, page));
@@ -138,22 +142,14 @@ TEST(PrintingTheView, OnAPrinterAndAsAPdfFileAndNotWhenCancelled) {
     pause(100);
   ASSERT_EQ(wh, 699);
   person.click(900, 600);  // the program redraws at its new size
-  pause(500);
   person.menu(0, 8);
   EXPECT_PIXEL(p, 310, 146, kTitleActive, "Print window at the new size");
   person.click(kPrintX, kButtonsY);
   ASSERT_TRUE(service.waitForJobs(2, 20000)) << service.log();
-  Raster odd;
-  ASSERT_TRUE(pdfPicture(service.storedJobs().back(), odd));
-  EXPECT_EQ(odd.width, 699);
-  EXPECT_EQ(odd.height, 1022);
-  EXPECT_PIXEL(p, 310, 146, kView, "the Print window is gone");
-  Raster s2;
-  ASSERT_TRUE(p.picture(s2.width, s2.height, s2.rgb));
-  ASSERT_EQ(s2.width, 1022);
-  if (odd.width == 699 && odd.height == 1022) {
-    EXPECT_LT(mismatch(odd, s2, 50, 699), 0.005) << "rows that shift would differ everywhere";
-  }
+  const Raster oddView = viewAfterPrinting(p);
+  ASSERT_EQ(oddView.width, 1022);
+  ASSERT_EQ(oddView.height, 699);
+  expectPrintedView(service.storedJobs().back(), oddView);  // rows that shifted would differ
 
   // And the program ends normally.
   person.menu(0, 9);

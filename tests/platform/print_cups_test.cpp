@@ -118,13 +118,7 @@ TEST_F(PrintService, FailuresAreReportedAndLeaveNoJob) {
 }
 
 TEST(PrintServiceGone, NoServiceMeansNoDestinations) {
-  // A port nobody listens on: a closed one just taken and given back.
-  CupsServer s;
-  std::string error;
-  ASSERT_TRUE(s.start(error)) << error;
-  const std::string address = s.address();
-  s.stop();
-  cupsSetServer(address.c_str());
+  cupsSetServer(unusedServiceAddress().c_str());
   EXPECT_TRUE(printDestinations().empty());
   std::string why;
   EXPECT_FALSE(printPdfDocument({"alpha", "", true}, defaultPageSetup(), {'%'}, "t", why));

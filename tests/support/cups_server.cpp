@@ -238,3 +238,5 @@ std::string jobText(const std::string& document, const char* what) {
   s << f.rdbuf();
   return s.str();
 }
+
+std::string unusedServiceAddress() { return "127.0.0.1:" + std::to_string(freePort()); }

@@ -32,6 +32,9 @@ struct CupsServer {
   std::string log() const;
 };
 
+// "127.0.0.1:port" of a port nobody listens on: a print service that is not there.
+std::string unusedServiceAddress();
+
 // A stored job's title or queue: the text of job-<id>.title or .printer beside its document.
 std::string jobText(const std::string& document, const char* what);
 
