@@ -13,8 +13,9 @@ struct PrintDestination {
   bool isDefault = false;
 };
 
-// The destinations the print service knows, in its order; empty when there is none or the
-// service cannot be reached. Only the configured service is asked (no network browsing).
+// The destinations as CUPS offers them to every program: the queues of the configured print
+// service and, with a local service and a running Avahi daemon, printers announced on the
+// local network. Empty when there is none or the service cannot be reached.
 std::vector<PrintDestination> printDestinations();
 // How a destination is shown: "name" or "name/instance".
 std::string destinationLabel(const PrintDestination& d);
