@@ -97,8 +97,8 @@ bool CupsServer::start(std::string& error) {
     error = "cupsd is not installed (packages cups-daemon, cups-client)";
     return false;
   }
-  char tmpl[] = "/tmp/qv_cups_XXXXXX";
-  if (!mkdtemp(tmpl)) {
+  std::string tmpl = (fs::temp_directory_path() / "qv_cups_XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) {
     error = "no temporary directory";
     return false;
   }
