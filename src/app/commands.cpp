@@ -184,6 +184,5 @@ void dialogDoubleClick(Quorvandel& app, int x, int y) {
   const auto* list = widgetData<ListBoxData>(*gm.modal, kFileList);
   if (!list || list->lastClicked == -1) return;
   // Load File: as its "Load" button; Save File: the item becomes the file name.
-  if (r.value == kLoadFile) fileDialogButton(app, r.value, 13);
-  else if (r.value == kSaveFile) fileDialogButton(app, r.value, kFileList);
+  fileListDoubleClick(app, r.value);
 }

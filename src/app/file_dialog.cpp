@@ -201,9 +201,13 @@ void fileDialogButton(Quorvandel& app, int windowId, int widget) {
   } else if (windowId == kSaveFileId) {
     GuiWindow& w = app.fixedWindows[FW_SAVE_FILE];
     if (widget == FD_GO) go(app, w);
-    else if (widget == FD_FILE_LIST) takeSaveName(app);
     else if (widget == FD_SAVE && chosenSavePath(app, path)) saveFileChosen(app, path);
   }
+}
+
+void fileListDoubleClick(Quorvandel& app, int windowId) {
+  if (windowId == kLoadFileId) fileDialogButton(app, windowId, FD_LOAD);
+  else if (windowId == kSaveFileId) takeSaveName(app);
 }
 
 void fileDialogReturn(Quorvandel& app) {
@@ -211,7 +215,7 @@ void fileDialogReturn(Quorvandel& app) {
   if (!w || (w->id != kLoadFileId && w->id != kSaveFileId)) return;
   const int focused = w->focusedWidgetId();
   if (focused == FD_DIRECTORY_FIELD) fileDialogButton(app, w->id, FD_GO);
-  else if (focused == FD_FILE_LIST) fileDialogButton(app, w->id, w->id == kLoadFileId ? FD_LOAD : FD_FILE_LIST);
+  else if (focused == FD_FILE_LIST) fileListDoubleClick(app, w->id);
   else if (w->id == kSaveFileId && focused == FD_NAME_FIELD) fileDialogButton(app, w->id, FD_SAVE);
 }
 

@@ -48,9 +48,12 @@ bool chosenSavePath(Quorvandel& app, std::string& path);
 // is entered.
 void takeSaveName(Quorvandel& app);
 
-// Clicks of the dialogs' buttons by window id and widget: "GO", "Load" and "Save"; widget 12
-// (the file list) in "Save File" stands for a double click on an item.
+// Clicks of the dialogs' buttons by window id and widget: "GO", "Load" and "Save". A click on
+// any other widget only does what the widget itself does (a list item is selected).
 void fileDialogButton(Quorvandel& app, int windowId, int widget);
+// A double click on an item of the file list: in "Load File" as "Load", in "Save File" the item
+// is taken (takeSaveName).
+void fileListDoubleClick(Quorvandel& app, int windowId);
 // Return in the dialogs: in the directory field as "GO", in the "File Name" field as "Save", on
 // the file list as a double click.
 void fileDialogReturn(Quorvandel& app);

@@ -122,8 +122,9 @@ TEST(FileDialog, LoadEntersDirectoriesAndHandsAChosenFileToItsState) {
   fs::create_directories(d.docs / "sub" / "deeper");
   d.file(d.docs / "sub" / "net.m2d");
   d.openLoad("m2d;", DS_OPEN_DIAGRAM);
-  // A directory and "Load": the dialog stays, listing the directory.
   d.clickItem(d.indexOf("sub"));
+  EXPECT_EQ(d.field(10), d.docs.string()) << "a click only selects";
+  // A directory and "Load": the dialog stays, listing the directory.
   d.loadButton();
   ASSERT_EQ(d.gui().modal, &d.fixed(FW_LOAD_FILE));
   EXPECT_EQ(d.app->dialogState, DS_OPEN_DIAGRAM);
@@ -185,6 +186,17 @@ TEST(FileDialog, SaveTakesNamesFromTheListAndEntersDirectories) {
   // Nothing typed: "Save" does nothing.
   d.saveButton();
   EXPECT_EQ(d.gui().modal, &d.fixed(FW_SAVE_FILE));
+  // A single click only selects, a directory as well as a file, and so does a click on the
+  // scroll bar or below the items.
+  for (const char* item : {"plans", "old.m2d", ".."}) {
+    d.clickItem(d.indexOf(item));
+    EXPECT_EQ(d.list().selected, d.indexOf(item));
+    EXPECT_EQ(d.field(10), d.docs.string()) << item;
+    EXPECT_STREQ(d.field(13), "") << item;
+  }
+  d.click(582, d.clientTop() + 300);
+  d.click(300, d.clientTop() + 300);
+  EXPECT_EQ(d.field(10), d.docs.string());
   // A double click on a file takes its name.
   d.doubleClickItem(d.indexOf("old.m2d"));
   EXPECT_STREQ(d.field(13), "old.m2d");

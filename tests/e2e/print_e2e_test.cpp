@@ -19,6 +19,7 @@ namespace {
 // The "Print" window (300, 140, 700, 395) and "Save File" (200, 140, 600, 580).
 constexpr int kPrintX = 360, kToPdfX = 500, kButtonsY = 370;
 constexpr int kSaveNameX = 400, kSaveNameY = 537;
+constexpr int kSaveRowY = 140 + 15 + 51 + 7;  // the middle of the file list's first row
 
 bool close(const uint8_t* a, const uint8_t* b, int tol) {
   for (int k = 0; k < 3; ++k)
@@ -106,15 +107,19 @@ TEST(PrintingTheView, OnAPrinterAndAsAPdfFileAndNotWhenCancelled) {
   ASSERT_EQ(view.height, 700);
   expectPrintedView(job, view);
 
-  // "Print to PDF file": "Save File" in the documents folder; a name and Return.
+  // "Print to PDF file": "Save File" lists the documents folder (".." and "prints"); a double
+  // click enters "prints"; a name and Return.
+  fs::create_directory(fs::path(p.home) / "Documents" / "prints");
   person.menu(0, 8);
   EXPECT_PIXEL(p, 310, 146, kTitleActive, "Print window again");
   person.click(kToPdfX, kButtonsY);
   EXPECT_PIXEL(p, 210, 146, kTitleActive, "Save File");
+  person.moveTo(300, kSaveRowY + 15);
+  p.xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
   person.click(kSaveNameX, kSaveNameY);
   person.type("view");
   person.key("Return");
-  const fs::path pdf = fs::path(p.home) / "Documents" / "view.pdf";
+  const fs::path pdf = fs::path(p.home) / "Documents" / "prints" / "view.pdf";  // entered
   ASSERT_TRUE(waitForFile(pdf, kWaitMs)) << p.log();
   expectPrintedView(pdf.string(), view);
   // Rendered, the page shows the picture inside white margins of 100 pixels at 300 per inch.
