@@ -41,6 +41,9 @@ struct ProgramUnderTest {
   void requestClose();
   // A pixel of the window, read from the X server.
   Rgb pixel(int x, int y);
+  // The window's picture: width x height pixels, 3 bytes (red, green, blue) each, rows from
+  // the top.
+  bool picture(int& width, int& height, std::vector<uint8_t>& rgb);
   // Writes the window's picture as a PNG (for people reading a failed test's output).
   bool savePng(const std::string& path);
   // Runs xdotool with the given arguments against this display (real X input).
@@ -49,12 +52,6 @@ struct ProgramUnderTest {
   bool waitForPixel(int x, int y, Rgb c, int tol, int timeoutMs);
   std::string log();
 };
-
-// For journeys that end the program normally, so that a sanitizer build checks it for leaks at
-// exit: the Mesa driver leaks a few blocks under texture uploads and is unloaded before the
-// check; with full unwinding its blocks show the engine's upload in their stacks and are
-// suppressed. Our own code stays checked. Call before start().
-void checkLeaksOutsideTheDriver();
 
 bool near(Rgb a, Rgb b, int tol);
 std::string describe(Rgb c);
