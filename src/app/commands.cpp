@@ -2,7 +2,9 @@
 // of the modal dialogs. Commands whose work belongs to a feature the program does not have yet
 // say so in a message box instead of doing nothing silently.
 #include "app/dispatch.h"
+#include "app/file_dialog.h"
 #include "app/new_diagram.h"
+#include "app/print_dialog.h"
 #include "app/quorvandel.h"
 
 namespace {
@@ -24,6 +26,7 @@ constexpr int kNamePosition = windowId(FW_NAME_POSITION);
 constexpr int kPredefinedCameras = windowId(FW_PREDEFINED_CAMERAS);
 constexpr int kAutoDiscovery = windowId(FW_AUTODISCOVERY);
 constexpr int kDiscoveryStatus = windowId(FW_DISCOVERY_STATUS);
+constexpr int kDiscoveredDataWindow = windowId(FW_DISCOVERED_DATA);
 
 // The file list of the file dialogs.
 constexpr int16_t kFileList = 12;
@@ -43,9 +46,6 @@ void openFixed(Quorvandel& app, int fixedIndex) {
   if (w.created) app.gui->openWindow(&w);
 }
 
-// Hook of a later feature: the file dialog's loading and saving.
-void fileDialogButton(Quorvandel&, int /*windowId*/, int /*button*/) {}
-
 }  // namespace
 
 void showNotAvailable(Quorvandel& app) {
@@ -56,10 +56,7 @@ void showNotAvailable(Quorvandel& app) {
 void runMenuCommand(Quorvandel& app, int command) {
   switch (command) {
     case 100: setModal(app, FW_NEW_DIAGRAM, DS_NEW_DIAGRAM); break;
-    case 106:
-      app.showMessage("Error", "This platform does not yet support printing.", "OK", true);
-      app.dialogState = DS_MESSAGE;
-      break;
+    case 106: printCommand(app); break;
     case 107: setModal(app, FW_QUIT, DS_QUIT); break;
     case 109: openFixed(app, FW_CAMERA_SETTINGS); break;
     case 110: openFixed(app, FW_ADD_MESHGROUP); break;
@@ -113,13 +110,18 @@ void windowButton(Quorvandel& app, int id, int widget) {
       else if (widget == 12) showNotAvailable(app);  // custom libraries come with the file dialog
       break;
     case kAutoDiscovery:
-      if (widget == 14) showNotAvailable(app);
+      if (widget == 14) discoveryFormStart(app);
+      break;
+    case kDiscoveryStatus:
+      if (widget == 11) discoveryStatusCancel(app);
+      break;
+    case kDiscoveredDataWindow:
+      discoveredDataClick(app, widget);
       break;
     // The settings windows apply to the selection (Connector, Element, Name Position, Actions),
-    // the camera windows to the view, the discovery windows to a running discovery; with the
-    // editing tools, the camera and discovery they act.
+    // the camera windows to the view; with the editing tools and the camera they act.
     case kConnectorSettings: case kElementSettings: case kNamePosition: case kActions:
-    case kCameraSettings: case kPredefinedCameras: case kDiscoveryStatus:
+    case kCameraSettings: case kPredefinedCameras:
     default:
       break;
   }
@@ -132,7 +134,9 @@ void dialogClick(Quorvandel& app, int x, int y) {
   if (r.kind == CLICK_CLOSE_BOX) {
     // The message box's close box closes it like its button.
     switch (r.value) {
-      case kLoadFile: case kSaveFile: case kNewDiagram: case kAbout: case kQuit: case kMessage:
+      case kLoadFile: case kSaveFile: fileDialogCancelled(app); break;
+      case kPrintWindowId: printWindowClosed(app); break;
+      case kNewDiagram: case kAbout: case kQuit: case kMessage:
         closeModal(app);
         break;
       default: break;
@@ -148,6 +152,9 @@ void dialogClick(Quorvandel& app, int x, int y) {
     case kLoadFile:
     case kSaveFile:
       fileDialogButton(app, r.value, button);
+      break;
+    case kPrintWindowId:
+      printWindowClick(app, button);
       break;
     case kNewDiagram:
       if (button >= 10 && button <= 14) {
@@ -180,6 +187,5 @@ void dialogDoubleClick(Quorvandel& app, int x, int y) {
   const auto* list = widgetData<ListBoxData>(*gm.modal, kFileList);
   if (!list || list->lastClicked == -1) return;
   // Load File: as its "Load" button; Save File: the item becomes the file name.
-  if (r.value == kLoadFile) fileDialogButton(app, r.value, 13);
-  else if (r.value == kSaveFile) fileDialogButton(app, r.value, kFileList);
+  fileListDoubleClick(app, r.value);
 }

@@ -49,7 +49,7 @@ void resetDiagram(Quorvandel& app) {
   forgetDiagramNodes(app.diagramScene);
   if (std::unique_ptr<Diagram> fresh = createDiagram()) app.diagram = std::move(fresh);
   // 2. The results of the last discovery.
-  if (app.discoveryState == 2) app.discoveryState = 0;
+  discardDiscoveryResults(app);
   // 4. The scene: cleared, the diagram's libraries unloaded, cameras and light made again.
   setupScene(app.rc);
   // 5. Windows, selection, menus and toolbar.
@@ -80,7 +80,6 @@ void createNewDiagram(Quorvandel& app, int32_t kind) {
   if (newDiagram(app, kind)) return;
   // An empty diagram without libraries, rather than part of one.
   resetDiagram(app);
-  app.discoveryState = 0;
   app.mode = app.previousMode = MODE_MOVE;
   defaultView(app.rc);
   showError(app, "ERROR IN NEW PROJECT", "Error creating the new project.\nBasic Project created.",

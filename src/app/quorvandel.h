@@ -7,9 +7,12 @@
 
 #include <irrlicht.h>
 
+#include "app/discovery_control.h"
+#include "app/file_dialog.h"
 #include "app/modes.h"
 #include "diagram/diagram_scene.h"
 #include "diagram/records.h"
+#include "app/print_dialog.h"
 #include "render/render_context.h"
 #include "gui/input.h"
 #include "gui/manager.h"
@@ -35,6 +38,8 @@ enum DialogState : int {
   DS_ABOUT = 11,
   DS_QUIT = 12,
   DS_EXPORT_WEBGL = 16,
+  DS_PRINT = 17,         // the "Print" window
+  DS_PRINT_TO_PDF = 18,  // Save File: the printed page as a PDF file
 };
 
 // Fixed window indexes (window id = 100 + index).
@@ -108,9 +113,12 @@ class Quorvandel : public irr::IEventReceiver {
   GuiWindow fixedWindows[kFixedWindowCount];
   std::vector<std::unique_ptr<GuiWindow>> extraWindows;
   std::string fileDialogFilter;
+  FileDialogListing fileListing;  // what the open file dialog lists
+  PrintState print;               // the page being printed
   bool controlHeld = false;
   bool quit = false;
-  int discoveryState = 0;
+  int discoveryState = 0;  // 0 none, 1 running, 2 results shown
+  DiscoveryControl discovery;
   // The diagram being edited (replaced by new, open and import), its selection, its nodes in
   // the scene and the link through which the model keeps them in step.
   std::unique_ptr<Diagram> diagram;

@@ -10,17 +10,13 @@
 #include <string>
 
 #include "e2e/person.h"
-#include "e2e/program.h"
 
 namespace fs = std::filesystem;
+using namespace e2e;
 
 namespace {
 
-const Rgb kTitleActive{64, 64, 255};
 const Rgb kHeader{208, 208, 255};  // the left end of a library header's gradient
-const Rgb kView{215, 219, 223};    // the floor under the default camera
-constexpr int kTol = 12;
-constexpr int kWaitMs = 4000;
 // Loading five libraries renders every preview; software OpenGL under load takes its time.
 constexpr int kLoadMs = 30000;
 

@@ -3,35 +3,16 @@
 // "Quit" window's two answers. Checked by what the screen shows and by the program's exit.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "e2e/person.h"
-#include "e2e/program.h"
 
 namespace {
 
-const Rgb kView{215, 219, 223};  // the 3D view: the floor tiles under the start-up camera
-const Rgb kTitleActive{64, 64, 255};
+using namespace e2e;
+
 const Rgb kWhite{255, 255, 255};
 const Rgb kEdgeGrey{128, 128, 128};  // the dark edge of a sunken (selected) toolbar button
 const Rgb kInvalidField{205, 165, 165};
 const Rgb kSelectedItem{0, 0, 255};
-constexpr int kTol = 12;
-constexpr int kWaitMs = 4000;
-
-// Starts the program and chooses an "Empty" diagram in the start-up "New Diagram" window, so
-// no mesh library panel covers the view.
-bool startAndDismiss(ProgramUnderTest& p, Person& person) {
-  checkLeaksOutsideTheDriver();
-  if (!p.start()) return false;
-  if (!p.waitForPixel(210, 146, kTitleActive, kTol, kWaitMs)) return false;
-  person.click(700, 285);
-  return p.waitForPixel(900, 600, kView, kTol, kWaitMs);
-}
-
-#define EXPECT_PIXEL(p, x, y, colour, what)                                                   \
-  EXPECT_TRUE((p).waitForPixel(x, y, colour, kTol, kWaitMs))                                  \
-      << what << ": (" << (x) << ", " << (y) << ") is " << describe((p).pixel(x, y))
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #pragma once
-// A person at the real program: real X input (xdotool) in window coordinates, and the leak
-// check of journeys that end the program normally.
+// A person at the real program: real X input (xdotool) in window coordinates, and the start of
+// a journey on an empty diagram.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,8 +11,16 @@
 
 #include "e2e/program.h"
 
+namespace e2e {
+
+const Rgb kView{215, 219, 223};  // the 3D view: the floor tiles under the start-up camera
+const Rgb kTitleActive{64, 64, 255};
+constexpr int kTol = 12;
+constexpr int kWaitMs = 4000;
+
 inline void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// Real input in window coordinates.
 struct Person {
   ProgramUnderTest& p;
   std::string win() { return std::to_string(p.window); }
@@ -50,7 +58,7 @@ struct Person {
   }
 };
 
-// Journeys that end the program normally let a sanitizer build check it for leaks at exit.
+// These journeys end the program normally, so a sanitizer build checks it for leaks at exit.
 // The Mesa driver leaks a few blocks under texture uploads and is unloaded before the check;
 // with full unwinding its blocks show the engine's upload in their stacks and are suppressed.
 // Our own code stays checked.
@@ -76,3 +84,21 @@ inline void checkLeaksOutsideTheDriver() {
   setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "fast_unwind_on_malloc=0").c_str(), 1);
   setenv("LSAN_OPTIONS", ("suppressions=" + supp + ":print_suppressions=0").c_str(), 1);
 }
+
+// Starts the program and chooses an "Empty" diagram in the start-up "New Diagram" window, so no
+// mesh library panel covers the view.
+inline bool startAndDismiss(ProgramUnderTest& p, Person& person) {
+  checkLeaksOutsideTheDriver();
+  if (!p.start()) return false;
+  if (!p.waitForPixel(210, 146, kTitleActive, kTol, kWaitMs)) return false;
+  person.click(700, 285);
+  return p.waitForPixel(900, 600, kView, kTol, kWaitMs);
+}
+
+}  // namespace e2e
+
+// Waits for a pixel to show a colour; on failure says what it showed instead.
+#define EXPECT_PIXEL(p, x, y, colour, what)                                  \
+  EXPECT_TRUE((p).waitForPixel(x, y, colour, e2e::kTol, e2e::kWaitMs))       \
+      << what << ": (" << (x) << ", " << (y) << ") is " << describe((p).pixel(x, y))
+

@@ -104,7 +104,8 @@ bool ProgramUnderTest::start(const std::vector<std::string>& args, int timeoutMs
   std::vector<char*> envp;
   for (std::string& s : env) envp.push_back(s.data());
   envp.push_back(nullptr);
-  std::vector<std::string> argStore{exe};
+  std::vector<std::string> argStore = prefix;
+  argStore.push_back(exe);
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& s : argStore) argv.push_back(s.data());
@@ -115,7 +116,7 @@ bool ProgramUnderTest::start(const std::vector<std::string>& args, int timeoutMs
   posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&fa, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&fa, 1, 2);
-  int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), envp.data());
+  int rc = posix_spawnp(&pid, argStore[0].c_str(), &fa, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&fa);
   if (rc != 0) {
     pid = -1;
@@ -225,24 +226,30 @@ std::vector<Rgb> ProgramUnderTest::pixels(int x, int y, int w, int h) {
   return out;
 }
 
+bool ProgramUnderTest::picture(int& w, int& h, std::vector<uint8_t>& rgb) {
+  if (!windowSize(w, h)) return false;
+  const std::vector<Rgb> px = pixels(0, 0, w, h);
+  if (px.empty()) return false;
+  rgb.resize(px.size() * 3);
+  for (size_t i = 0; i < px.size(); ++i) {
+    rgb[3 * i] = uint8_t(px[i].r);
+    rgb[3 * i + 1] = uint8_t(px[i].g);
+    rgb[3 * i + 2] = uint8_t(px[i].b);
+  }
+  return true;
+}
+
 bool ProgramUnderTest::savePng(const std::string& path) {
   int w, h;
-  if (!windowSize(w, h)) return false;
-  XImage* img = XGetImage(display, window, 0, 0, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
-  if (!img) return false;
+  std::vector<uint8_t> rgb;
+  if (!picture(w, h, rgb)) return false;
   // A plain PPM, converted by ImageMagick when it is there.
   std::string ppm = path + ".ppm";
   {
     std::ofstream f(ppm, std::ios::binary);
     f << "P6\n" << w << " " << h << "\n255\n";
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        unsigned long p = XGetPixel(img, x, y);
-        char rgb[3] = {char((p >> 16) & 0xFF), char((p >> 8) & 0xFF), char(p & 0xFF)};
-        f.write(rgb, 3);
-      }
+    f.write(reinterpret_cast<const char*>(rgb.data()), std::streamsize(rgb.size()));
   }
-  XDestroyImage(img);
   std::string cmd = "convert '" + ppm + "' '" + path + "' 2>/dev/null";
   bool ok = std::system(cmd.c_str()) == 0;
   fs::remove(ppm);
