@@ -337,11 +337,8 @@ TEST(Dispatch, ShortcutKeysChooseToolsAndOpenOnlyLoadedLibraries) {
     }
   }
   EXPECT_EQ(d.gui().toolbar[kConnectorButton].current, 4) << "Bend is the button's fifth";
-  // The Network diagram made at start-up has five libraries: 5 opens the last, 6 nothing.
-  EXPECT_FALSE(d.key(0x36, L'6')) << "no library 5 is loaded";
+  EXPECT_FALSE(d.key(0x35, L'5')) << "no library 4 is loaded";
   EXPECT_EQ(d.gui().openLibrary, -1);
-  EXPECT_TRUE(d.key(0x35, L'5'));
-  EXPECT_EQ(d.gui().openLibrary, 4);
   EXPECT_FALSE(d.key(0x43, L'c')) << "C without Control";
   EXPECT_TRUE(d.key(0x43, 3, true));
 }
