@@ -1,5 +1,7 @@
 #include "diagram/label_batch.h"
 
+#include "meshgroup/text3d.h"
+
 namespace irr {
 namespace scene {
 
@@ -62,12 +64,7 @@ void CNameLabel::OnRegisterSceneNode() {
 CLabelBatch::CLabelBatch(ISceneManager* mgr, gui::IGUIFont* f)
     : ISceneNode(mgr->getRootSceneNode(), mgr, -1), box(-1, -1, -1, 1, 1, 1) {
   setAutomaticCulling(EAC_OFF);
-  material.MaterialType = video::EMT_TRANSPARENT_ALPHA_CHANNEL;
-  material.MaterialTypeParam = 1.f / 255.f;
-  material.Lighting = false;
-  material.ZWriteEnable = false;
-  material.BackfaceCulling = false;
-  material.ZBuffer = video::ECFN_LESSEQUAL;
+  material = textMaterial();
   if (f && f->getType() == gui::EGFT_BITMAP) {
     font = static_cast<gui::IGUIFontBitmap*>(f);
     font->grab();

@@ -15,9 +15,10 @@
 #include "diagram/diagram_scene.h"
 #include "diagram/element_ops.h"
 #include "diagram/selection.h"
+#include "meshgroup/engine_env.h"
 #include "meshgroup/mesh_library.h"
 #include "meshgroup/scene_nodes.h"
-#include "support/xvfb.h"
+#include "support/gl_screen.h"
 
 using irr::video::SColor;
 
@@ -30,11 +31,6 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-std::string meshFile(const char* name) {
-  const char* d = std::getenv("QV_DATA_DIR");
-  return std::string(d ? d : ".") + "/meshes/" + name;
-}
-
 int difference(SColor a, SColor b) {
   return std::abs(int(a.getRed()) - int(b.getRed())) +
          std::abs(int(a.getGreen()) - int(b.getGreen())) +
@@ -46,22 +42,10 @@ constexpr int32_t kBlue[3] = {40, 80, 220};
 }  // namespace
 
 TEST(DiagramScreen, ElementsAndConnectorsShowWhereTheCameraSeesThem) {
-  useReadableGl();
   XvfbServer xvfb;
-  ASSERT_TRUE(xvfb.start()) << "Xvfb could not be started";
   RenderContext rc;
-  irr::SIrrlichtCreationParameters p;
-  p.DriverType = irr::video::EDT_OPENGL;
-  p.WindowSize = irr::core::dimension2du(1024, 700);
-  p.Bits = 32;
-  p.LoggingLevel = irr::ELL_NONE;
-  rc.device = irr::createDeviceEx(p);
-  ASSERT_NE(rc.device, nullptr) << "no OpenGL device under Xvfb";
-  rc.driver = rc.device->getVideoDriver();
-  rc.smgr = rc.device->getSceneManager();
-  const char* data = std::getenv("QV_DATA_DIR");
-  ASSERT_NE(data, nullptr);
-  loadGuiResources(rc, data);
+  ASSERT_NE(std::getenv("QV_DATA_DIR"), nullptr);
+  ASSERT_TRUE(openGlScreen(xvfb, rc)) << "no OpenGL device under Xvfb";
   setupScene(rc);
   ASSERT_TRUE(loadGlobalLibrary(rc, meshFile("globalMeshes.m2m")));
   ASSERT_TRUE(loadSnmpLibrary(rc, meshFile("snmp.m2m")));
