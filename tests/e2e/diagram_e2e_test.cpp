@@ -18,7 +18,7 @@ namespace {
 
 const Rgb kHeader{208, 208, 255};  // the left end of a library header's gradient
 // Loading five libraries renders every preview; software OpenGL under load takes its time.
-constexpr int kLoadMs = 30000;
+constexpr int kLoadMs = kStartMs;
 
 // Header i of the panel when no library is open; library k's open area starts below its
 // header and is 400 pixels tall.
@@ -169,8 +169,15 @@ TEST(NewDiagrams, AMissingLibraryGivesTheMessageAndAnEmptyDiagram) {
   Person person{p};
   ASSERT_TRUE(start(p)) << p.log();
   person.click(300, 435);  // Office needs floor.m2m
-  // The message box (300, 140, 700, 260) with its title bar.
-  ASSERT_TRUE(p.waitForPixel(310, 146, kTitleActive, kTol, kLoadMs)) << "ERROR IN NEW PROJECT";
+  // The message box (300, 140, 700, 260) replaces the wider "New Diagram" window (200 to 800):
+  // its title bar at 310 while the other's place at 250 is no window any more.
+  bool shown = false;
+  for (int t = 0; t <= kLoadMs && !shown; t += 100) {
+    shown = near(p.pixel(310, 146), kTitleActive, kTol) &&
+            !near(p.pixel(250, 146), kTitleActive, kTol);
+    if (!shown) pause(100);
+  }
+  ASSERT_TRUE(shown) << "ERROR IN NEW PROJECT";
   person.click(500, 230);  // "OK"
   EXPECT_TRUE(p.waitForPixel(900, 600, kView, kTol, kWaitMs)) << "message closed";
   EXPECT_TRUE(headersAre(p, 0)) << "no library after the failure";

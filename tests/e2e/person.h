@@ -17,6 +17,9 @@ const Rgb kView{215, 219, 223};  // the 3D view: the floor tiles under the start
 const Rgb kTitleActive{64, 64, 255};
 constexpr int kTol = 12;
 constexpr int kWaitMs = 4000;
+// The first frame waits for start-up, which loads the Network diagram's libraries and renders
+// their previews: slow in software OpenGL on a loaded machine.
+constexpr int kStartMs = 30000;
 
 inline void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -90,7 +93,7 @@ inline void checkLeaksOutsideTheDriver() {
 inline bool startAndDismiss(ProgramUnderTest& p, Person& person) {
   checkLeaksOutsideTheDriver();
   if (!p.start()) return false;
-  if (!p.waitForPixel(210, 146, kTitleActive, kTol, kWaitMs)) return false;
+  if (!p.waitForPixel(210, 146, kTitleActive, kTol, kStartMs)) return false;
   person.click(700, 285);
   return p.waitForPixel(900, 600, kView, kTol, kWaitMs);
 }
