@@ -17,6 +17,8 @@
 
 constexpr int kFixedWindowCount = 23;
 
+struct MeshEditorSession;  // app/meshgroup_editor.h
+
 // Which editor is active.
 enum Editor : int { EDITOR_NONE = 0, EDITOR_DIAGRAM = 1, EDITOR_MESHGROUP = 2 };
 
@@ -115,6 +117,7 @@ class Quorvandel : public irr::IEventReceiver {
   bool controlHeld = false;
   bool quit = false;
   int discoveryState = 0;
+  std::unique_ptr<MeshEditorSession> meshEditor;  // the edited mesh group, in the editor 2
 
  private:
   void createRenderContext(DeviceChoice choice);
