@@ -138,7 +138,10 @@ void addMeshGroupTexture(Quorvandel& app, const std::string& path) {
   app.gui->clearModal();
   app.dialogState = DS_NONE;
   MeshEditorSession* s = meshSession(app);
-  if (!s) return;
+  if (!s) {
+    showError(app, "Error loading texture.");  // no group to take it
+    return;
+  }
   MeshGroup& g = *s->ed.group;
   TextureRecord picture;
   video::ITexture* copy = nullptr;

@@ -112,8 +112,11 @@ bool buildMeshListWindow(GuiWindow& w, const MeshGroup& g, int32_t selected) {
 
 bool refreshMeshList(GuiWindow& w, const MeshGroup& g, int32_t selected) {
   if (!w.created) return false;
+  const bool focused = w.focusedWidgetId() == ML_LIST;
   w.removeWidget(ML_LIST);
-  return addList(w, ML_LIST, 5, 25, 140, 90, g.meshCount, selected, meshItems(g));
+  if (!addList(w, ML_LIST, 5, 25, 140, 90, g.meshCount, selected, meshItems(g))) return false;
+  if (focused) w.focused = int32_t(w.widgets.size()) - 1;  // the list, added last
+  return true;
 }
 
 bool buildMeshWindow(GuiWindow& w, const MeshGroup& g, int32_t meshIndex, int32_t partSelected,
