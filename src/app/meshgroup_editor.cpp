@@ -163,7 +163,7 @@ void saveMeshGroupAs(Quorvandel& app, const std::string& path) {
   app.dialogState = DS_NONE;
   MeshEditorSession* s = meshSession(app);
   // A save that did not happen is said, not passed over: the work would be lost unnoticed.
-  if (s && !saveMeshGroup(*s->ed.group, path)) showError(app, "Error saving MeshGroup Project.");
+  if (!s || !saveMeshGroup(*s->ed.group, path)) showError(app, "Error saving MeshGroup Project.");
 }
 
 void showError(Quorvandel& app, const char* text) {
