@@ -359,6 +359,26 @@ TEST(MeshGroupEditor, TheMeshListAddsMovesCopiesAndDeletes) {
   EXPECT_TRUE(d.open(d.win(103)));
 }
 
+TEST(MeshGroupEditor, WindowsDraggedByTheirTitleBarsKeepTheirPlace) {
+  EditorDriver d;
+  d.meshWithTwoParts();
+  d.press(100, 66);  // the "Mesh Group" title bar
+  d.move(130, 86);
+  d.release(130, 86);
+  EXPECT_EQ(d.app->mode, ME_MESHES) << "a window drag turns no camera";
+  EXPECT_EQ(d.win(104).x1, 35);
+  EXPECT_EQ(d.win(104).y1, 80);
+  d.clickWidget(d.win(104), ML_ADD);  // the list is refilled where the window is
+  EXPECT_EQ(d.win(104).x1, 35);
+  d.press(100, 176);  // the mesh window's title bar
+  d.move(400, 136);
+  d.release(400, 136);
+  EXPECT_EQ(d.win(105).x1, 305);
+  d.clickWidget(d.win(105), MW_APPLY);  // made again in its place
+  EXPECT_EQ(d.win(105).x1, 305);
+  EXPECT_EQ(d.win(105).y1, 130);
+}
+
 TEST(MeshGroupEditor, TheCameraCirclesWithTheMouseAndZoomsWithTheWheel) {
   EditorDriver d;
   d.meshWithTwoParts();
