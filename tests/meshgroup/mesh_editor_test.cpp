@@ -42,6 +42,16 @@ Rect rectOf(const GuiWindow& w, int16_t id) {
     EXPECT_EQ(r_.y2, d) << "widget " << id;                 \
   } while (0)
 
+// A window's title, id and screen rectangle.
+void expectWindow(const GuiWindow& w, const char* title, int32_t id, Rect r) {
+  EXPECT_STREQ(w.title, title);
+  EXPECT_EQ(w.id, id);
+  EXPECT_EQ(w.x1, r.x1);
+  EXPECT_EQ(w.y1, r.y1);
+  EXPECT_EQ(w.x2, r.x2);
+  EXPECT_EQ(w.y2, r.y2);
+}
+
 TEST(MeshEditor, CameraTurnsByMinusDxOver50AndRisesByDyOver50) {
   float cam[3] = {1, 1, -2};
   orbitCamera(cam, 50, 25);
@@ -238,12 +248,7 @@ TEST(MeshEditorWindows, TheTextureGridIsSevenCellsOf121By100) {
   std::strcpy(g.name, "Racks");
   GuiWindow w;
   ASSERT_TRUE(buildGroupPropertiesWindow(w, g, {}));
-  EXPECT_STREQ(w.title, "Mesh Group Properties");
-  EXPECT_EQ(w.id, 103);
-  EXPECT_EQ(w.x1, 50);
-  EXPECT_EQ(w.y1, 60);
-  EXPECT_EQ(w.x2, 950);
-  EXPECT_EQ(w.y2, 690);
+  expectWindow(w, "Mesh Group Properties", 103, {50, 60, 950, 690});
   EXPECT_STREQ(data<EditFieldData>(w, GP_NAME)->text, "Racks");
   EXPECT_RECT(w, GP_NAME, 20, 30, 220, 45);
   EXPECT_RECT(w, GP_ADD_TEXTURE, 30, 140, 141, 160);  // the first cell
@@ -287,10 +292,7 @@ TEST(MeshEditorWindows, MeshListWithItsButtons) {
   renameMesh(*g.meshes[1], "Router");
   GuiWindow w;
   ASSERT_TRUE(buildMeshListWindow(w, g, 1));
-  EXPECT_STREQ(w.title, "Mesh Group");
-  EXPECT_EQ(w.id, 104);
-  EXPECT_EQ(w.x1, 5);
-  EXPECT_EQ(w.y2, 170);
+  expectWindow(w, "Mesh Group", 104, {5, 60, 255, 170});
   const ListBoxData* list = data<ListBoxData>(w, ML_LIST);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->count, 2);
@@ -331,12 +333,7 @@ TEST(MeshEditorWindows, MeshWindowShowsTextureSizePartsAndType) {
   GuiWindow w;
   // Without textures and parts: no texture list, no image, no part list.
   ASSERT_TRUE(buildMeshWindow(w, g, i, -1, {}));
-  EXPECT_STREQ(w.title, "Rack 42U");
-  EXPECT_EQ(w.id, 105);
-  EXPECT_EQ(w.x1, 5);
-  EXPECT_EQ(w.y1, 170);
-  EXPECT_EQ(w.x2, 255);
-  EXPECT_EQ(w.y2, 650);
+  expectWindow(w, "Rack 42U", 105, {5, 170, 255, 650});
   EXPECT_EQ(w.widget(MW_TEXTURES), nullptr);
   EXPECT_EQ(w.widget(MW_IMAGE), nullptr);
   EXPECT_EQ(w.widget(MW_PARTS), nullptr);
@@ -405,10 +402,7 @@ TEST(MeshEditorWindows, HookWindowShowsTheStoredPosition) {
   addHook(m, 0, 0, 0);
   GuiWindow w;
   ASSERT_TRUE(buildHookWindow(w, m, 0));
-  EXPECT_STREQ(w.title, "Hook 0");
-  EXPECT_EQ(w.id, 106);
-  EXPECT_EQ(w.x2, 1030);
-  EXPECT_EQ(w.y2, 360);
+  expectWindow(w, "Hook 0", 106, {720, 60, 1030, 360});
   const EditFieldData* x = data<EditFieldData>(w, HW_X);
   EXPECT_STREQ(x->text, "0.50000");
   EXPECT_EQ(x->low, -101);
