@@ -90,7 +90,7 @@ bool openMeshGroup(Quorvandel& app, const std::string& path) {
   const bool ok = loadMeshGroup(path, *s.ed.group);
   if (!ok) {
     clearMeshGroup(*s.ed.group);  // a new empty group
-    showError(app, "Error loading MeshGroup Project.");
+    showEditorError(app, "Error loading MeshGroup Project.");
   }
   copyTextures(app, s);
   showGroupProperties(app);
@@ -139,7 +139,7 @@ void addMeshGroupTexture(Quorvandel& app, const std::string& path) {
   app.dialogState = DS_NONE;
   MeshEditorSession* s = meshSession(app);
   if (!s) {
-    showError(app, "Error loading texture.");  // no group to take it
+    showEditorError(app, "Error loading texture.");  // no group to take it
     return;
   }
   MeshGroup& g = *s->ed.group;
@@ -151,7 +151,7 @@ void addMeshGroupTexture(Quorvandel& app, const std::string& path) {
     i = addTexture(g, std::move(picture), "TEXTURE");
   if (i < 0) {
     if (copy) app.rc.driver->removeTexture(copy);
-    showError(app, "Error loading texture.");
+    showEditorError(app, "Error loading texture.");
     return;
   }
   s->textures.push_back(copy);
@@ -163,10 +163,11 @@ void saveMeshGroupAs(Quorvandel& app, const std::string& path) {
   app.dialogState = DS_NONE;
   MeshEditorSession* s = meshSession(app);
   // A save that did not happen is said, not passed over: the work would be lost unnoticed.
-  if (!s || !saveMeshGroup(*s->ed.group, path)) showError(app, "Error saving MeshGroup Project.");
+  if (!s || !saveMeshGroup(*s->ed.group, path))
+    showEditorError(app, "Error saving MeshGroup Project.");
 }
 
-void showError(Quorvandel& app, const char* text) {
+void showEditorError(Quorvandel& app, const char* text) {
   app.showMessage("Error", text, "OK", true);
   app.dialogState = DS_MESSAGE;
 }

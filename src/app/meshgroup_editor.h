@@ -73,4 +73,4 @@ bool swapGroupTextures(Quorvandel& app, int32_t a, int32_t b);
 bool removeGroupTexture(Quorvandel& app, int32_t i);
 irr::video::ITexture* groupTexture(Quorvandel& app, int32_t i);
 std::vector<void*> textureViews(const MeshEditorSession& s);
-void showError(Quorvandel& app, const char* text);
+void showEditorError(Quorvandel& app, const char* text);

@@ -251,7 +251,8 @@ void hookWindowClick(Quorvandel& app, GuiWindow& w, int widget) {
     case HW_APPLY: {
       float pos[3];
       // As typed: the hook window shows the stored position, not divided by the size.
-      if (!hookWindowPosition(w, pos) || !setHookPosition(*m, ed.selectedHook, pos[0], pos[1], pos[2]))
+      if (!hookWindowPosition(w, pos) ||
+          !setHookPosition(*m, ed.selectedHook, pos[0], pos[1], pos[2]))
         return;
       rebuildMeshView(app);
       return;
@@ -425,7 +426,8 @@ void meshEditorMenuCommand(Quorvandel& app, int command) {
       return;
     case 104:
       if (!g.filePath.empty()) {
-        if (!saveMeshGroup(g, g.filePath)) showError(app, "Error saving MeshGroup Project.");
+        if (!saveMeshGroup(g, g.filePath))
+          showEditorError(app, "Error saving MeshGroup Project.");
         return;
       }
       [[fallthrough]];

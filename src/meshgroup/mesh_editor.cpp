@@ -53,8 +53,10 @@ void planEditorView(const Mesh& m, int32_t meshIndex, int32_t selectedHook,
   for (int32_t p = 0; p < m.partCount; ++p) {
     const MeshPart* part = m.parts[p].get();
     EditorPartNode node;
-    if (!part || !buildPartGeometry(*part, node.geometry) || !partPlacement(*part, node.pos, node.rot))
-      continue;  // its values cannot be used: the part shows nothing
+    // A part whose values cannot be used shows nothing.
+    if (!part || !buildPartGeometry(*part, node.geometry) ||
+        !partPlacement(*part, node.pos, node.rot))
+      continue;
     node.id = partNodeId(p);
     node.part = p;
     out.parts.push_back(std::move(node));

@@ -149,7 +149,8 @@ bool buildMeshWindow(GuiWindow& w, const MeshGroup& g, int32_t meshIndex, int32_
        w.addLabel(kLabel, 10, 215, 100, 230, "Elements:");
   if (ok && m->partCount > 0) {
     std::vector<uint8_t> items;
-    for (int32_t p = 0; p < m->partCount; ++p) listAppendItem(items, partIcon(m->parts[p]->kind), "");
+    for (int32_t p = 0; p < m->partCount; ++p)
+      listAppendItem(items, partIcon(m->parts[p]->kind), "");
     const int32_t sel = partSelected >= 0 && partSelected < m->partCount ? partSelected : -1;
     ok = addList(w, MW_PARTS, 5, 230, 150, 330, m->partCount, sel, items) &&
          w.addButton(MW_DELETE_PART, 47, 335, 108, 355, "DELETEELEMENT", "DELETE");
