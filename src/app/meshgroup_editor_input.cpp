@@ -282,7 +282,13 @@ void windowClick(Quorvandel& app, GuiWindow& w) {
     case kHookWindowId: hookWindowClick(app, w, widget); return;
     default:
       // "Apply Changes" of a part window builds the view from the parameters again.
-      if (widget == kParamApply && isOpenPartWindow(app, w)) rebuildMeshView(app);
+      if (isOpenPartWindow(app, w)) {
+        if (widget == kParamApply) rebuildMeshView(app);
+      } else if (w.id >= 100 && w.id < 100 + kFixedWindowCount) {
+        // The program's other windows (a discovery's status and results may come up here)
+        // work as in the diagram editor.
+        windowButton(app, w.id, widget);
+      }
       return;
   }
 }
@@ -410,6 +416,8 @@ bool keyPress(Quorvandel& app, const SEvent::SKeyInput& k) {
   if (GuiWindow* top = gm.stack[0]) {
     if (top->id == kGroupPropertiesWindowId) propertiesTyped(app, *top);
     else if (top->id == kMeshWindowId) meshWindowTyped(app, *top);
+    else if (top->id == 100 + FW_DISCOVERED_DATA)  // Up and Down update it as clicks do
+      windowButton(app, top->id, top->focusedWidgetId());
   }
   return true;
 }
