@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/meshgroup_editor.h"
 #include "app/modes.h"
 #include "app/quorvandel.h"
 #include "app/scene_setup.h"
@@ -45,9 +46,11 @@ void showError(Quorvandel& app, const char* title, const char* text, bool isErro
 
 void resetDiagram(Quorvandel& app) {
   // 1, 3. A fresh diagram replaces the old one (which takes its data and layer-3 records
-  // along); its nodes are forgotten here and leave with the scene below.
+  // along); its nodes are forgotten here and leave with the scene below. A group open in the
+  // mesh-group editor goes too.
   forgetDiagramNodes(app.diagramScene);
   if (std::unique_ptr<Diagram> fresh = createDiagram()) app.diagram = std::move(fresh);
+  closeMeshEditor(app);
   // 2. The results of the last discovery.
   discardDiscoveryResults(app);
   // 4. The scene: cleared, the diagram's libraries unloaded, cameras and light made again.
@@ -60,6 +63,7 @@ void resetDiagram(Quorvandel& app) {
   // 6. The floor, and the diagram editor.
   addFloorNode(app.rc);
   app.editor = EDITOR_DIAGRAM;
+  app.dragWindowId = -1;
   app.redraw = true;
 }
 

@@ -20,6 +20,8 @@
 
 constexpr int kFixedWindowCount = 23;
 
+struct MeshEditorSession;  // app/meshgroup_editor.h
+
 // Which editor is active.
 enum Editor : int { EDITOR_NONE = 0, EDITOR_DIAGRAM = 1, EDITOR_MESHGROUP = 2 };
 
@@ -119,6 +121,7 @@ class Quorvandel : public irr::IEventReceiver {
   bool quit = false;
   int discoveryState = 0;  // 0 none, 1 running, 2 results shown
   DiscoveryControl discovery;
+  std::unique_ptr<MeshEditorSession> meshEditor;  // the edited mesh group, in the editor 2
   // The diagram being edited (replaced by new, open and import), its selection, its nodes in
   // the scene and the link through which the model keeps them in step.
   std::unique_ptr<Diagram> diagram;

@@ -358,7 +358,7 @@ DiagramScene::~DiagramScene() { forgetDiagramNodes(*this); }
 
 bool meshFactsOf(const RenderContext& rc, MeshRef ref, MeshFacts& out) {
   const MeshEntry* e = findEntry(rc, meshRefEntry(ref), meshRefLibrary(ref));
-  if (!e) return false;
+  if (!e || !e->mesh) return false;  // an entry without geometry shows nothing
   out.boundsMin = {e->bounds[0], e->bounds[1], e->bounds[2]};
   out.boundsMax = {e->bounds[3], e->bounds[4], e->bounds[5]};
   out.size = {e->size[0], e->size[1], e->size[2]};
