@@ -15,6 +15,7 @@
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"
 #include "discovery/discovery_draw.h"
+#include "discovery/drawn_diagram.h"
 #include "discovery/fake_network.h"
 
 namespace {
@@ -100,8 +101,7 @@ struct DiscoveryDriver : AppDriver {
     return out;
   }
 
-  // The diagram: slots of live elements or connectors, the elements' names in slot order, and
-  // each line as "device-network interface".
+  // The slots of the diagram's live elements or connectors.
   std::vector<int32_t> liveSlots(bool elements) {
     Diagram& g = *app->diagram;
     std::vector<int32_t> out;
@@ -111,22 +111,8 @@ struct DiscoveryDriver : AppDriver {
         out.push_back(s);
     return out;
   }
-  std::vector<std::string> names() {
-    std::vector<std::string> out;
-    for (int32_t s : liveSlots(true)) out.push_back(app->diagram->elements[size_t(s)]->name);
-    return out;
-  }
-  std::vector<std::string> lines() {
-    Diagram& g = *app->diagram;
-    std::vector<std::string> out;
-    for (int32_t c : liveSlots(false)) {
-      const L3Interface* iface = connectorL3Interface(g, c);
-      out.push_back(std::string(g.elements[size_t(connectorEnd1(g, c))]->name) + "-" +
-                    g.elements[size_t(connectorEnd2(g, c))]->name + " " +
-                    (iface ? iface->name : "-"));
-    }
-    return out;
-  }
+  std::vector<std::string> names() { return drawn::names(*app->diagram); }
+  std::vector<std::string> lines() { return drawn::lines(*app->diagram); }
   // An SNMP device element in the diagram; with an address, an L3 Device managed there (and
   // named after it). Its element id.
   int32_t deviceElement(const char* address, const char* community) {
@@ -231,9 +217,9 @@ TEST(DiscoveryApp, CreateDrawsTheChosenDevicesAndNetworksAndReleasesTheJob) {
   // Two networks and the two devices left ticked, joined by a line per interface.
   EXPECT_EQ(d.names(), (std::vector<std::string>{"10.30.1.0/24", "10.30.2.0/24", "router",
                                                  "host"}));
-  EXPECT_EQ(d.lines(), (std::vector<std::string>{"router-10.30.1.0/24 eth0",
-                                                 "router-10.30.2.0/24 eth1",
-                                                 "host-10.30.2.0/24 e"}));
+  EXPECT_EQ(d.lines(), (std::vector<std::string>{"router -eth0-> 10.30.1.0/24",
+                                                 "router -eth1-> 10.30.2.0/24",
+                                                 "host -e-> 10.30.2.0/24"}));
   Diagram& g = *d.app->diagram;
   EXPECT_EQ(elementL3Kind(g, 0), kL3KindNetwork);
   EXPECT_EQ(elementL3Kind(g, 2), kL3KindDevice);
@@ -264,8 +250,8 @@ TEST(DiscoveryApp, AScanOfOneDeviceMergesWhatItFoundIntoItsElement) {
   EXPECT_EQ(d.app->discovery.job, nullptr);
   // The element takes the device's name; each network gets an element beside it.
   EXPECT_EQ(d.names(), (std::vector<std::string>{"router", "10.30.1.0/24", "10.30.2.0/24"}));
-  EXPECT_EQ(d.lines(), (std::vector<std::string>{"router-10.30.1.0/24 eth0",
-                                                 "router-10.30.2.0/24 eth1"}));
+  EXPECT_EQ(d.lines(), (std::vector<std::string>{"router -eth0-> 10.30.1.0/24",
+                                                 "router -eth1-> 10.30.2.0/24"}));
 }
 
 TEST(DiscoveryApp, AScanOfOneDeviceIsRefusedForAnythingButAnL3DeviceOrWhileARunGoesOn) {

@@ -1,0 +1,67 @@
+#include "discovery/drawn_diagram.h"
+
+#include "discovery/discovery_records.h"
+
+namespace drawn {
+
+namespace {
+
+const Element* live(const Diagram& d, int32_t slot) {
+  if (slot < 0 || size_t(slot) >= d.elements.size()) return nullptr;
+  const Element* e = d.elements[size_t(slot)].get();
+  return e->inUse ? e : nullptr;
+}
+
+std::string nameOf(const Diagram& d, int32_t slot) {
+  const Element* e = live(d, slot);
+  return e ? e->name : "?";
+}
+
+}  // namespace
+
+std::vector<std::string> names(const Diagram& d) {
+  std::vector<std::string> out;
+  for (const auto& e : d.elements)
+    if (e->inUse) out.push_back(e->name);
+  return out;
+}
+
+std::vector<std::string> devices(const Diagram& d) {
+  std::vector<std::string> out;
+  for (const auto& e : d.elements)
+    if (e->inUse && e->l3.kind == kL3KindDevice && e->l3.device)
+      out.push_back(records::deviceText(*e->l3.device));
+  return out;
+}
+
+std::vector<std::string> networks(const Diagram& d) {
+  std::vector<std::string> out;
+  for (const auto& e : d.elements)
+    if (e->inUse && e->l3.kind == kL3KindNetwork && e->l3.network)
+      out.push_back(records::networkText(*e->l3.network));
+  return out;
+}
+
+std::vector<std::string> lines(const Diagram& d) {
+  std::vector<std::string> out;
+  for (const auto& c : d.connectors) {
+    if (!c->inUse) continue;
+    const L3Interface* iface = c->l3Interface;
+    std::string text = nameOf(d, c->end1) + " -" + (iface ? iface->name : "") + "-> " +
+                       nameOf(d, c->end2);
+    if (iface) {
+      const Element* dev = live(d, c->end1);
+      const Element* net = live(d, c->end2);
+      const bool own = dev && net && iface->device && iface->device == dev->l3.device &&
+                       iface->network && iface->network == net->l3.network &&
+                       iface->carrierId == c->id;
+      if (!own) text += " (not its own)";
+    } else {
+      text += " -";
+    }
+    out.push_back(text);
+  }
+  return out;
+}
+
+}  // namespace drawn
