@@ -72,6 +72,13 @@ struct Expected {
   std::string networkB() const {
     return "10.82.2.0/24 [lab-r1:" + lab.r1b + " lab-r2:" + lab.r2b + "]";
   }
+  // The devices in the order found; the host that ignores pings is found by ARP tables only.
+  Lines devices(bool byArp) const {
+    Lines all{r1(), pinged("10.82.4.10", "10.82.4.0/24"), ha1(),
+              pinged("10.82.4.21", "10.82.4.0/24"), r2(), hc1()};
+    if (byArp) all.push_back(pinged("10.82.3.30", "10.82.3.0/24"));
+    return all;
+  }
   Lines linesOnA() const {
     return {"lab-r1 -brA-> 10.82.4.0/24", "lab-r1 -" + lab.r1b + "-> 10.82.2.0/24",
             "10.82.4.10 -ping-> 10.82.4.0/24", "lab-ha1 -" + lab.ha1If + "-> 10.82.4.0/24",
@@ -114,9 +121,7 @@ TEST(DiscoveryAppLive, ArpTablesDrawTheLabAndAScanOfOneRouterMergesItAgain) {
     EXPECT_EQ(drawn::names(g), (Lines{"10.82.4.0/24", "10.82.2.0/24", "10.82.3.0/24", "lab-r1",
                                       "10.82.4.10", "lab-ha1", "10.82.4.21", "lab-r2", "lab-hc1",
                                       "10.82.3.30"}));
-    EXPECT_EQ(drawn::devices(g),
-              (Lines{want.r1(), want.pinged("10.82.4.10", "10.82.4.0/24"), want.ha1(), want.pinged("10.82.4.21", "10.82.4.0/24"),
-                     want.r2(), want.hc1(), want.pinged("10.82.3.30", "10.82.3.0/24")}));
+    EXPECT_EQ(drawn::devices(g), want.devices(true));
     EXPECT_EQ(drawn::networks(g),
               (Lines{want.networkA(), want.networkB(),
                      "10.82.3.0/24 [lab-r2:brC lab-hc1:" + lab.hc1If + " 10.82.3.30:ping]"}));
@@ -134,9 +139,7 @@ TEST(DiscoveryAppLive, ArpTablesDrawTheLabAndAScanOfOneRouterMergesItAgain) {
     EXPECT_EQ(lines(w, 10), (Lines{"lab-r2"}));
     create(d);
     ASSERT_EQ(d.app->discoveryState, 0);
-    EXPECT_EQ(drawn::devices(g),
-              (Lines{want.r1(), want.pinged("10.82.4.10", "10.82.4.0/24"), want.ha1(), want.pinged("10.82.4.21", "10.82.4.0/24"),
-                     want.r2(), want.hc1(), want.pinged("10.82.3.30", "10.82.3.0/24")}));
+    EXPECT_EQ(drawn::devices(g), want.devices(true));
     EXPECT_EQ(drawn::networks(g),
               (Lines{want.networkA(), want.networkB(),
                      "10.82.3.0/24 [lab-hc1:" + lab.hc1If + " 10.82.3.30:ping lab-r2:brC]"}));
@@ -154,9 +157,7 @@ TEST(DiscoveryAppLive, PingingNetworksDrawsEveryHostThatAnswersAPing) {
     ASSERT_EQ(d.app->discoveryState, 0);
     const Diagram& g = *d.app->diagram;
     // No host that ignores pings, no static ARP entry, nothing beyond the link that is down.
-    EXPECT_EQ(drawn::devices(g),
-              (Lines{want.r1(), want.pinged("10.82.4.10", "10.82.4.0/24"), want.ha1(), want.pinged("10.82.4.21", "10.82.4.0/24"),
-                     want.r2(), want.hc1()}));
+    EXPECT_EQ(drawn::devices(g), want.devices(false));
     EXPECT_EQ(drawn::networks(g),
               (Lines{want.networkA(), want.networkB(),
                      "10.82.3.0/24 [lab-r2:brC lab-hc1:" + lab.hc1If + "]"}));

@@ -101,16 +101,6 @@ struct DiscoveryDriver : AppDriver {
     return out;
   }
 
-  // The slots of the diagram's live elements or connectors.
-  std::vector<int32_t> liveSlots(bool elements) {
-    Diagram& g = *app->diagram;
-    std::vector<int32_t> out;
-    const int32_t n = elements ? g.elementCapacity() : g.connectorCapacity();
-    for (int32_t s = 0; s < n; ++s)
-      if (elements ? liveElement(g, s) != nullptr : liveConnector(g, s) != nullptr)
-        out.push_back(s);
-    return out;
-  }
   std::vector<std::string> names() { return drawn::names(*app->diagram); }
   std::vector<std::string> lines() { return drawn::lines(*app->diagram); }
   // An SNMP device element in the diagram; with an address, an L3 Device managed there (and
@@ -197,7 +187,7 @@ TEST(DiscoveryApp, ARunFromTheFormToTheResultsWindowAndBack) {
   EXPECT_EQ(d.app->discoveryState, 0);
   EXPECT_EQ(d.app->discovery.job, nullptr);
   EXPECT_FALSE(d.gui().isOnStack(&d.results()));
-  EXPECT_TRUE(d.liveSlots(true).empty()) << "nothing drawn";
+  EXPECT_TRUE(drawn::liveSlots(*d.app->diagram).empty()) << "nothing drawn";
   d.menu(3, 0);
   EXPECT_EQ(d.gui().stack[0], &d.form());
 }
@@ -232,7 +222,7 @@ TEST(DiscoveryApp, CreateDrawsTheChosenDevicesAndNetworksAndReleasesTheJob) {
   EXPECT_NEAR(net2.z, 4, 1e-4);
   EXPECT_NEAR(router.z, 2, 1e-4);
   EXPECT_NEAR(host.z, 4, 1e-4);
-  for (int32_t s : d.liveSlots(true)) EXPECT_NE(elementBody(d.app->diagramScene, s), nullptr);
+  for (int32_t s : drawn::liveSlots(g)) EXPECT_NE(elementBody(d.app->diagramScene, s), nullptr);
 }
 
 TEST(DiscoveryApp, AScanOfOneDeviceMergesWhatItFoundIntoItsElement) {

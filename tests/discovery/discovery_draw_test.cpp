@@ -16,6 +16,7 @@
 #include "diagram/model_env.h"
 #include "discovery/discovery_draw.h"
 #include "discovery/discovery_scan.h"
+#include "discovery/drawn_diagram.h"
 
 namespace {
 
@@ -61,14 +62,7 @@ struct Drawing : ::testing::Test {
     data.drawNetwork.assign(job.networks.size(), 1);
   }
 
-  std::vector<int32_t> live(bool elements) {
-    std::vector<int32_t> out;
-    const int32_t n = elements ? d.elementCapacity() : d.connectorCapacity();
-    for (int32_t s = 0; s < n; ++s)
-      if (elements ? liveElement(d, s) != nullptr : liveConnector(d, s) != nullptr)
-        out.push_back(s);
-    return out;
-  }
+  std::vector<int32_t> live(bool elements) { return drawn::liveSlots(d, elements); }
   const Element& element(int32_t slot) { return *d.elements[size_t(slot)]; }
   // The slot of the live element with the name; -1 when none.
   int32_t named(const std::string& name) {

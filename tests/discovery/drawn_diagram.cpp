@@ -19,33 +19,40 @@ std::string nameOf(const Diagram& d, int32_t slot) {
 
 }  // namespace
 
+std::vector<int32_t> liveSlots(const Diagram& d, bool elements) {
+  std::vector<int32_t> out;
+  const size_t n = elements ? d.elements.size() : d.connectors.size();
+  for (size_t s = 0; s < n; ++s)
+    if (elements ? d.elements[s]->inUse : d.connectors[s]->inUse) out.push_back(int32_t(s));
+  return out;
+}
+
 std::vector<std::string> names(const Diagram& d) {
   std::vector<std::string> out;
-  for (const auto& e : d.elements)
-    if (e->inUse) out.push_back(e->name);
+  for (int32_t s : liveSlots(d)) out.push_back(d.elements[size_t(s)]->name);
   return out;
 }
 
 std::vector<std::string> devices(const Diagram& d) {
   std::vector<std::string> out;
-  for (const auto& e : d.elements)
-    if (e->inUse && e->l3.kind == kL3KindDevice && e->l3.device)
-      out.push_back(records::deviceText(*e->l3.device));
+  for (int32_t s : liveSlots(d))
+    if (const L3Device* dev = d.elements[size_t(s)]->l3.device)
+      out.push_back(records::deviceText(*dev));
   return out;
 }
 
 std::vector<std::string> networks(const Diagram& d) {
   std::vector<std::string> out;
-  for (const auto& e : d.elements)
-    if (e->inUse && e->l3.kind == kL3KindNetwork && e->l3.network)
-      out.push_back(records::networkText(*e->l3.network));
+  for (int32_t s : liveSlots(d))
+    if (const L3Network* net = d.elements[size_t(s)]->l3.network)
+      out.push_back(records::networkText(*net));
   return out;
 }
 
 std::vector<std::string> lines(const Diagram& d) {
   std::vector<std::string> out;
-  for (const auto& c : d.connectors) {
-    if (!c->inUse) continue;
+  for (int32_t slot : liveSlots(d, false)) {
+    const Connector* c = d.connectors[size_t(slot)].get();
     const L3Interface* iface = c->l3Interface;
     std::string text = nameOf(d, c->end1) + " -" + (iface ? iface->name : "") + "-> " +
                        nameOf(d, c->end2);

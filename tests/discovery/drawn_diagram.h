@@ -9,6 +9,8 @@
 
 namespace drawn {
 
+// The slots of the live elements (or connectors), in order.
+std::vector<int32_t> liveSlots(const Diagram& d, bool elements = true);
 // The names of the live elements, in slot order.
 std::vector<std::string> names(const Diagram& d);
 // records::deviceText of every element's L3 Device, in slot order.

@@ -109,42 +109,32 @@ struct Journey {
   }
 };
 
-void skipWithoutNamespaces() {
+// The whole journey in one mode (0 ARP tables, 1 ping): the results list `devices` devices and
+// the lab's three networks; "CREATE" draws the lines; "Quit".
+void discoverAndDraw(const char* name, int mode, int devices) {
   std::string why = live::namespacesUnavailable();
   if (!why.empty()) GTEST_SKIP() << why;
-}
-
-}  // namespace
-
-TEST(DiscoveringTheLab, ArpTablesListTheLabAndCreateDrawsIt) {
-  skipWithoutNamespaces();
-  if (testing::Test::IsSkipped()) return;
   lab::Lab lab;
   ASSERT_TRUE(lab.ok()) << lab.error;
-  Journey j(lab, "arp");
-  ASSERT_TRUE(j.discover(0));
-  EXPECT_EQ(rowsWithText(j.p, 160, 105, 10), 6) << "seven devices: the first one selected";
+  Journey j(lab, name);
+  ASSERT_TRUE(j.discover(mode));
+  EXPECT_EQ(rowsWithText(j.p, 160, 105, 10), devices - 1) << "the first device is selected";
   EXPECT_EQ(rowsWithText(j.p, 160, 310, 6), 2) << "three networks";
 
   // The networks lie on the line straight ahead from the view's centre (the first in the
   // middle, the next two further off), each router between two of them joined by black lines.
   j.create();
   EXPECT_GT(lineRows(j.p, 60, 300), 30) << "the lines from the routers to their networks";
-  if (HasFailure()) j.p.savePng(j.picture);
+  if (::testing::Test::HasFailure()) j.p.savePng(j.picture);
   j.quit();
 }
 
+}  // namespace
+
+TEST(DiscoveringTheLab, ArpTablesListTheLabAndCreateDrawsIt) {
+  discoverAndDraw("arp", 0, 7);
+}
+
 TEST(DiscoveringTheLab, PingingNetworksListsTheHostsThatAnswerAndCreateDrawsThem) {
-  skipWithoutNamespaces();
-  if (testing::Test::IsSkipped()) return;
-  lab::Lab lab;
-  ASSERT_TRUE(lab.ok()) << lab.error;
-  Journey j(lab, "ping");
-  ASSERT_TRUE(j.discover(1));
-  EXPECT_EQ(rowsWithText(j.p, 160, 105, 10), 5) << "six devices: the host ignoring pings missing";
-  EXPECT_EQ(rowsWithText(j.p, 160, 310, 6), 2) << "three networks";
-  j.create();
-  EXPECT_GT(lineRows(j.p, 60, 300), 30) << "the lines from the routers to their networks";
-  if (HasFailure()) j.p.savePng(j.picture);
-  j.quit();
+  discoverAndDraw("ping", 1, 6);  // the host that ignores pings is not found
 }
