@@ -10,6 +10,7 @@
 #include "common/fixed_text.h"
 #include "diagram/diagram.h"
 #include "diagram/node_ids.h"
+#include "diagram/selection.h"
 #include "discovery/discovery_draw.h"
 #include "discovery/discovery_form.h"
 
@@ -109,12 +110,17 @@ void createDiscovered(Quorvandel& app) {
   DiscoveryControl& d = app.discovery;
   bool drawn = true;
   if (app.diagram) {
-    // The mesh-group editor shows its own scene; the diagram's records still change there.
+    // While the mesh-group editor is open its scene is shown, not the diagram's: the records
+    // change without nodes.
     const bool shown = app.editor == EDITOR_DIAGRAM;
     const SceneLink* link = shown ? &app.diagramLink : nullptr;
     if (d.mode == kDiscoveryOneDevice) {
       const int32_t slot = scannedElement(app);
-      if (slot >= 0) mergeDiscoveredDevice(*app.diagram, link, *d.job, d.data, slot);
+      if (slot >= 0) {
+        // The merge deletes lines, which a selection must not go on naming.
+        clearSelection(*app.diagram, app.selection, link);
+        mergeDiscoveredDevice(*app.diagram, link, *d.job, d.data, slot);
+      }
     } else {
       drawn = drawDiscovery(*app.diagram, link, *d.job, d.data, shown ? rootX(app) : 0.0f);
     }

@@ -14,6 +14,7 @@
 #include "app/app_fixture.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"
+#include "diagram/selection.h"
 #include "discovery/discovery_draw.h"
 #include "discovery/drawn_diagram.h"
 #include "discovery/fake_network.h"
@@ -234,10 +235,12 @@ TEST(DiscoveryApp, AScanOfOneDeviceMergesWhatItFoundIntoItsElement) {
   EXPECT_STREQ(d.statusLabel(), "Initializing Discovery");
   ASSERT_TRUE(d.passUntil([&] { return d.app->discoveryState == 2; })) << d.statusLabel();
   EXPECT_EQ(d.lines(10), (std::vector<std::string>{"router"}));
+  ASSERT_TRUE(select(*d.app->diagram, d.app->selection, &d.app->diagramLink, id));
 
   d.click(kResultsX + 290, kResultsY + 15 + 425);  // CREATE
   EXPECT_EQ(d.app->discoveryState, 0);
   EXPECT_EQ(d.app->discovery.job, nullptr);
+  EXPECT_EQ(d.app->selection.selectedCount, 0) << "nothing selected may name a line that went";
   // The element takes the device's name; each network gets an element beside it.
   EXPECT_EQ(d.names(), (std::vector<std::string>{"router", "10.30.1.0/24", "10.30.2.0/24"}));
   EXPECT_EQ(d.lines(), (std::vector<std::string>{"router -eth0-> 10.30.1.0/24",
