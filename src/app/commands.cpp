@@ -1,28 +1,14 @@
 // What the diagram editor's menu entries, toolbar buttons and window buttons do, and the clicks
 // of the modal dialogs. Commands whose work belongs to a feature the program does not have yet
 // say so in a message box instead of doing nothing silently.
+#include "app/actions.h"
+#include "app/camera_windows.h"
 #include "app/dispatch.h"
+#include "app/help.h"
 #include "app/quorvandel.h"
+#include "data/remote_launch.h"
 
 namespace {
-
-// Window ids of the fixed windows (100 + their index).
-constexpr int windowId(int fixedIndex) { return 100 + fixedIndex; }
-constexpr int kConnectorSettings = windowId(FW_CONNECTOR_SETTINGS);
-constexpr int kCameraSettings = windowId(FW_CAMERA_SETTINGS);
-constexpr int kElementSettings = windowId(FW_ELEMENT_SETTINGS);
-constexpr int kLoadFile = windowId(FW_LOAD_FILE);
-constexpr int kSaveFile = windowId(FW_SAVE_FILE);
-constexpr int kNewDiagram = windowId(FW_NEW_DIAGRAM);
-constexpr int kMessage = windowId(FW_MESSAGE);
-constexpr int kAddMeshGroup = windowId(FW_ADD_MESHGROUP);
-constexpr int kAbout = windowId(FW_ABOUT);
-constexpr int kQuit = windowId(FW_QUIT);
-constexpr int kActions = windowId(FW_ACTIONS);
-constexpr int kNamePosition = windowId(FW_NAME_POSITION);
-constexpr int kPredefinedCameras = windowId(FW_PREDEFINED_CAMERAS);
-constexpr int kAutoDiscovery = windowId(FW_AUTODISCOVERY);
-constexpr int kDiscoveryStatus = windowId(FW_DISCOVERY_STATUS);
 
 // The file list of the file dialogs.
 constexpr int16_t kFileList = 12;
@@ -45,6 +31,16 @@ void openFixed(Quorvandel& app, int fixedIndex) {
 // Hooks of later features: the new-diagram templates, the file dialog's loading and saving.
 void createDiagram(Quorvandel&, int /*kind*/) {}
 void fileDialogButton(Quorvandel&, int /*windowId*/, int /*button*/) {}
+
+void sayError(Quorvandel& app, const char* text) {
+  app.showMessage("Error", text, "OK", true);
+  app.dialogState = DS_MESSAGE;
+}
+
+void openManualOrSay(Quorvandel& app) {
+  if (manualPath(app.installDir).empty()) sayError(app, "The user manual could not be found.");
+  else if (!openManual(app.installDir)) sayError(app, kRunCommandErrorText);
+}
 
 }  // namespace
 
@@ -69,14 +65,15 @@ void runMenuCommand(Quorvandel& app, int command) {
     case 114: openFixed(app, FW_ACTIONS); break;
     case 117: setModal(app, FW_ABOUT, DS_ABOUT); break;
     case 118: openFixed(app, FW_PREDEFINED_CAMERAS); break;
+    case 115: openManualOrSay(app); break;
     case 122:
       if (app.discoveryState == 0) openFixed(app, FW_AUTODISCOVERY);
       else if (app.discoveryState == 1) openFixed(app, FW_DISCOVERY_STATUS);
       else if (app.discoveryState == 2) openFixed(app, FW_DISCOVERED_DATA);
       break;
-    // Opening, saving, importing and exporting files, the mesh-group editor, the manual and
-    // Auto View need parts of the program that are not there yet.
-    case 101: case 102: case 103: case 104: case 105: case 115: case 119: case 120: case 121:
+    // Opening, saving, importing and exporting files, the mesh-group editor and Auto View need
+    // parts of the program that are not there yet.
+    case 101: case 102: case 103: case 104: case 105: case 119: case 120: case 121:
       showNotAvailable(app);
       break;
     default: break;
@@ -88,10 +85,23 @@ void runToolbarCommand(Quorvandel& app, int command) {
     case CMD_MOVE: enterMode(app, MODE_MOVE); break;
     case CMD_SELECT: enterMode(app, MODE_SELECT); break;
     case CMD_BEND: enterMode(app, MODE_BEND); break;
-    case CMD_COPY: enterMode(app, MODE_COPY); break;      // the selection is copied (tools)
-    case CMD_PASTE: enterMode(app, MODE_PASTE); break;    // pasted at the view's centre (tools)
-    case CMD_DELETE: enterMode(app, MODE_DELETE); break;  // the selection is deleted (tools)
-    case CMD_HOOKS: enterMode(app, MODE_HOOKS_TOGGLED); break;
+    // The same actions as Control+C, Control+V, Delete and F12 (app/actions.h).
+    case CMD_COPY:
+      enterMode(app, MODE_COPY);
+      copySelection(app);
+      break;
+    case CMD_PASTE:
+      enterMode(app, MODE_PASTE);
+      pasteAtViewCentre(app);
+      break;
+    case CMD_DELETE:
+      enterMode(app, MODE_DELETE);
+      deleteSelection(app);
+      break;
+    case CMD_HOOKS:
+      toggleHooks(app);
+      enterMode(app, MODE_HOOKS_TOGGLED);
+      break;
     case CMD_MESH_PANEL:
       app.gui->meshPanelShown = !app.gui->meshPanelShown;
       enterMode(app, MODE_PANEL_TOGGLED);
@@ -100,27 +110,53 @@ void runToolbarCommand(Quorvandel& app, int command) {
       if (command >= CMD_LINE && command <= CMD_LINE + 3) {
         app.connectorType = command - CMD_LINE;
         enterMode(app, MODE_CONNECTOR);
+      } else if (command >= CMD_LAYER_BACKGROUND && command <= CMD_LAYER_BACKGROUND + 4) {
+        chooseLayer(app, command - CMD_LAYER_BACKGROUND);  // the Group button shows the choice
       }
-      // 163..167 choose the layer new items go to; the Group button already shows the choice.
       break;
   }
 }
 
 void windowButton(Quorvandel& app, int id, int widget) {
   switch (id) {
-    case kAddMeshGroup:
+    case kWindowCameraSettings:
+      if (widget == kCameraApply) applyCameraSettings(app.rc, app.fixedWindows[FW_CAMERA_SETTINGS]);
+      break;
+    case kWindowPredefinedCameras:
+      if (widget == kPredefinedApply) {
+        const auto* list = widgetData<OptionListData>(app.fixedWindows[FW_PREDEFINED_CAMERAS],
+                                                      kCameraTypeList);
+        if (list)
+          applyPredefinedView(app.rc, list->selected, &app.fixedWindows[FW_CAMERA_SETTINGS]);
+      }
+      break;
+    case kWindowAddMeshGroup:
       // Loading mesh libraries comes with the libraries themselves.
       if (widget == 11 && app.fixedWindows[FW_ADD_MESHGROUP].widgetText(10)) showNotAvailable(app);
       else if (widget == 12) showNotAvailable(app);
       break;
-    case kAutoDiscovery:
+    // The buttons that apply to the selection (colours, widths, name positions, hooks and
+    // layers) need the diagram's elements; starting and cancelling a discovery needs the
+    // discovery engine.
+    case kWindowConnectorSettings:
       if (widget == 14) showNotAvailable(app);
       break;
-    // The settings windows apply to the selection (Connector, Element, Name Position, Actions),
-    // the camera windows to the view, the discovery windows to a running discovery; with the
-    // editing tools, the camera and discovery they act.
-    case kConnectorSettings: case kElementSettings: case kNamePosition: case kActions:
-    case kCameraSettings: case kPredefinedCameras: case kDiscoveryStatus:
+    case kWindowElementSettings:
+      if (widget == 12) showNotAvailable(app);
+      break;
+    case kWindowNamePosition:
+      if (widget == 11) showNotAvailable(app);
+      break;
+    case kWindowActions:
+      if (widget == 10 || (widget == 12 && app.fixedWindows[FW_ACTIONS].widgetText(11)))
+        showNotAvailable(app);
+      break;
+    case kWindowAutoDiscovery:
+      if (widget == 14) showNotAvailable(app);
+      break;
+    case kWindowDiscoveryStatus:
+      if (widget == 11) showNotAvailable(app);
+      break;
     default:
       break;
   }
@@ -133,7 +169,7 @@ void dialogClick(Quorvandel& app, int x, int y) {
   if (r.kind == CLICK_CLOSE_BOX) {
     // The message box's close box closes it like its button.
     switch (r.value) {
-      case kLoadFile: case kSaveFile: case kNewDiagram: case kAbout: case kQuit: case kMessage:
+      case kWindowLoadFile: case kWindowSaveFile: case kWindowNewDiagram: case kWindowAbout: case kWindowQuit: case kWindowMessage:
         closeModal(app);
         break;
       default: break;
@@ -143,24 +179,27 @@ void dialogClick(Quorvandel& app, int x, int y) {
   if (r.kind != CLICK_WINDOW || !gm.modal || gm.modal->id != r.value) return;
   const int button = gm.modal->focusedWidgetId();
   switch (r.value) {
-    case kMessage:
+    case kWindowMessage:
       if (button == 10 && app.dialogState == DS_MESSAGE) closeModal(app);
       break;
-    case kLoadFile:
-    case kSaveFile:
+    case kWindowLoadFile:
+    case kWindowSaveFile:
       fileDialogButton(app, r.value, button);
       break;
-    case kNewDiagram:
+    case kWindowNewDiagram:
       if (button >= 10 && button <= 14) {
         static const int kinds[5] = {1, 2, 3, 4, 0};  // Network, Datacenter, Office, Flow, Empty
         closeModal(app);
         createDiagram(app, kinds[button - 10]);
       }
       break;
-    case kAbout:
-      if (button == 10) closeModal(app);
+    case kWindowAbout:
+      if (button == 10) {
+        closeModal(app);
+        if (!openProjectPage()) sayError(app, kRunCommandErrorText);
+      }
       break;
-    case kQuit:
+    case kWindowQuit:
       if (button == 10) {
         closeModal(app);
         app.quit = true;
@@ -181,6 +220,6 @@ void dialogDoubleClick(Quorvandel& app, int x, int y) {
   const auto* list = widgetData<ListBoxData>(*gm.modal, kFileList);
   if (!list || list->lastClicked == -1) return;
   // Load File: as its "Load" button; Save File: the item becomes the file name.
-  if (r.value == kLoadFile) fileDialogButton(app, r.value, 13);
-  else if (r.value == kSaveFile) fileDialogButton(app, r.value, kFileList);
+  if (r.value == kWindowLoadFile) fileDialogButton(app, r.value, 13);
+  else if (r.value == kWindowSaveFile) fileDialogButton(app, r.value, kFileList);
 }

@@ -8,12 +8,11 @@
 #include <irrlicht.h>
 
 #include "app/modes.h"
+#include "app/window_ids.h"
 #include "render/render_context.h"
 #include "gui/input.h"
 #include "gui/manager.h"
 #include "gui/window.h"
-
-constexpr int kFixedWindowCount = 23;
 
 // Which editor is active.
 enum Editor : int { EDITOR_NONE = 0, EDITOR_DIAGRAM = 1, EDITOR_MESHGROUP = 2 };
@@ -33,28 +32,6 @@ enum DialogState : int {
   DS_ABOUT = 11,
   DS_QUIT = 12,
   DS_EXPORT_WEBGL = 16,
-};
-
-// Fixed window indexes (window id = 100 + index).
-enum FixedWindow : int {
-  FW_CONNECTOR_SETTINGS = 0,
-  FW_CAMERA_SETTINGS = 1,
-  FW_ELEMENT_SETTINGS = 2,
-  FW_MESHGROUP_PROPERTIES = 3,
-  FW_MESHGROUP = 4,
-  FW_LOAD_FILE = 9,
-  FW_SAVE_FILE = 10,
-  FW_NEW_DIAGRAM = 11,
-  FW_MESSAGE = 12,
-  FW_ADD_MESHGROUP = 13,
-  FW_ABOUT = 14,
-  FW_QUIT = 15,
-  FW_ACTIONS = 16,
-  FW_NAME_POSITION = 18,
-  FW_PREDEFINED_CAMERAS = 19,
-  FW_AUTODISCOVERY = 20,
-  FW_DISCOVERY_STATUS = 21,
-  FW_DISCOVERED_DATA = 22,
 };
 
 // How the engine device is made; the program uses OpenGL in a window, tests may use the

@@ -247,6 +247,8 @@ TEST_F(RemoteLaunch, ProgramsThatCannotStartAreReportedNotPassedAsSuccess) {
 TEST_F(RemoteLaunch, HostileValuesStayOneArgumentOrAreRefused) {
   const std::string canary = (dir / "pwned").string();
   const std::string longHost(4000, 'h');
+  // accepted: the value can be a host (letters, digits, ". _ : @ % -") and reaches the
+  // program; anything else starts nothing at all.
   struct Case {
     std::string value;
     bool accepted;
@@ -258,17 +260,19 @@ TEST_F(RemoteLaunch, HostileValuesStayOneArgumentOrAreRefused) {
       {"-oProxyCommand=touch", false},
       {"--help", false},
       {"/bin/sh", false},
-      {"a;touch " + canary, false},  // the blank alone refuses it
-      {"a;touch${IFS}" + canary, true},
-      {"$(touch${IFS}" + canary + ")", true},
-      {"`touch${IFS}" + canary + "`", true},
-      {"x'y", true},
-      {"a|b&c>" + canary + "<d", true},
-      {"*", true},
-      {"%d3;%%", true},
+      {"a;touch " + canary, false},
+      {"a;touch${IFS}" + canary, false},
+      {"$(touch${IFS}" + canary + ")", false},
+      {"`touch${IFS}" + canary + "`", false},
+      {"x'y", false},
+      {"a|b&c>" + canary + "<d", false},
+      {"*", false},
+      {"%d3;%%", false},
+      {"r\xC3\xBCter-\xC3\xA4.example", false},  // UTF-8
+      {"r\xFCter", false},                         // Latin-1
       {longHost, true},
-      {"r\xC3\xBCter-\xC3\xA4.example", true},  // UTF-8
-      {"r\xFCter", true},                       // Latin-1
+      {"fe80::1%eth0", true},
+      {"admin@core_1.example-net", true},
   };
   for (const Case& c : cases) {
     // A fresh field each time (same id 4): its buffer then fits the value exactly.
@@ -302,13 +306,13 @@ TEST_F(RemoteLaunch, HostileValuesStayOneArgumentOrAreRefused) {
       }
     }
     // In a free command the value is substituted inside one argument and never expanded
-    // again. Text fields longer than 255 characters are not taken into free commands.
+    // again, whatever it holds; only a text opening the argument with "-" is refused. Text
+    // fields longer than 255 characters are not taken into free commands.
     if (c.value.size() < 256) {
-      const bool ok = c.accepted || c.value.find_first_of("\t\n\" ") != std::string::npos;
-      const bool opens = c.value[0] == '-' || c.value[0] == '/';
-      EXPECT_EQ(run(def(kRaCustom, 0, -1, "", "ping -n %d4;", 0, "")), ok && !opens) << c.value;
-      const std::vector<Record> got = collect(ok && !opens);
-      if (ok && !opens) {
+      const bool ok = c.value[0] != '-';
+      EXPECT_EQ(run(def(kRaCustom, 0, -1, "", "ping -n %d4;", 0, "")), ok) << c.value;
+      const std::vector<Record> got = collect(ok);
+      if (ok) {
         EXPECT_EQ(show(got), show({{"ping", "-n", c.value}})) << c.value;
       } else {
         EXPECT_TRUE(got.empty()) << c.value;

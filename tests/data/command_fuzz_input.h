@@ -1,0 +1,41 @@
+#pragma once
+// The input of the command builder's fuzz target, shared with the test that keeps its seeds
+// valid: one byte n, the element's name (n bytes), a stored remote-access definition (its fixed
+// 1036 bytes), a stored data definition, then optionally a stored layer-3 device.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "common/byte_io.h"
+#include "data/data_def_io.h"
+#include "data/l3_io.h"
+#include "data/remote_access_io.h"
+
+struct CommandFuzzInput {
+  std::string name;
+  RemoteAccessDef def;
+  DataDef data;
+  L3Device device;
+  bool hasDevice = false;
+};
+
+inline bool readCommandFuzzInput(const uint8_t* bytes, size_t size, CommandFuzzInput& in) {
+  if (size < 1 || size - 1 < bytes[0]) return false;
+  const size_t n = bytes[0];
+  in.name.assign(reinterpret_cast<const char*>(bytes + 1), n);
+  in.name = in.name.c_str();  // the element's name is a C text: it ends at a zero byte
+  ByteReader r(bytes + 1 + n, size - 1 - n);
+  if (!readRemoteAccessDef(r, in.def) || !readDataDef(r, in.data)) return false;
+  in.hasDevice = r.remaining() > 0 && readL3Device(r, in.device);
+  return true;
+}
+
+inline void writeCommandFuzzInput(ByteWriter& w, const std::string& name,
+                                  const RemoteAccessDef& def, const DataDef& data,
+                                  const L3Device* device) {
+  w.u8(uint8_t(name.size()));
+  for (char c : name) w.u8(uint8_t(c));
+  writeRemoteAccessDef(w, def);
+  writeDataDef(w, data);
+  if (device) writeL3Device(w, *device);
+}
