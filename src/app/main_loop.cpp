@@ -55,6 +55,7 @@ void Quorvandel::runPass() {
     rc.lastFrameTime = now;
     if (!autoView) drawGui(rc, *gui, lastMouseX, lastMouseY);
     rc.driver->endScene();
+    ++framesDrawn;
   }
 
   // 4. The Auto View turn and 5. the discovery poll join with their features.

@@ -1,9 +1,11 @@
 #pragma once
 // The input of the command builder's fuzz target, shared with the test that keeps its seeds
 // valid: one byte n, the element's name (n bytes), a stored remote-access definition (its fixed
-// 1036 bytes), a stored data definition, then optionally a stored layer-3 device.
+// 1036 bytes), a stored data definition, then optionally a stored layer-3 device followed by
+// its stored interfaces.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "common/byte_io.h"
@@ -15,8 +17,7 @@ struct CommandFuzzInput {
   std::string name;
   RemoteAccessDef def;
   DataDef data;
-  L3Device device;
-  bool hasDevice = false;
+  std::unique_ptr<L3Device, void (*)(L3Device*)> device{nullptr, destroyL3Device};
 };
 
 inline bool readCommandFuzzInput(const uint8_t* bytes, size_t size, CommandFuzzInput& in) {
@@ -26,7 +27,18 @@ inline bool readCommandFuzzInput(const uint8_t* bytes, size_t size, CommandFuzzI
   in.name = in.name.c_str();  // the element's name is a C text: it ends at a zero byte
   ByteReader r(bytes + 1 + n, size - 1 - n);
   if (!readRemoteAccessDef(r, in.def) || !readDataDef(r, in.data)) return false;
-  in.hasDevice = r.remaining() > 0 && readL3Device(r, in.device);
+  if (r.remaining() == 0) return true;
+  in.device.reset(newL3Device());
+  if (!in.device || !readL3Device(r, *in.device)) return false;
+  while (r.remaining() > 0) {
+    L3Interface stored;
+    if (!readL3Interface(r, stored)) return false;
+    const int32_t pos = addL3Interface(*in.device, stored.name.c_str(), stored.ifIndex);
+    if (pos < 0) return false;
+    L3Interface& iface = *in.device->interfaces[size_t(pos)];
+    for (const L3Addr4& a : stored.ipv4) addL3InterfaceIPv4(iface, a.addr, a.mask);
+    for (const L3Addr6& a : stored.ipv6) addL3InterfaceIPv6(iface, a.groups, a.prefix);
+  }
   return true;
 }
 
@@ -37,5 +49,7 @@ inline void writeCommandFuzzInput(ByteWriter& w, const std::string& name,
   for (char c : name) w.u8(uint8_t(c));
   writeRemoteAccessDef(w, def);
   writeDataDef(w, data);
-  if (device) writeL3Device(w, *device);
+  if (!device) return;
+  writeL3Device(w, *device);
+  for (const L3Interface* iface : device->interfaces) writeL3Interface(w, *iface);
 }

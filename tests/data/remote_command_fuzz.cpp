@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   RemoteTarget target;
   target.name = in.name.c_str();
   target.data = &in.data;
-  target.device = in.hasDevice ? &in.device : nullptr;
+  target.device = in.device.get();
   ArgVector argv{"untouched"};
   if (!buildRemoteCommand(in.def, target, kDir, argv)) {
     check(argv.size() == 1 && argv[0] == "untouched");  // refused: nothing built

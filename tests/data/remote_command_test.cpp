@@ -342,11 +342,11 @@ TEST(RemoteCommand, FuzzSeedsStayValid) {
     CommandFuzzInput got;
     ASSERT_TRUE(readCommandFuzzInput(bytes.data(), bytes.size(), got)) << s.file;
     EXPECT_EQ(got.name, s.name) << s.file;
-    EXPECT_EQ(got.hasDevice, s.device) << s.file;
+    EXPECT_EQ(got.device != nullptr, s.device) << s.file;
     RemoteTarget t;
     t.name = got.name.c_str();
     t.data = &got.data;
-    t.device = got.hasDevice ? &got.device : nullptr;
+    t.device = got.device.get();
     ArgVector argv;
     EXPECT_TRUE(buildRemoteCommand(got.def, t, kDir, argv)) << s.file;
   }

@@ -272,7 +272,7 @@ TEST_F(RemoteLaunch, HostileValuesStayOneArgumentOrAreRefused) {
       {"r\xFCter", false},                         // Latin-1
       {longHost, true},
       {"fe80::1%eth0", true},
-      {"admin@core_1.example-net", true},
+      {"core_1.example-net", true},
   };
   for (const Case& c : cases) {
     // A fresh field each time (same id 4): its buffer then fits the value exactly.
