@@ -4,7 +4,9 @@
 #include "app/actions.h"
 #include "app/camera_windows.h"
 #include "app/dispatch.h"
+#include "app/file_dialog.h"
 #include "app/help.h"
+#include "app/print_dialog.h"
 #include "app/quorvandel.h"
 #include "data/remote_launch.h"
 
@@ -28,9 +30,8 @@ void openFixed(Quorvandel& app, int fixedIndex) {
   if (w.created) app.gui->openWindow(&w);
 }
 
-// Hooks of later features: the new-diagram templates, the file dialog's loading and saving.
+// Hook of a later feature: the new-diagram templates.
 void createDiagram(Quorvandel&, int /*kind*/) {}
-void fileDialogButton(Quorvandel&, int /*windowId*/, int /*button*/) {}
 
 void sayError(Quorvandel& app, const char* text) {
   app.showMessage("Error", text, "OK", true);
@@ -52,10 +53,7 @@ void showNotAvailable(Quorvandel& app) {
 void runMenuCommand(Quorvandel& app, int command) {
   switch (command) {
     case 100: setModal(app, FW_NEW_DIAGRAM, DS_NEW_DIAGRAM); break;
-    case 106:
-      app.showMessage("Error", "This platform does not yet support printing.", "OK", true);
-      app.dialogState = DS_MESSAGE;
-      break;
+    case 106: printCommand(app); break;
     case 107: setModal(app, FW_QUIT, DS_QUIT); break;
     case 109: openFixed(app, FW_CAMERA_SETTINGS); break;
     case 110: openFixed(app, FW_ADD_MESHGROUP); break;
@@ -169,7 +167,9 @@ void dialogClick(Quorvandel& app, int x, int y) {
   if (r.kind == CLICK_CLOSE_BOX) {
     // The message box's close box closes it like its button.
     switch (r.value) {
-      case kWindowLoadFile: case kWindowSaveFile: case kWindowNewDiagram: case kWindowAbout: case kWindowQuit: case kWindowMessage:
+      case kWindowLoadFile: case kWindowSaveFile: fileDialogCancelled(app); break;
+      case kPrintWindowId: printWindowClosed(app); break;
+      case kWindowNewDiagram: case kWindowAbout: case kWindowQuit: case kWindowMessage:
         closeModal(app);
         break;
       default: break;
@@ -185,6 +185,9 @@ void dialogClick(Quorvandel& app, int x, int y) {
     case kWindowLoadFile:
     case kWindowSaveFile:
       fileDialogButton(app, r.value, button);
+      break;
+    case kPrintWindowId:
+      printWindowClick(app, button);
       break;
     case kWindowNewDiagram:
       if (button >= 10 && button <= 14) {
@@ -220,6 +223,5 @@ void dialogDoubleClick(Quorvandel& app, int x, int y) {
   const auto* list = widgetData<ListBoxData>(*gm.modal, kFileList);
   if (!list || list->lastClicked == -1) return;
   // Load File: as its "Load" button; Save File: the item becomes the file name.
-  if (r.value == kWindowLoadFile) fileDialogButton(app, r.value, 13);
-  else if (r.value == kWindowSaveFile) fileDialogButton(app, r.value, kFileList);
+  fileListDoubleClick(app, r.value);
 }

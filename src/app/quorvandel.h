@@ -7,7 +7,9 @@
 
 #include <irrlicht.h>
 
+#include "app/file_dialog.h"
 #include "app/modes.h"
+#include "app/print_dialog.h"
 #include "app/window_ids.h"
 #include "render/render_context.h"
 #include "gui/input.h"
@@ -32,6 +34,8 @@ enum DialogState : int {
   DS_ABOUT = 11,
   DS_QUIT = 12,
   DS_EXPORT_WEBGL = 16,
+  DS_PRINT = 17,         // the "Print" window
+  DS_PRINT_TO_PDF = 18,  // Save File: the printed page as a PDF file
 };
 
 // How the engine device is made; the program uses OpenGL in a window, tests may use the
@@ -84,6 +88,8 @@ class Quorvandel : public irr::IEventReceiver {
   GuiWindow fixedWindows[kFixedWindowCount];
   std::vector<std::unique_ptr<GuiWindow>> extraWindows;
   std::string fileDialogFilter;
+  FileDialogListing fileListing;  // what the open file dialog lists
+  PrintState print;               // the page being printed
   bool controlHeld = false;
   bool quit = false;
   int discoveryState = 0;

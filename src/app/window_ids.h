@@ -46,3 +46,6 @@ constexpr int32_t kWindowPredefinedCameras = fixedWindowId(FW_PREDEFINED_CAMERAS
 constexpr int32_t kWindowAutoDiscovery = fixedWindowId(FW_AUTODISCOVERY);           // 120
 constexpr int32_t kWindowDiscoveryStatus = fixedWindowId(FW_DISCOVERY_STATUS);      // 121
 constexpr int32_t kWindowDiscoveredData = fixedWindowId(FW_DISCOVERED_DATA);        // 122
+
+// Windows made at run time.
+constexpr int32_t kWindowPrint = 130;  // "Print"
