@@ -63,14 +63,18 @@ bool dropDownItemHit(int32_t button, int32_t alternative, int64_t x, int64_t y) 
   return b.x1 <= x && x <= b.x2 && b.y1 < y && y <= b.y2;
 }
 
-GuiBox toolTooltipBox(int32_t button) {
-  const int64_t x = int64_t(kToolStep) * button;
-  return box(x + 28, 21, x + 108, 35);
+namespace {
+// A tooltip stands to the right of the box it explains, 80 pixels wide and 14 tall.
+GuiBox tooltipBeside(const GuiBox& b, int32_t top) {
+  return box(int64_t(b.x2) + 2, top, int64_t(b.x1) + 100, int64_t(top) + 14);
 }
+}  // namespace
+
+GuiBox toolTooltipBox(int32_t button) { return tooltipBeside(toolIconBox(button), 21); }
 
 GuiBox dropDownTooltipBox(int32_t button, int32_t alternative) {
-  const int64_t x = int64_t(kToolStep) * button, top = 44 + 19 * int64_t(alternative);
-  return box(x + 28, top, x + 108, top + 14);
+  const GuiBox item = dropDownItemBox(button, alternative);
+  return tooltipBeside(item, item.y1);
 }
 
 int32_t meshPanelHeight(bool shown, int32_t libraryCount, int32_t openLibrary) {

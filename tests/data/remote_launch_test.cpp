@@ -1,43 +1,33 @@
-// Runs remote-access commands for real against recording stand-ins: every program the
-// commands may start (terminal, browser, RDP client, ssh, telnet, ping, and "touch" as the
-// canary of an injected command) is a small script on a PATH this test makes, which writes its
-// name and arguments to a record file. The real installed terminal launcher and the desktop's
-// xdg-open run in between, so what is checked is what finally reaches the program.
+// Runs remote-access commands for real against recording stand-ins (support/recording_desktop.h):
+// every program the commands may start (terminal, browser, RDP client, ssh, telnet, ping, and
+// "touch" as the canary of an injected command) is a small script on a PATH this test makes,
+// which writes its name and arguments to a record file. The real installed terminal launcher
+// and the desktop's xdg-open run in between, so what is checked is what finally reaches the
+// program.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
+#include <memory>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "data/remote_launch.h"
 #include "platform/spawn.h"
+#include "support/recording_desktop.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Record = std::vector<std::string>;  // program name, then its arguments
-
-const char* const kStubs[] = {"x-terminal-emulator", "xterm", "xfreerdp", "browser",
-                              "ssh", "telnet", "ping", "touch"};
-const char* const kClearedEnv[] = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP",
-                                   "DESKTOP_SESSION", "KDE_FULL_SESSION",
-                                   "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID",
-                                   "LXQT_SESSION_CONFIG", "DESKTOP", "DBUS_SESSION_BUS_ADDRESS",
-                                   "XDG_SESSION_DESKTOP", "BROWSER", "PATH"};
+using Record = RecordingDesktop::Record;  // program name, then its arguments
 
 class RemoteLaunch : public ::testing::Test {
  protected:
-  fs::path dir, bin, rec;
-  std::map<std::string, std::string> savedEnv;
+  std::unique_ptr<RecordingDesktop> desktop;
+  fs::path dir, bin;
   std::string installDir;
   DataDef data;
   L3Device* device = nullptr;
@@ -48,21 +38,10 @@ class RemoteLaunch : public ::testing::Test {
     ASSERT_NE(dataDir, nullptr);
     installDir = dataDir;
     ASSERT_TRUE(fs::exists(installDir + "/ssh")) << "the terminal launcher is not built";
-
-    char tmpl[] = "/tmp/qv-launch-XXXXXX";
-    dir = mkdtemp(tmpl);
-    bin = dir / "bin";
-    rec = dir / "rec";
-    fs::create_directories(bin);
-    fs::create_directories(rec);
-    for (const char* name : kStubs) writeStub(name);
-
-    for (const char* name : kClearedEnv) {
-      if (const char* v = std::getenv(name)) savedEnv[name] = v;
-      unsetenv(name);
-    }
-    setenv("PATH", (bin.string() + ":/usr/bin:/bin").c_str(), 1);
-    setenv("BROWSER", (bin / "browser").c_str(), 1);
+    desktop = std::make_unique<RecordingDesktop>(std::initializer_list<const char*>{
+        "x-terminal-emulator", "xterm", "xfreerdp", "ssh", "telnet", "ping", "touch"});
+    dir = desktop->dir();
+    bin = desktop->bin();
 
     addIPv4Field(data, "MGMT IPv4", "10.0.0.5/24");              // 1
     addIPv6Field(data, "MGMT IPv6", "2001:DB8::1");               // 2
@@ -80,59 +59,13 @@ class RemoteLaunch : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (const char* name : kClearedEnv) unsetenv(name);
-    for (const auto& [k, v] : savedEnv) setenv(k.c_str(), v.c_str(), 1);
     destroyL3Device(device);
-    // Give stand-ins still running a moment before their directory goes.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    fs::remove_all(dir);
+    desktop.reset();
   }
 
-  void writeStub(const std::string& name) {
-    const fs::path p = bin / name;
-    std::ofstream s(p);
-    s << "#!/bin/sh\n"
-         "f=\"" << rec.string() << "/" << name << ".$$\"\n"
-         "{ printf '%s\\0' \"" << name << "\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done; }"
-         " > \"$f.part\"\n"
-         "mv \"$f.part\" \"$f\"\n";
-    s.close();
-    fs::permissions(p, fs::perms::owner_all);
-  }
-
-  std::vector<Record> records() {
-    std::vector<Record> out;
-    for (const auto& e : fs::directory_iterator(rec)) {
-      if (e.path().extension() == ".part") continue;
-      std::ifstream in(e.path(), std::ios::binary);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      const std::string bytes = ss.str();
-      Record r;
-      size_t start = 0;
-      for (size_t i = 0; i < bytes.size(); ++i)
-        if (bytes[i] == 0) {
-          r.push_back(bytes.substr(start, i - start));
-          start = i + 1;
-        }
-      out.push_back(r);
-    }
-    return out;
-  }
-
-  // Waits for the first record, then a little longer for anything that should not come (a
-  // refused run starts nothing at all: the refusal happens before any program is started).
-  std::vector<Record> collect(bool expectOne) {
-    if (expectOne) {
-      for (int i = 0; i < 500 && records().empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::vector<Record> r = records();
-    fs::remove_all(rec);
-    fs::create_directories(rec);
-    return r;
-  }
+  // What was started: the one record a started run leaves, or (a refused run starts nothing:
+  // the refusal comes before any program is started) whatever is there already.
+  std::vector<Record> collect(bool expectOne) { return desktop->take(expectOne ? 1 : 0); }
 
   bool run(const RemoteAccessDef& d) {
     RemoteAccessList list;
@@ -148,15 +81,7 @@ RemoteAccessDef def(uint8_t protocol, uint8_t source, int32_t field, const char*
   return l.defs[0];
 }
 
-std::string show(const std::vector<Record>& rs) {
-  std::string s;
-  for (const Record& r : rs) {
-    s += "{";
-    for (const std::string& a : r) s += "[" + a + "]";
-    s += "}";
-  }
-  return s;
-}
+constexpr auto show = &RecordingDesktop::show;
 
 }  // namespace
 

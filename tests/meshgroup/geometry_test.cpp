@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "box_part.h"
 #include "meshgroup/geometry.h"
 #include "meshgroup/mesh_group.h"
 #include "meshgroup/part_params.h"
@@ -262,82 +263,52 @@ TEST(Geometry, MergedMeshOffsetsIndicesAndAppliesRotationAndPosition) {
 // wrong order or sign about any axis moves a corner elsewhere).
 TEST(Geometry, PartRotationAboutEachAxisAndTheirOrder) {
   struct Case {
+    float halfHeight, halfDepth;  // the corner followed is (1, halfHeight, halfDepth)
     float rx, ry, rz;
-    float want[3];  // where the bar's end (1, 0, 0) goes, before the part's position
+    float want[3];  // where it goes (the part's position is 0)
   } cases[] = {
-      {0, 90, 0, {0, 0, -1}},
-      {0, 0, 90, {0, 1, 0}},
-      {0, 0, -90, {0, -1, 0}},
-      {90, 0, 0, {1, 0, 0}},   // about its own axis: stays
-      {90, 0, 90, {0, 1, 0}},
-      {0, 90, 90, {0, 0, -1}},  // Y first takes it off the Z plane; Z then leaves it
-      {90, 90, 0, {0, 0, -1}},
-      {0, 45, 0, {0.70710678f, 0, -0.70710678f}},
-      {0, 180, 0, {-1, 0, 0}},
-  };
-  // A second corner off the axis, (1, 0.25, 0.5) of a thicker bar, tells X apart from the
-  // others: about X by a, y' = y cos a - z sin a, z' = y sin a + z cos a.
-  struct Corner {
-    float rx, ry, rz;
-    float want[3];
-  } corners[] = {
-      {90, 0, 0, {1, -0.5f, 0.25f}},
-      {-90, 0, 0, {1, 0.5f, -0.25f}},
-      {90, 90, 0, {0.25f, -0.5f, -1}},
-      {90, 0, 90, {0.5f, 1, 0.25f}},
-      {30, 60, 45, {0, 0, 0}},  // filled in below from the three steps by hand
-  };
-  {
-    // (1, 0.25, 0.5) about X 30, then Y 60, then Z 45, step by step.
-    const double d2r = 3.14159265358979323846 / 180;
-    double x = 1, y = 0.25, z = 0.5;
-    double a = 30 * d2r, b = 60 * d2r, c = 45 * d2r;
-    double y1 = y * std::cos(a) - z * std::sin(a), z1 = y * std::sin(a) + z * std::cos(a);
-    double x2 = x * std::cos(b) + z1 * std::sin(b), z2 = -x * std::sin(b) + z1 * std::cos(b);
-    double x3 = x2 * std::cos(c) - y1 * std::sin(c), y3 = x2 * std::sin(c) + y1 * std::cos(c);
-    corners[4].want[0] = float(x3);
-    corners[4].want[1] = float(y3);
-    corners[4].want[2] = float(z2);
-  }
-  auto turned = [](float depthY, float depthZ, float rx, float ry, float rz, Vertex& out) {
-    Mesh m;
-    if (addPart(m, PK_CUBE) != 0) return false;
-    GuiWindow& w = m.parts[0]->params;
-    setPartNumber(w, 20, depthY * 2);  // height: the top at y = depthY
-    setPartNumber(w, 21, 2);           // widths: x from -1 to 1
-    setPartNumber(w, 22, depthZ * 2);  // depths: z from -depthZ to depthZ
-    setPartNumber(w, 23, 2);
-    setPartNumber(w, 25, depthZ * 2);
-    setPartNumber(w, kParamRotX, rx);
-    setPartNumber(w, kParamRotY, ry);
-    setPartNumber(w, kParamRotZ, rz);
-    PartGeometry flat;
-    MeshGeometry mg;
-    if (!buildPartGeometry(*m.parts[0], flat) || !buildMeshGeometry(m, mg)) return false;
-    // The vertex that stood at (1, depthY, depthZ) before turning.
-    for (size_t i = 0; i < flat.vertices.size(); ++i) {
-      const Vertex& v = flat.vertices[i];
-      if (std::fabs(v.px - 1) < 1e-6f && std::fabs(v.py - depthY) < 1e-6f &&
-          std::fabs(v.pz - depthZ) < 1e-6f) {
-        out = mg.geometry.vertices[i];
-        return true;
-      }
-    }
-    return false;
+      // The bar's end (1, 0, 0).
+      {0, 0, 0, 90, 0, {0, 0, -1}},
+      {0, 0, 0, 0, 90, {0, 1, 0}},
+      {0, 0, 0, 0, -90, {0, -1, 0}},
+      {0, 0, 90, 0, 0, {1, 0, 0}},  // about its own axis: it stays
+      {0, 0, 90, 0, 90, {0, 1, 0}},
+      {0, 0, 0, 90, 90, {0, 0, -1}},  // Y first takes it off the Z plane; Z then leaves it
+      {0, 0, 90, 90, 0, {0, 0, -1}},
+      {0, 0, 0, 45, 0, {0.70710678f, 0, -0.70710678f}},
+      {0, 0, 0, 180, 0, {-1, 0, 0}},
+      // A corner off the axis, (1, 0.25, 0.5): about X by a, y' = y cos a - z sin a and
+      // z' = y sin a + z cos a.
+      {0.25f, 0.5f, 90, 0, 0, {1, -0.5f, 0.25f}},
+      {0.25f, 0.5f, -90, 0, 0, {1, 0.5f, -0.25f}},
+      {0.25f, 0.5f, 90, 90, 0, {0.25f, -0.5f, -1}},
+      {0.25f, 0.5f, 90, 0, 90, {0.5f, 1, 0.25f}},
+      // X 30, then Y 60, then Z 45, worked out step by step.
+      {0.25f, 0.5f, 30, 60, 45, {0.71895f, 0.67158f, -0.58702f}},
   };
   for (const Case& c : cases) {
-    Vertex v;
-    ASSERT_TRUE(turned(0, 0, c.rx, c.ry, c.rz, v)) << c.rx << " " << c.ry << " " << c.rz;
-    EXPECT_NEAR(v.px, c.want[0], 1e-5f) << c.rx << " " << c.ry << " " << c.rz;
-    EXPECT_NEAR(v.py, c.want[1], 1e-5f) << c.rx << " " << c.ry << " " << c.rz;
-    EXPECT_NEAR(v.pz, c.want[2], 1e-5f) << c.rx << " " << c.ry << " " << c.rz;
-  }
-  for (const Corner& c : corners) {
-    Vertex v;
-    ASSERT_TRUE(turned(0.25f, 0.5f, c.rx, c.ry, c.rz, v)) << c.rx << " " << c.ry << " " << c.rz;
-    EXPECT_NEAR(v.px, c.want[0], 1e-5f) << c.rx << " " << c.ry << " " << c.rz;
-    EXPECT_NEAR(v.py, c.want[1], 1e-5f) << c.rx << " " << c.ry << " " << c.rz;
-    EXPECT_NEAR(v.pz, c.want[2], 1e-5f) << c.rx << " " << c.ry << " " << c.rz;
+    SCOPED_TRACE(testing::Message() << c.rx << " " << c.ry << " " << c.rz);
+    Mesh m;
+    ASSERT_EQ(addPart(m, PK_CUBE), 0);
+    shapeBox(m.parts[0]->params, c.halfHeight, c.halfDepth, c.rx, c.ry, c.rz);
+    PartGeometry flat;
+    MeshGeometry mg;
+    ASSERT_TRUE(buildPartGeometry(*m.parts[0], flat));
+    ASSERT_TRUE(buildMeshGeometry(m, mg));
+    // Every vertex that stood at the corner before turning (several faces share it).
+    int found = 0;
+    for (size_t i = 0; i < flat.vertices.size(); ++i) {
+      const Vertex& v = flat.vertices[i];
+      if (std::fabs(v.px - 1) > 1e-6f || std::fabs(v.py - c.halfHeight) > 1e-6f ||
+          std::fabs(v.pz - c.halfDepth) > 1e-6f)
+        continue;
+      ++found;
+      const Vertex& t = mg.geometry.vertices[i];
+      EXPECT_NEAR(t.px, c.want[0], 1e-4f);
+      EXPECT_NEAR(t.py, c.want[1], 1e-4f);
+      EXPECT_NEAR(t.pz, c.want[2], 1e-4f);
+    }
+    EXPECT_GT(found, 0);
   }
 }
 

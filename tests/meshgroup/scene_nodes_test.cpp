@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "box_part.h"
 #include "engine_env.h"
 #include "meshgroup/geometry.h"
 #include "meshgroup/scene_nodes.h"
@@ -209,15 +210,7 @@ TEST_F(Scene, APartTurnedInTheLibraryStandsWhereTheEditorShowsIt) {
     SCOPED_TRACE(testing::Message() << rot.X << " " << rot.Y << " " << rot.Z);
     Mesh m;
     ASSERT_EQ(addPart(m, PK_CUBE), 0);
-    GuiWindow& w = m.parts[0]->params;
-    setPartNumber(w, 20, 0.5);
-    setPartNumber(w, 21, 2);
-    setPartNumber(w, 22, 1);
-    setPartNumber(w, 23, 2);
-    setPartNumber(w, 25, 1);
-    setPartNumber(w, kParamRotX, rot.X);
-    setPartNumber(w, kParamRotY, rot.Y);
-    setPartNumber(w, kParamRotZ, rot.Z);
+    shapeBox(m.parts[0]->params, 0.25f, 0.5f, rot.X, rot.Y, rot.Z);
     MeshGeometry merged;
     ASSERT_TRUE(buildMeshGeometry(m, merged));
     PartGeometry part;

@@ -72,6 +72,7 @@ class RecordingDesktop {
   }
 
   const std::filesystem::path& dir() const { return dir_; }
+  const std::filesystem::path& bin() const { return bin_; }  // the stand-ins, first on PATH
 
  private:
   static constexpr const char* kCleared[] = {
