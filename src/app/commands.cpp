@@ -61,9 +61,9 @@ void runMenuCommand(Quorvandel& app, int command) {
     case 112: openFixed(app, FW_ELEMENT_SETTINGS); break;
     case 113: openFixed(app, FW_NAME_POSITION); break;
     case 114: openFixed(app, FW_ACTIONS); break;
+    case 115: openManualOrSay(app); break;
     case 117: setModal(app, FW_ABOUT, DS_ABOUT); break;
     case 118: openFixed(app, FW_PREDEFINED_CAMERAS); break;
-    case 115: openManualOrSay(app); break;
     case 122:
       if (app.discoveryState == 0) openFixed(app, FW_AUTODISCOVERY);
       else if (app.discoveryState == 1) openFixed(app, FW_DISCOVERY_STATUS);
@@ -118,7 +118,8 @@ void runToolbarCommand(Quorvandel& app, int command) {
 void windowButton(Quorvandel& app, int id, int widget) {
   switch (id) {
     case kWindowCameraSettings:
-      if (widget == kCameraApply) applyCameraSettings(app.rc, app.fixedWindows[FW_CAMERA_SETTINGS]);
+      if (widget == kCameraApply)
+        applyCameraSettings(app.rc, app.fixedWindows[FW_CAMERA_SETTINGS]);
       break;
     case kWindowPredefinedCameras:
       if (widget == kPredefinedApply) {
