@@ -134,9 +134,17 @@ void windowButton(Quorvandel& app, int id, int widget) {
       if (widget == 11 && app.fixedWindows[FW_ADD_MESHGROUP].widgetText(10)) showNotAvailable(app);
       else if (widget == 12) showNotAvailable(app);
       break;
+    case kWindowAutoDiscovery:
+      if (widget == 14) discoveryFormStart(app);
+      break;
+    case kWindowDiscoveryStatus:
+      if (widget == 11) discoveryStatusCancel(app);
+      break;
+    case kWindowDiscoveredData:
+      discoveredDataClick(app, widget);
+      break;
     // The buttons that apply to the selection (colours, widths, name positions, hooks and
-    // layers) need the diagram's elements; starting and cancelling a discovery needs the
-    // discovery engine.
+    // layers) need the diagram's elements.
     case kWindowConnectorSettings:
       if (widget == 14) showNotAvailable(app);
       break;
@@ -149,12 +157,6 @@ void windowButton(Quorvandel& app, int id, int widget) {
     case kWindowActions:
       if (widget == 10 || (widget == 12 && app.fixedWindows[FW_ACTIONS].widgetText(11)))
         showNotAvailable(app);
-      break;
-    case kWindowAutoDiscovery:
-      if (widget == 14) showNotAvailable(app);
-      break;
-    case kWindowDiscoveryStatus:
-      if (widget == 11) showNotAvailable(app);
       break;
     default:
       break;

@@ -93,7 +93,6 @@ TEST(Commands, NoSettingsButtonIsSilent) {
       {2, 4, FW_ACTIONS, 12, 11},
       {2, 0, FW_ADD_MESHGROUP, 12, -1},
       {2, 0, FW_ADD_MESHGROUP, 11, 10},
-      {3, 0, FW_AUTODISCOVERY, 14, -1},
   };
   for (const Case& c : cases) {
     GuiWindow& w = d.fixed(c.window);
@@ -108,11 +107,6 @@ TEST(Commands, NoSettingsButtonIsSilent) {
     expectNotYet(d, w.title);
     d.gui().closeWindow(&w);
   }
-  // The status window of a discovery: its CANCEL speaks too.
-  GuiWindow& status = d.fixed(FW_DISCOVERY_STATUS);
-  d.gui().openWindow(&status);
-  d.clickWidget(status, 11);
-  expectNotYet(d, status.title);
 }
 
 TEST(Commands, CameraSettingsApplyTheTypedViewVolume) {
