@@ -30,7 +30,7 @@ bool snmpGetNext(VarBind& vb, const uint8_t addr[4], uint16_t port, const char* 
 
 // The most rows one walk reads: far above any real table, it stops an agent that keeps
 // answering with ever greater OIDs (the walk would otherwise never end and memory would grow).
-constexpr int32_t kSnmpWalkMaxRows = 262144;
+constexpr int32_t kSnmpWalkMaxRows = 100000;
 
 // Reads one column of a table row by row with GETNEXT.
 struct SnmpWalk {
