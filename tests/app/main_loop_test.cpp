@@ -4,10 +4,11 @@
 // comes from the X server.
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-
 #include "app/app_fixture.h"
 #include "support/xvfb.h"
+
+// Last: the X headers define names (None, Status) that the program's headers use too.
+#include <X11/Xlib.h>
 
 using namespace irr;
 
