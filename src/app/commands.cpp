@@ -6,6 +6,7 @@
 #include "app/dispatch.h"
 #include "app/file_dialog.h"
 #include "app/help.h"
+#include "app/meshgroup_editor.h"
 #include "app/print_dialog.h"
 #include "app/quorvandel.h"
 #include "data/remote_launch.h"
@@ -30,8 +31,11 @@ void openFixed(Quorvandel& app, int fixedIndex) {
   if (w.created) app.gui->openWindow(&w);
 }
 
-// Hook of a later feature: the new-diagram templates.
-void createDiagram(Quorvandel&, int /*kind*/) {}
+// Hook of a later feature: the new-diagram templates. Until then a new diagram is the empty
+// one; from the mesh-group editor that is a way back to the diagram editor.
+void createDiagram(Quorvandel& app, int /*kind*/) {
+  if (app.editor == EDITOR_MESHGROUP) returnToDiagramEditor(app);
+}
 
 void sayError(Quorvandel& app, const char* text) {
   app.showMessage("Error", text, "OK", true);
@@ -53,6 +57,11 @@ void showNotAvailable(Quorvandel& app) {
 void runMenuCommand(Quorvandel& app, int command) {
   switch (command) {
     case 100: setModal(app, FW_NEW_DIAGRAM, DS_NEW_DIAGRAM); break;
+    case 102: startNewMeshGroup(app); break;
+    case 103:
+      openLoadDialog(app, "m2m;");
+      app.dialogState = DS_OPEN_MESHGROUP;
+      break;
     case 106: printCommand(app); break;
     case 107: setModal(app, FW_QUIT, DS_QUIT); break;
     case 109: openFixed(app, FW_CAMERA_SETTINGS); break;
@@ -69,9 +78,9 @@ void runMenuCommand(Quorvandel& app, int command) {
       else if (app.discoveryState == 1) openFixed(app, FW_DISCOVERY_STATUS);
       else if (app.discoveryState == 2) openFixed(app, FW_DISCOVERED_DATA);
       break;
-    // Opening, saving, importing and exporting files, the mesh-group editor and Auto View need
-    // parts of the program that are not there yet.
-    case 101: case 102: case 103: case 104: case 105: case 119: case 120: case 121:
+    // Opening, saving, importing and exporting diagrams and Auto View need parts of the
+    // program that are not there yet.
+    case 101: case 104: case 105: case 119: case 120: case 121:
       showNotAvailable(app);
       break;
     default: break;

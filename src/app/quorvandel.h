@@ -17,6 +17,8 @@
 #include "gui/manager.h"
 #include "gui/window.h"
 
+struct MeshEditorSession;  // app/meshgroup_editor.h
+
 // Which editor is active.
 enum Editor : int { EDITOR_NONE = 0, EDITOR_DIAGRAM = 1, EDITOR_MESHGROUP = 2 };
 
@@ -95,6 +97,7 @@ class Quorvandel : public irr::IEventReceiver {
   bool quit = false;
   int discoveryState = 0;  // 0 none, 1 running, 2 results shown
   DiscoveryControl discovery;
+  std::unique_ptr<MeshEditorSession> meshEditor;  // the edited mesh group, in the editor 2
 
  private:
   void createRenderContext(DeviceChoice choice);

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/meshgroup_editor.h"
 #include "app/quorvandel.h"
 #include "app/scene_setup.h"
 #include "meshgroup/mesh_library.h"
@@ -94,6 +95,7 @@ Quorvandel::Quorvandel(int argc, char** argv, DeviceChoice choice) {
 
 Quorvandel::~Quorvandel() {
   gui.reset();  // every window leaves the screen first
+  meshEditor.reset();  // the edited group; its textures go with the driver
   extraWindows.clear();
   releaseRenderContext();
   for (GuiWindow& w : fixedWindows) w.clear();
@@ -161,9 +163,8 @@ void Quorvandel::enterWorkingDirectory() {
 bool Quorvandel::openFromCommandLine(int argc, char** argv) {
   const char* path = argv[1];
   if (std::strlen(path) < 5) return false;
-  // Diagrams and mesh groups open once their readers exist; until then every file named on
-  // the command line is reported as not opened.
+  // Diagrams open once their reader exists; until then such a file is reported as not opened.
   if (endsWith(path, ".m2d")) return false;
-  if (endsWith(path, ".m2m")) return false;
+  if (endsWith(path, ".m2m")) return openMeshGroupAtStart(*this, path);
   return false;
 }

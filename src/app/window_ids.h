@@ -3,15 +3,19 @@
 // place these numbers are written; builders, handlers and tests use the names.
 #include <cstdint>
 
+#include "meshgroup/mesh_editor_windows.h"
+
 constexpr int kFixedWindowCount = 23;
 
-// Index of each fixed window (5 to 8 and 17 belong to the mesh-group editor or are unused).
+// Index of each fixed window (3 to 6 belong to the mesh-group editor; 7, 8 and 17 are unused).
 enum FixedWindow : int {
   FW_CONNECTOR_SETTINGS = 0,
   FW_CAMERA_SETTINGS = 1,
   FW_ELEMENT_SETTINGS = 2,
   FW_MESHGROUP_PROPERTIES = 3,
   FW_MESHGROUP = 4,
+  FW_MESH = 5,
+  FW_HOOKS = 6,
   FW_LOAD_FILE = 9,
   FW_SAVE_FILE = 10,
   FW_NEW_DIAGRAM = 11,
@@ -33,6 +37,15 @@ constexpr int32_t fixedWindowId(int index) { return 100 + index; }
 constexpr int32_t kWindowConnectorSettings = fixedWindowId(FW_CONNECTOR_SETTINGS);  // 100
 constexpr int32_t kWindowCameraSettings = fixedWindowId(FW_CAMERA_SETTINGS);        // 101
 constexpr int32_t kWindowElementSettings = fixedWindowId(FW_ELEMENT_SETTINGS);      // 102
+// The mesh-group editor builds these; its module below names them for itself.
+constexpr int32_t kWindowMeshGroupProperties = fixedWindowId(FW_MESHGROUP_PROPERTIES);  // 103
+constexpr int32_t kWindowMeshGroup = fixedWindowId(FW_MESHGROUP);                     // 104
+constexpr int32_t kWindowMesh = fixedWindowId(FW_MESH);                               // 105
+constexpr int32_t kWindowHooks = fixedWindowId(FW_HOOKS);                             // 106
+static_assert(kGroupPropertiesWindowId == kWindowMeshGroupProperties &&
+                  kMeshListWindowId == kWindowMeshGroup && kMeshWindowId == kWindowMesh &&
+                  kHookWindowId == kWindowHooks,
+              "the mesh-group editor's windows are fixed windows 3 to 6");
 constexpr int32_t kWindowLoadFile = fixedWindowId(FW_LOAD_FILE);                    // 109
 constexpr int32_t kWindowSaveFile = fixedWindowId(FW_SAVE_FILE);                    // 110
 constexpr int32_t kWindowNewDiagram = fixedWindowId(FW_NEW_DIAGRAM);                // 111

@@ -156,7 +156,7 @@ bool setPickable(RenderContext& rc, int32_t nodeId, bool on, int32_t entry, int3
     return true;
   }
   const MeshEntry* e = findEntry(rc, entry, library);
-  if (!e) return false;
+  if (!e || !e->mesh) return false;
   giveSelector(rc, node, e->mesh);
   return true;
 }
