@@ -7,6 +7,7 @@
 #include "app/file_dialog.h"
 #include "app/help.h"
 #include "app/meshgroup_editor.h"
+#include "app/new_diagram.h"
 #include "app/print_dialog.h"
 #include "app/quorvandel.h"
 #include "data/remote_launch.h"
@@ -29,12 +30,6 @@ void closeModal(Quorvandel& app) {
 void openFixed(Quorvandel& app, int fixedIndex) {
   GuiWindow& w = app.fixedWindows[fixedIndex];
   if (w.created) app.gui->openWindow(&w);
-}
-
-// Hook of a later feature: the new-diagram templates. Until then a new diagram is the empty
-// one; from the mesh-group editor that is a way back to the diagram editor.
-void createDiagram(Quorvandel& app, int /*kind*/) {
-  if (app.editor == EDITOR_MESHGROUP) returnToDiagramEditor(app);
 }
 
 void sayError(Quorvandel& app, const char* text) {
@@ -139,9 +134,8 @@ void windowButton(Quorvandel& app, int id, int widget) {
       }
       break;
     case kWindowAddMeshGroup:
-      // Loading mesh libraries comes with the libraries themselves.
-      if (widget == 11 && app.fixedWindows[FW_ADD_MESHGROUP].widgetText(10)) showNotAvailable(app);
-      else if (widget == 12) showNotAvailable(app);
+      if (widget == 11) addChosenPredefinedLibrary(app);
+      else if (widget == 12) showNotAvailable(app);  // custom libraries come with the file dialog
       break;
     case kWindowAutoDiscovery:
       if (widget == 14) discoveryFormStart(app);
@@ -205,7 +199,7 @@ void dialogClick(Quorvandel& app, int x, int y) {
       if (button >= 10 && button <= 14) {
         static const int kinds[5] = {1, 2, 3, 4, 0};  // Network, Datacenter, Office, Flow, Empty
         closeModal(app);
-        createDiagram(app, kinds[button - 10]);
+        createNewDiagram(app, kinds[button - 10]);
       }
       break;
     case kWindowAbout:

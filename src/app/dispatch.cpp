@@ -6,6 +6,7 @@
 
 #include "app/actions.h"
 #include "app/file_dialog.h"
+#include "app/new_diagram.h"
 #include "app/quorvandel.h"
 #include "gui/draw_primitives.h"
 
@@ -27,7 +28,6 @@ void placeMesh(Quorvandel&) {}
 void selectUnderBand(Quorvandel&) {}
 void finishBinding(Quorvandel&) {}
 void popupChoice(Quorvandel&, int32_t /*ownerKind*/, int32_t /*ownerValue*/, int32_t /*value*/) {}
-void removeMeshLibrary(Quorvandel&, int32_t /*library*/) {}
 // ---------------------------------------------------------------------------------------------
 
 GuiWindow* topWindow(GuiManager& gm) { return gm.modal ? gm.modal : gm.stack[0]; }
@@ -68,7 +68,7 @@ void performGuiClick(Quorvandel& app, const ClickResult& r) {
       }
       break;
     case CLICK_LIBRARY_DELETE:
-      removeMeshLibrary(app, r.value);
+      deleteMeshLibrary(app, r.value);
       break;
     case CLICK_WINDOW:
       if (GuiWindow* w = stackedWindow(gm, r.value)) windowButton(app, w->id, w->focusedWidgetId());

@@ -10,6 +10,8 @@
 #include "app/discovery_control.h"
 #include "app/file_dialog.h"
 #include "app/modes.h"
+#include "diagram/diagram_scene.h"
+#include "diagram/records.h"
 #include "app/print_dialog.h"
 #include "app/window_ids.h"
 #include "render/render_context.h"
@@ -98,6 +100,12 @@ class Quorvandel : public irr::IEventReceiver {
   int discoveryState = 0;  // 0 none, 1 running, 2 results shown
   DiscoveryControl discovery;
   std::unique_ptr<MeshEditorSession> meshEditor;  // the edited mesh group, in the editor 2
+  // The diagram being edited (replaced by new, open and import), its selection, its nodes in
+  // the scene and the link through which the model keeps them in step.
+  std::unique_ptr<Diagram> diagram;
+  Selection selection;
+  DiagramScene diagramScene;
+  SceneLink diagramLink;
 
  private:
   void createRenderContext(DeviceChoice choice);

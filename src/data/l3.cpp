@@ -18,8 +18,31 @@ void eraseValue(std::vector<T*>& v, const T* p) {
   v.erase(std::remove(v.begin(), v.end(), p), v.end());
 }
 
-bool carried(const L3Interface* iface) {
-  return iface->carrier && *iface->carrier == iface;
+bool carried(const L3Interface* iface) { return iface->carrierId != 0; }
+
+// Detaches the interface from its network and device; the caller frees it or leaves it to its
+// connector.
+void unlinkEverywhere(L3Interface* iface) {
+  if (iface->network) eraseValue(iface->network->interfaces, iface);
+  if (iface->device) eraseValue(iface->device->interfaces, iface);
+  iface->network = nullptr;
+  iface->device = nullptr;
+}
+
+// The device's or network's side is done with the interface: freed, or let go to its connector.
+void letGo(L3Interface* iface, std::vector<int32_t>* released) {
+  unlinkEverywhere(iface);
+  if (!carried(iface)) {
+    delete iface;
+    return;
+  }
+  if (released) {
+    try {
+      released->push_back(iface->carrierId);
+    } catch (const std::bad_alloc&) {
+      // The connector then keeps an interface of no device until it drops it; nothing dangles.
+    }
+  }
 }
 
 bool same4(const uint8_t a[4], const uint8_t b[4]) { return std::memcmp(a, b, 4) == 0; }
@@ -34,25 +57,18 @@ bool same6(const uint16_t a[8], const uint16_t b[8]) {
 L3Device* newL3Device() { return new (std::nothrow) L3Device(); }
 L3Network* newL3Network() { return new (std::nothrow) L3Network(); }
 
-void destroyL3Interface(L3Interface* iface) {
-  if (!iface) return;
-  if (iface->network) eraseValue(iface->network->interfaces, iface);
-  if (iface->device) eraseValue(iface->device->interfaces, iface);
-  if (carried(iface)) *iface->carrier = nullptr;
+bool destroyL3Interface(L3Interface* iface) {
+  if (!iface || carried(iface)) return false;
+  unlinkEverywhere(iface);
   delete iface;
+  return true;
 }
 
-void destroyL3Device(L3Device* dev) {
+void destroyL3Device(L3Device* dev, std::vector<int32_t>* released) {
   if (!dev) return;
   const std::vector<L3Interface*> list = dev->interfaces;
-  for (L3Interface* iface : list) {
-    if (iface->device != dev) continue;
-    if (carried(iface)) {
-      iface->device = nullptr;  // its connector still holds it and frees it later
-    } else {
-      destroyL3Interface(iface);  // nobody else would ever free it
-    }
-  }
+  for (L3Interface* iface : list)
+    if (iface->device == dev) letGo(iface, released);
   delete dev;
 }
 
@@ -65,7 +81,7 @@ void destroyL3Network(L3Network* net) {
 
 // ---- Element side ----
 
-void removeElementL3(ElementL3& l3) {
+void removeElementL3(ElementL3& l3, std::vector<int32_t>* released) {
   if (l3.network) {
     while (!l3.network->interfaces.empty()) {
       L3Interface* iface = l3.network->interfaces.back();
@@ -73,38 +89,30 @@ void removeElementL3(ElementL3& l3) {
         l3.network->interfaces.pop_back();
         continue;
       }
-      destroyL3Interface(iface);
+      letGo(iface, released);
     }
     destroyL3Network(l3.network);
   }
-  if (l3.device) {
-    while (!l3.device->interfaces.empty()) {
-      L3Interface* iface = l3.device->interfaces.back();
-      if (iface->device != l3.device) {
-        l3.device->interfaces.pop_back();
-        continue;
-      }
-      destroyL3Interface(iface);
-    }
-    destroyL3Device(l3.device);
-  }
+  if (l3.device) destroyL3Device(l3.device, released);
   l3.network = nullptr;
   l3.device = nullptr;
   l3.kind = kL3None;
 }
 
-void setElementL3Network(ElementL3& l3, Element* element, L3Network* net) {
+void setElementL3Network(ElementL3& l3, Element* element, L3Network* net,
+                         std::vector<int32_t>* released) {
   if (net && l3.network == net) return;
-  removeElementL3(l3);
+  removeElementL3(l3, released);
   if (!net) return;
   l3.kind = kL3KindNetwork;
   l3.network = net;
   net->element = element;
 }
 
-void setElementL3Device(ElementL3& l3, Element* element, L3Device* dev) {
+void setElementL3Device(ElementL3& l3, Element* element, L3Device* dev,
+                        std::vector<int32_t>* released) {
   if (dev && l3.device == dev) return;
-  removeElementL3(l3);
+  removeElementL3(l3, released);
   if (!dev) return;
   l3.kind = kL3KindDevice;
   l3.device = dev;
@@ -113,24 +121,16 @@ void setElementL3Device(ElementL3& l3, Element* element, L3Device* dev) {
 
 // ---- Connector side ----
 
-void setConnectorL3Interface(L3Interface*& slot, Connector* connector, L3Interface* iface) {
+bool setConnectorL3Interface(L3Interface*& slot, int32_t connectorId, L3Interface* iface) {
+  if (iface && (connectorId == 0 || (iface->carrierId != 0 && iface->carrierId != connectorId)))
+    return false;
   if (slot && slot != iface) {
+    slot->carrierId = 0;
     destroyL3Interface(slot);
-    slot = nullptr;
   }
-  if (iface) {
-    // Carried by at most one connector: another slot that held it lets it go.
-    if (iface->carrier != &slot && carried(iface)) *iface->carrier = nullptr;
-    iface->carrier = &slot;
-    iface->connector = connector;
-  }
+  if (iface) iface->carrierId = connectorId;
   slot = iface;
-}
-
-void relinkL3Carrier(L3Interface*& slot, Connector* connector) {
-  if (!slot) return;
-  slot->carrier = &slot;
-  slot->connector = connector;
+  return true;
 }
 
 // ---- L3Device ----
@@ -205,11 +205,11 @@ bool l3DeviceHoldsIPv4(const L3Device& dev, const uint8_t addr[4]) {
   return false;
 }
 
-void dropUnseenL3Interfaces(L3Device& dev) {
+void dropUnseenL3Interfaces(L3Device& dev, std::vector<int32_t>* released) {
   const std::vector<L3Interface*> list = dev.interfaces;
   for (L3Interface* iface : list) {
     if (!iface->seen) {
-      destroyL3Interface(iface);
+      letGo(iface, released);
       continue;
     }
     std::erase_if(iface->ipv4, [](const L3Addr4& a) { return !a.seen; });
@@ -217,10 +217,10 @@ void dropUnseenL3Interfaces(L3Device& dev) {
   }
 }
 
-void dropEmptyL3Interfaces(L3Device& dev) {
+void dropEmptyL3Interfaces(L3Device& dev, std::vector<int32_t>* released) {
   const std::vector<L3Interface*> list = dev.interfaces;
   for (L3Interface* iface : list)
-    if (iface->ipv4.empty() && iface->ipv6.empty()) destroyL3Interface(iface);
+    if (iface->ipv4.empty() && iface->ipv6.empty()) letGo(iface, released);
 }
 
 bool addL3ArpEntry(L3Device& dev, int32_t type, const uint8_t address[16],

@@ -5,18 +5,21 @@
 // Lifetimes: an element owns its device or network; a device lists its interfaces; a network
 // only refers to the interfaces attached to it; a connector carries at most one interface.
 // Destroying any of them unlinks it from the others, so no record is ever left pointing at a
-// freed one. The records keep plain back references to their element or connector, which this
-// module stores but never follows. The one pointer it does follow is the connector's slot that
-// holds a carried interface (so destroying the interface from the device's side empties it):
-// that slot must stay at its address while it carries an interface, or be re-registered with
-// relinkL3Carrier after the record holding it has moved.
+// freed one. The records keep plain back references to their element, which this module stores
+// but never follows.
+//
+// A carried interface knows its connector by the connector's id only, never by an address, so
+// connector records may move (their table grows) without leaving anything stale. Only the
+// connector frees the interface it carries (setConnectorL3Interface). When the device's or the
+// network's side lets go of a carried interface, the interface is detached from both and stays
+// with its connector; the connector's id is reported in `released` so that the owner of the
+// connectors can make it drop the interface (the diagram does so at once).
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 struct Element;
-struct Connector;
 struct L3Device;
 struct L3Network;
 
@@ -53,8 +56,8 @@ struct L3Interface {
   L3Network* network = nullptr;  // not owned
   L3Device* device = nullptr;    // the device that lists it
   uint8_t seen = 0;
-  Connector* connector = nullptr;     // back reference to the connector that carries it
-  L3Interface** carrier = nullptr;    // that connector's slot holding this interface
+  // The id of the connector that carries it (0x02000000 + the connector's slot); 0 when none.
+  int32_t carrierId = 0;
 };
 
 struct L3Device {
@@ -88,31 +91,35 @@ struct ElementL3 {
 // ---- Creating and destroying ----
 L3Device* newL3Device();    // null when memory runs out; SNMP port 161, management family 1
 L3Network* newL3Network();
-// Destroys a device: interfaces no connector carries are destroyed, carried ones are unlinked
-// (their connector keeps them until it drops them).
-void destroyL3Device(L3Device* dev);
+// Every `released` below, when given, receives the ids of the connectors whose interface the
+// operation let go of (detached from its device and network, still carried).
+//
+// Destroys a device: interfaces no connector carries are destroyed, carried ones let go.
+void destroyL3Device(L3Device* dev, std::vector<int32_t>* released = nullptr);
 // Destroys a network: every attached interface loses its network reference.
 void destroyL3Network(L3Network* net);
-// Destroys an interface: detached from its network, unlinked from its device, and its
-// connector (if any) carries none afterwards.
-void destroyL3Interface(L3Interface* iface);
+// Destroys an interface that no connector carries: detached from its network, unlinked from
+// its device. False (nothing done) for a carried one: only its connector frees that.
+bool destroyL3Interface(L3Interface* iface);
 
 // ---- Element side ----
 // Removes the element's current layer-3 data, then gives it the record (kind 1 or 2) and sets
 // the record's back reference. A null record leaves the element with kind 0.
-void setElementL3Network(ElementL3& l3, Element* element, L3Network* net);
-void setElementL3Device(ElementL3& l3, Element* element, L3Device* dev);
-// Kind 1: every interface attached to the network is destroyed (its connector carries none),
-// then the network. Kind 2: the same for every interface of the device, then the device.
-// The element ends with kind 0.
-void removeElementL3(ElementL3& l3);
+void setElementL3Network(ElementL3& l3, Element* element, L3Network* net,
+                         std::vector<int32_t>* released = nullptr);
+void setElementL3Device(ElementL3& l3, Element* element, L3Device* dev,
+                        std::vector<int32_t>* released = nullptr);
+// Kind 1: every interface attached to the network is destroyed (a carried one let go), then
+// the network. Kind 2: the same for every interface of the device, then the device. The
+// element ends with kind 0.
+void removeElementL3(ElementL3& l3, std::vector<int32_t>* released = nullptr);
 
 // ---- Connector side ----
-// Destroys the interface the slot carried before (unless it is the same one), then the slot
-// carries iface, whose back references are set. iface may be null.
-void setConnectorL3Interface(L3Interface*& slot, Connector* connector, L3Interface* iface);
-// After the record holding slot has moved, points the carried interface at the new slot.
-void relinkL3Carrier(L3Interface*& slot, Connector* connector);
+// slot is the field of connector connectorId that holds its interface. Destroys the interface
+// the slot carried before (unless it is the same one), then the slot carries iface (which may
+// be null). False, and nothing changes, when iface is carried by another connector (that one
+// must drop it first) or connectorId is 0.
+bool setConnectorL3Interface(L3Interface*& slot, int32_t connectorId, L3Interface* iface);
 
 // ---- L3Device ----
 void setL3DeviceName(L3Device& dev, const char* name);
@@ -127,10 +134,11 @@ bool linkL3Interface(L3Device& dev, L3Interface* iface);
 // Removes the interface from the device's list without destroying it.
 void unlinkL3Interface(L3Device& dev, L3Interface* iface);
 bool l3DeviceHoldsIPv4(const L3Device& dev, const uint8_t addr[4]);
-// Destroys every interface not marked seen; in the others drops every address not seen.
-void dropUnseenL3Interfaces(L3Device& dev);
-// Destroys every interface with neither IPv4 nor IPv6 addresses.
-void dropEmptyL3Interfaces(L3Device& dev);
+// Destroys every interface not marked seen (a carried one let go); in the others drops every
+// address not seen.
+void dropUnseenL3Interfaces(L3Device& dev, std::vector<int32_t>* released = nullptr);
+// Destroys every interface with neither IPv4 nor IPv6 addresses (a carried one let go).
+void dropEmptyL3Interfaces(L3Device& dev, std::vector<int32_t>* released = nullptr);
 bool addL3ArpEntry(L3Device& dev, int32_t type, const uint8_t address[16],
                    const uint8_t physical[6], int32_t ifIndex);
 

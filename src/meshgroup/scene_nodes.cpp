@@ -23,16 +23,11 @@ scene::ISceneNode* parentOrRoot(RenderContext& rc, int32_t id) {
   return p ? p : rc.smgr->getRootSceneNode();
 }
 
-void giveSelector(RenderContext& rc, scene::ISceneNode* node, scene::IMesh* mesh) {
-  scene::ITriangleSelector* sel = rc.smgr->createTriangleSelector(mesh, node);
-  node->setTriangleSelector(sel);
-  if (sel) sel->drop();
-}
-
 // The settings every mesh node of the editors gets.
 scene::IMeshSceneNode* meshNode(RenderContext& rc, scene::IMesh* mesh, scene::ISceneNode* parent,
                                 int32_t id, const vector3df& pos, const vector3df& rot,
-                                const vector3df& scale, video::ITexture* tex, uint8_t light) {
+                                const vector3df& scale, video::ITexture* tex, uint8_t light,
+                                NodePicking picking = PICK_MESH) {
   if (!rc.smgr || !mesh) return nullptr;
   scene::IMeshSceneNode* node = rc.smgr->addMeshSceneNode(mesh, parent, id, pos, rot, scale);
   if (!node) return nullptr;
@@ -44,7 +39,7 @@ scene::IMeshSceneNode* meshNode(RenderContext& rc, scene::IMesh* mesh, scene::IS
     m.Shininess = 0;
     if (light == 0) m.Lighting = false;
   }
-  giveSelector(rc, node, mesh);
+  if (picking == PICK_MESH) setNodeSelector(rc, node, mesh);
   return node;
 }
 
@@ -69,21 +64,34 @@ scene::ISceneNode* placementNode(RenderContext& rc, const MeshEntry& e, video::I
 
 }  // namespace
 
+scene::IMeshSceneNode* makeLibraryNode(RenderContext& rc, int32_t entry, int32_t library,
+                                       int32_t nodeId, const vector3df& pos, const vector3df& rot,
+                                       const vector3df& scale, NodePicking picking) {
+  const MeshEntry* e = findEntry(rc, entry, library);
+  if (!e) return nullptr;
+  return meshNode(rc, e->mesh, nullptr, nodeId, pos, rot, scale, entryTexture(rc, entry, library),
+                  e->light, picking);
+}
+
+scene::IMeshSceneNode* makeGlobalNode(RenderContext& rc, int32_t entry, scene::ISceneNode* parent,
+                                      int32_t nodeId, const vector3df& pos, const vector3df& rot,
+                                      const vector3df& scale, NodePicking picking) {
+  const MeshEntry* e = findGlobalEntry(rc, entry);
+  if (!e || !rc.smgr) return nullptr;
+  video::ITexture* tex = globalEntryTexture(rc, entry);
+  return meshNode(rc, e->mesh, parent ? parent : rc.smgr->getRootSceneNode(), nodeId, pos, rot,
+                  scale, tex, e->light, picking);
+}
+
 bool addLibraryNode(RenderContext& rc, int32_t entry, int32_t library, int32_t nodeId,
                     const vector3df& pos, const vector3df& rot, const vector3df& scale) {
-  const MeshEntry* e = findEntry(rc, entry, library);
-  if (!e) return false;
-  return meshNode(rc, e->mesh, nullptr, nodeId, pos, rot, scale, entryTexture(rc, entry, library),
-                  e->light) != nullptr;
+  return makeLibraryNode(rc, entry, library, nodeId, pos, rot, scale) != nullptr;
 }
 
 bool addGlobalNode(RenderContext& rc, int32_t entry, int32_t parentId, int32_t nodeId,
                    const vector3df& pos, const vector3df& rot, const vector3df& scale) {
-  const MeshEntry* e = findGlobalEntry(rc, entry);
-  if (!e || !rc.smgr) return false;
-  video::ITexture* tex = globalEntryTexture(rc, entry);
-  return meshNode(rc, e->mesh, parentOrRoot(rc, parentId), nodeId, pos, rot, scale, tex,
-                  e->light) != nullptr;
+  if (!rc.smgr) return false;
+  return makeGlobalNode(rc, entry, parentOrRoot(rc, parentId), nodeId, pos, rot, scale) != nullptr;
 }
 
 bool addPlainNode(RenderContext& rc, scene::IMesh* mesh, int32_t nodeId, video::ITexture* texture,
@@ -114,20 +122,29 @@ bool addEditorFrame(RenderContext& rc, const vector3df& pos, const vector3df& ro
   return true;
 }
 
-void addLabel(RenderContext& rc, int32_t font, const char* text, int32_t parentId,
-              const vector3df& pos, int32_t nodeId) {
-  if (font < 0 || font >= kFontCount || !rc.smgr) return;
+scene::ISceneNode* makeLabel(RenderContext& rc, int32_t font, const char* text,
+                             scene::ISceneNode* parent, const vector3df& pos, int32_t nodeId) {
+  if (font < 0 || font >= kFontCount || !rc.smgr) return nullptr;
   std::vector<wchar_t> w = widen(text, kMaxTextChars);
   float width = 0.1f * float(w.size() - 1);
   video::SColor black(0xFF000000);
-  rc.smgr->addBillboardTextSceneNode(rc.fonts[font], w.data(), parentOrRoot(rc, parentId),
-                                     core::dimension2df(width, 0.2f), pos, nodeId, black, black);
+  return rc.smgr->addBillboardTextSceneNode(rc.fonts[font], w.data(),
+                                            parent ? parent : rc.smgr->getRootSceneNode(),
+                                            core::dimension2df(width, 0.2f), pos, nodeId, black,
+                                            black);
 }
 
-void add3DText(RenderContext& rc, const char* text, int32_t parentId, int32_t nodeId, int32_t font,
-               const vector3df& pos, const vector3df& rot, const vector3df& scale) {
-  if (font < 0 || font >= kFontCount || !rc.smgr) return;
-  scene::ISceneNode* parent = parentOrRoot(rc, parentId);
+void addLabel(RenderContext& rc, int32_t font, const char* text, int32_t parentId,
+              const vector3df& pos, int32_t nodeId) {
+  if (!rc.smgr) return;
+  makeLabel(rc, font, text, parentOrRoot(rc, parentId), pos, nodeId);
+}
+
+scene::ISceneNode* make3DText(RenderContext& rc, const char* text, scene::ISceneNode* parent,
+                              int32_t nodeId, int32_t font, const vector3df& pos,
+                              const vector3df& rot, const vector3df& scale) {
+  if (font < 0 || font >= kFontCount || !rc.smgr) return nullptr;
+  if (!parent) parent = rc.smgr->getRootSceneNode();
   std::vector<wchar_t> w = widen(text, kMaxTextChars);
   video::SColor black(0xFF000000);
   auto* node = new scene::C3DText(parent, rc.smgr, nodeId, rc.fonts[font], w.data(), pos,
@@ -135,17 +152,40 @@ void add3DText(RenderContext& rc, const char* text, int32_t parentId, int32_t no
   node->setScale(scale);
   node->setRotation(rot);
   node->drop();  // the scene graph holds it now
+  return node;
 }
 
-bool highlightNode(RenderContext& rc, int32_t nodeId, bool on) {
-  scene::ISceneNode* node = nodeById(rc, nodeId);
-  if (!node) return false;
+void add3DText(RenderContext& rc, const char* text, int32_t parentId, int32_t nodeId, int32_t font,
+               const vector3df& pos, const vector3df& rot, const vector3df& scale) {
+  if (!rc.smgr) return;
+  make3DText(rc, text, parentOrRoot(rc, parentId), nodeId, font, pos, rot, scale);
+}
+
+void highlightSceneNode(RenderContext& rc, scene::ISceneNode* node, bool on) {
+  if (!node) return;
   for (u32 i = 0; i < node->getMaterialCount(); ++i) {
     video::SMaterial& m = node->getMaterial(i);
     m.setTexture(1, on ? rc.guiTextures[0] : nullptr);
     m.MaterialType = on ? video::EMT_LIGHTMAP : video::EMT_SOLID;
   }
+}
+
+bool highlightNode(RenderContext& rc, int32_t nodeId, bool on) {
+  scene::ISceneNode* node = nodeById(rc, nodeId);
+  if (!node) return false;
+  highlightSceneNode(rc, node, on);
   return true;
+}
+
+void setNodeSelector(RenderContext& rc, scene::ISceneNode* node, scene::IMesh* mesh) {
+  if (!node) return;
+  if (!mesh || !rc.smgr) {
+    node->setTriangleSelector(nullptr);
+    return;
+  }
+  scene::ITriangleSelector* sel = rc.smgr->createTriangleSelector(mesh, node);
+  node->setTriangleSelector(sel);
+  if (sel) sel->drop();
 }
 
 bool setPickable(RenderContext& rc, int32_t nodeId, bool on, int32_t entry, int32_t library) {
@@ -157,7 +197,7 @@ bool setPickable(RenderContext& rc, int32_t nodeId, bool on, int32_t entry, int3
   }
   const MeshEntry* e = findEntry(rc, entry, library);
   if (!e || !e->mesh) return false;
-  giveSelector(rc, node, e->mesh);
+  setNodeSelector(rc, node, e->mesh);
   return true;
 }
 
@@ -170,7 +210,7 @@ bool setGlobalPickable(RenderContext& rc, int32_t nodeId, bool on, int32_t entry
   }
   const MeshEntry* e = findGlobalEntry(rc, entry);
   if (!e) return false;
-  giveSelector(rc, node, e->mesh);
+  setNodeSelector(rc, node, e->mesh);
   return true;
 }
 
@@ -182,9 +222,8 @@ bool removeNode(RenderContext& rc, int32_t nodeId) {
   return true;
 }
 
-bool colourNode(RenderContext& rc, int32_t nodeId, uint8_t r, uint8_t g, uint8_t b) {
-  scene::ISceneNode* node = nodeById(rc, nodeId);
-  if (!node) return false;
+void colourSceneNode(scene::ISceneNode* node, uint8_t r, uint8_t g, uint8_t b) {
+  if (!node) return;
   video::SColor c(255, r, g, b);
   for (u32 i = 0; i < node->getMaterialCount(); ++i) {
     video::SMaterial& m = node->getMaterial(i);
@@ -192,6 +231,12 @@ bool colourNode(RenderContext& rc, int32_t nodeId, uint8_t r, uint8_t g, uint8_t
     m.DiffuseColor = c;
     m.ColorMaterial = video::ECM_NONE;
   }
+}
+
+bool colourNode(RenderContext& rc, int32_t nodeId, uint8_t r, uint8_t g, uint8_t b) {
+  scene::ISceneNode* node = nodeById(rc, nodeId);
+  if (!node) return false;
+  colourSceneNode(node, r, g, b);
   return true;
 }
 

@@ -1,18 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "data/l3.h"
 
 namespace {
 
-// A stand-in for the diagram's connector records: each holds the slot that carries an
-// interface. The diagram's own records come later; the layer-3 model only needs the slot.
+// A stand-in for the diagram's connector records: an id and the field that carries an
+// interface; the layer-3 model needs nothing more of a connector.
 struct FakeConnector {
+  int32_t id = 0x02000000;
   L3Interface* l3 = nullptr;
+  explicit FakeConnector(int32_t slot = 0) : id(0x02000000 + slot) {}
+  // What the connectors' owner does with the ids an operation released.
+  void dropIfReleased(const std::vector<int32_t>& released) {
+    for (int32_t r : released) {
+      if (r != id) continue;
+      EXPECT_TRUE(setConnectorL3Interface(l3, id, nullptr));
+    }
+  }
 };
-
-Connector* tag(FakeConnector& c) { return reinterpret_cast<Connector*>(&c); }
 
 L3Interface* makeInterface(L3Device& dev, const char* name) {
   const int32_t pos = addL3Interface(dev, name, -1);
@@ -24,7 +32,7 @@ L3Interface* makeInterface(L3Device& dev, const char* name) {
 L3Interface* join(ElementL3& device, ElementL3& network, FakeConnector& c) {
   L3Interface* iface = makeInterface(*device.device, "newint");
   EXPECT_TRUE(attachL3InterfaceToNetwork(*iface, network.network));
-  setConnectorL3Interface(c.l3, tag(c), iface);
+  EXPECT_TRUE(setConnectorL3Interface(c.l3, c.id, iface));
   return iface;
 }
 
@@ -63,7 +71,7 @@ TEST(L3, AddressesOnAnAttachedInterfaceReachTheNetwork) {
   setElementL3Device(dev, nullptr, newL3Device());
   setElementL3Device(dev2, nullptr, newL3Device());
   setElementL3Network(net, nullptr, newL3Network());
-  FakeConnector c1, c2;
+  FakeConnector c1(1), c2(2);
   L3Interface* a = join(dev, net, c1);
   L3Interface* b = join(dev2, net, c2);
 
@@ -107,8 +115,8 @@ TEST(L3, AddressesOnAnAttachedInterfaceReachTheNetwork) {
   EXPECT_EQ(net.network->interfaces.size(), 2u);
   EXPECT_EQ(net.network->ipv6.size(), before);
 
-  setConnectorL3Interface(c1.l3, tag(c1), nullptr);
-  setConnectorL3Interface(c2.l3, tag(c2), nullptr);
+  setConnectorL3Interface(c1.l3, c1.id, nullptr);
+  setConnectorL3Interface(c2.l3, c2.id, nullptr);
   removeElementL3(dev);
   removeElementL3(dev2);
   removeElementL3(net);
@@ -179,7 +187,7 @@ TEST(L3, DroppingUnseenAndEmptyInterfaces) {
   L3Interface* gone = makeInterface(*dev, "gone");
   L3Interface* empty = makeInterface(*dev, "empty");
   ASSERT_TRUE(attachL3InterfaceToNetwork(*gone, net));
-  setConnectorL3Interface(c.l3, tag(c), gone);
+  ASSERT_TRUE(setConnectorL3Interface(c.l3, c.id, gone));
   const uint8_t a[4] = {1, 1, 1, 1}, b[4] = {2, 2, 2, 2};
   addL3InterfaceIPv4(*keep, a, 32);
   addL3InterfaceIPv4(*keep, b, 32);
@@ -188,10 +196,17 @@ TEST(L3, DroppingUnseenAndEmptyInterfaces) {
   empty->seen = 1;
   gone->seen = 0;
 
-  dropUnseenL3Interfaces(*dev);
+  std::vector<int32_t> released;
+  dropUnseenL3Interfaces(*dev, &released);
   ASSERT_EQ(dev->interfaces.size(), 2u);
-  EXPECT_EQ(c.l3, nullptr);  // the connector no longer carries the destroyed interface
   EXPECT_TRUE(net->interfaces.empty());
+  // The carried one is let go, not freed under its connector: the connector drops it.
+  ASSERT_EQ(released, std::vector<int32_t>{c.id});
+  EXPECT_EQ(c.l3, gone);
+  EXPECT_EQ(gone->device, nullptr);
+  EXPECT_EQ(gone->network, nullptr);
+  c.dropIfReleased(released);
+  EXPECT_EQ(c.l3, nullptr);
   ASSERT_EQ(keep->ipv4.size(), 1u);
   EXPECT_EQ(keep->ipv4[0].addr[0], 1);
 
@@ -208,12 +223,16 @@ TEST(L3, RemovingANetworkDestroysItsInterfacesAndEmptiesTheirConnectors) {
   setElementL3Device(dev2, nullptr, newL3Device());
   setElementL3Network(net, nullptr, newL3Network());
   EXPECT_EQ(net.kind, kL3KindNetwork);
-  FakeConnector c1, c2;
+  FakeConnector c1(1), c2(2);
   join(dev1, net, c1);
   join(dev2, net, c2);
   L3Interface* other = makeInterface(*dev1.device, "lo0");  // on no network
 
-  removeElementL3(net);  // the element becomes "Unspecified"
+  std::vector<int32_t> released;
+  removeElementL3(net, &released);  // the element becomes "Unspecified"
+  EXPECT_EQ(released.size(), 2u);
+  c1.dropIfReleased(released);
+  c2.dropIfReleased(released);
   EXPECT_EQ(net.kind, kL3None);
   EXPECT_EQ(net.network, nullptr);
   EXPECT_EQ(c1.l3, nullptr);
@@ -231,16 +250,18 @@ TEST(L3, RemovingADeviceDestroysItsInterfacesWhereverTheyAre) {
   setElementL3Network(net, nullptr, newL3Network());
   FakeConnector c;
   L3Interface* carried = join(dev, net, c);
-  EXPECT_EQ(carried->connector, tag(c));
+  EXPECT_EQ(carried->carrierId, c.id);
   makeInterface(*dev.device, "loose");
 
   // Giving the element a network first removes its device with everything hanging on it.
   L3Network* replacement = newL3Network();
-  setElementL3Network(dev, nullptr, replacement);
+  std::vector<int32_t> released;
+  setElementL3Network(dev, nullptr, replacement, &released);
   EXPECT_EQ(dev.kind, kL3KindNetwork);
   EXPECT_EQ(dev.device, nullptr);
-  EXPECT_EQ(c.l3, nullptr);
   EXPECT_TRUE(net.network->interfaces.empty());
+  c.dropIfReleased(released);
+  EXPECT_EQ(c.l3, nullptr);
   removeElementL3(dev);
   removeElementL3(net);
 }
@@ -249,38 +270,41 @@ TEST(L3, ConnectorCarriesOneInterfaceAndDropsTheOldOne) {
   ElementL3 dev, net;
   setElementL3Device(dev, nullptr, newL3Device());
   setElementL3Network(net, nullptr, newL3Network());
-  FakeConnector c, d;
+  FakeConnector c(1), d(2);
   L3Interface* first = join(dev, net, c);
   L3Interface* second = makeInterface(*dev.device, "second");
-  setConnectorL3Interface(c.l3, tag(c), second);  // the first one is destroyed
+  EXPECT_TRUE(setConnectorL3Interface(c.l3, c.id, second));  // the first one is destroyed
   EXPECT_EQ(c.l3, second);
   ASSERT_EQ(dev.device->interfaces.size(), 1u);
   EXPECT_EQ(dev.device->interfaces[0], second);
   EXPECT_TRUE(net.network->interfaces.empty());
   (void)first;
 
-  // Handing the interface to another connector takes it from the first.
-  setConnectorL3Interface(d.l3, tag(d), second);
-  EXPECT_EQ(c.l3, nullptr);
-  EXPECT_EQ(d.l3, second);
-  EXPECT_EQ(second->connector, tag(d));
+  // One connector at a time: another must wait until the first drops it, and nobody but
+  // the connector frees a carried interface.
+  EXPECT_FALSE(setConnectorL3Interface(d.l3, d.id, second));
+  EXPECT_EQ(d.l3, nullptr);
+  EXPECT_FALSE(setConnectorL3Interface(d.l3, 0, makeInterface(*dev.device, "x")));
+  EXPECT_FALSE(destroyL3Interface(second));
+  EXPECT_EQ(c.l3, second);
 
-  // A record that moved re-registers its slot; destroying from the device side then empties
-  // the new place.
-  FakeConnector moved = d;
-  d.l3 = nullptr;
-  relinkL3Carrier(moved.l3, tag(moved));
-  destroyL3Interface(second);
+  // A record that moves keeps its interface: the interface knows the connector by its id.
+  FakeConnector moved = c;
+  c.l3 = nullptr;
+  std::vector<int32_t> released;
+  removeElementL3(dev, &released);
+  ASSERT_EQ(released, std::vector<int32_t>{moved.id});
+  moved.dropIfReleased(released);
   EXPECT_EQ(moved.l3, nullptr);
-  EXPECT_TRUE(dev.device->interfaces.empty());
 
   // A device destroyed on its own leaves a carried interface to its connector.
+  setElementL3Device(dev, nullptr, newL3Device());
   L3Interface* kept = makeInterface(*dev.device, "kept");
-  setConnectorL3Interface(c.l3, tag(c), kept);
+  ASSERT_TRUE(setConnectorL3Interface(c.l3, c.id, kept));
   destroyL3Device(dev.device);
   dev.device = nullptr;
   dev.kind = kL3None;
   EXPECT_EQ(kept->device, nullptr);
-  setConnectorL3Interface(c.l3, tag(c), nullptr);  // the connector drops it: freed
+  EXPECT_TRUE(setConnectorL3Interface(c.l3, c.id, nullptr));  // the connector drops it: freed
   removeElementL3(net);
 }

@@ -77,7 +77,7 @@ void importSteps(const uint8_t* data, size_t size) {
         L3Interface* iface = nullptr;
         if (importXmlConnectorL3(imp, c, index, device, network, iface) && iface) {
           carried.push_back(nullptr);
-          setConnectorL3Interface(carried.back(), nullptr, iface);
+          setConnectorL3Interface(carried.back(), 0x02000000 + int32_t(carried.size()), iface);
         }
       }
       ++index;
@@ -92,7 +92,8 @@ void importSteps(const uint8_t* data, size_t size) {
         std::abort();
     }
   }
-  for (L3Interface*& slot : carried) setConnectorL3Interface(slot, nullptr, nullptr);
+  for (size_t i = 0; i < carried.size(); ++i)
+    setConnectorL3Interface(carried[i], 0x02000001 + int32_t(i), nullptr);
   for (ElementL3& r : l3) removeElementL3(r);
 }
 
