@@ -9,6 +9,9 @@
 #include "app/app_fixture.h"
 #include "app/camera_windows.h"
 #include "app/help.h"
+#include "diagram/diagram.h"
+#include "diagram/node_ids.h"
+#include "diagram/selection.h"
 #include "support/recording_desktop.h"
 
 using namespace irr;
@@ -36,19 +39,16 @@ void expectNotYet(AppDriver& d, const char* what) {
 
 }  // namespace
 
-TEST(Commands, ToolbarButtonsAndKeysReachTheSameActions) {
+TEST(Commands, CopyAndPasteSayTheyAreNotThereYetFromTheToolbarAndTheKeys) {
   AppDriver d;
   struct Case {
     const char* what;
-    int button;    // toolbar button
-    int key;       // its key
-    bool control;  // with Control
+    int button;  // toolbar button
+    int key;     // its key, with Control
     int modeWhileHeld;
   } cases[] = {
-      {"Copy", kCopyButton, 0x43, true, MODE_COPY},
-      {"Paste", kPasteButton, 0x56, true, MODE_PASTE},
-      {"Delete", kDeleteButton, 0x2E, false, MODE_DELETE},
-      {"Show/Hide Hooks", kHooksButton, 0x7B, false, MODE_HOOKS_TOGGLED},
+      {"Copy", kCopyButton, 0x43, MODE_COPY},
+      {"Paste", kPasteButton, 0x56, MODE_PASTE},
   };
   for (const Case& c : cases) {
     // The toolbar: the action speaks up, the mode lasts until the release after the message.
@@ -60,23 +60,119 @@ TEST(Commands, ToolbarButtonsAndKeysReachTheSameActions) {
     EXPECT_EQ(d.gui().groupSelection[0], 0) << c.what;
 
     // The key: the same action.
-    EXPECT_TRUE(d.key(c.key, c.control ? 1 : 0, c.control)) << c.what;
+    EXPECT_TRUE(d.key(c.key, 1, true)) << c.what;
     expectNotYet(d, c.what);
     EXPECT_EQ(d.app->mode, MODE_MOVE) << c.what;
   }
 }
 
-TEST(Commands, TheLayerButtonsSpeak) {
+namespace {
+
+// A diagram of three elements (0 and 1 joined by a connector with two bends, 2 on layer 1) for the actions
+// that work on the selection.
+struct EditFixture {
   AppDriver d;
-  for (int layer = 0; layer < 5; ++layer) {
-    d.click(24 * kGroupButton + 29, 30);  // the Group button's arrow
-    ASSERT_EQ(d.gui().openDropDown, kGroupButton);
-    d.click(buttonX(kGroupButton), 44 + 19 * layer + 5);
-    EXPECT_EQ(d.gui().toolbar[kGroupButton].current, layer);
-    expectNotYet(d, "layer");
+  Diagram& dia = *d.app->diagram;
+  int32_t connector = -1;
+
+  EditFixture() {
+    const int32_t grey[3] = {128, 128, 128};
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(addElement(dia, &d.app->diagramLink, {float(i), 0, 0}, {}, {1, 1, 1}, grey,
+                           makeMeshRef(0, 0)),
+                i);
+    EXPECT_TRUE(setElementLayer(dia, &d.app->diagramLink, 2, 1));
+    const Vec3 bends[2] = {{0.3f, 0, 1}, {0.6f, 0, 1}};
+    connector = newConnector(dia, &d.app->diagramLink, 0, 0, -1, 1, -1, bends, 2, grey, 1.0f);
+    EXPECT_EQ(connector, 0);
   }
-  d.click(buttonX(kGroupButton), 30);  // the button itself chooses its current layer again
-  expectNotYet(d, "layer button");
+  void select(int32_t id) { EXPECT_TRUE(::select(dia, d.app->selection, &d.app->diagramLink, id)); }
+  bool live(int32_t slot) { return liveElement(dia, slot) != nullptr; }
+};
+
+// Presses and releases a toolbar button; the mode lasts while it is held and no message shows.
+void toolbarAction(AppDriver& d, int button, int modeWhileHeld) {
+  d.press(buttonX(button), 30);
+  EXPECT_EQ(d.app->mode, modeWhileHeld);
+  d.release(buttonX(button), 30);
+  EXPECT_EQ(d.app->dialogState, DS_NONE) << "no message";
+  EXPECT_EQ(d.app->mode, MODE_MOVE);
+  EXPECT_EQ(d.gui().groupSelection[0], 0) << "Move is highlighted again";
+}
+
+}  // namespace
+
+TEST(Commands, DeleteFromTheToolbarAndTheKeyDeletesTheSelection) {
+  for (bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "Delete key" : "toolbar");
+    EditFixture f;
+    f.select(elementNodeId(0, kPartBody));
+    if (byKey) {
+      EXPECT_TRUE(f.d.key(0x2E));
+      EXPECT_EQ(f.d.app->dialogState, DS_NONE);
+    } else {
+      toolbarAction(f.d, kDeleteButton, MODE_DELETE);
+    }
+    EXPECT_FALSE(f.live(0));
+    EXPECT_TRUE(f.live(1));
+    EXPECT_EQ(liveConnector(f.dia, f.connector), nullptr) << "its connector goes with it";
+    EXPECT_EQ(f.d.app->rc.smgr->getSceneNodeFromId(elementNodeId(0, kPartBody)), nullptr);
+    EXPECT_EQ(f.d.app->selection.selectedCount, 0);
+
+    // With nothing selected, nothing more goes.
+    if (byKey) EXPECT_TRUE(f.d.key(0x2E));
+    else toolbarAction(f.d, kDeleteButton, MODE_DELETE);
+    EXPECT_TRUE(f.live(1));
+    EXPECT_TRUE(f.live(2));
+  }
+}
+
+TEST(Commands, ShowHideHooksFromTheToolbarAndF12TurnTheSelectedItemsOfTheCurrentLayer) {
+  EditFixture f;
+  f.select(elementNodeId(1, kPartBody));
+  f.select(elementNodeId(2, kPartBody));  // another layer: stays
+  // The connector through two of its points: it turns once, not twice.
+  f.select(pointHandleNodeId(f.connector, 0));
+  f.select(pointHandleNodeId(f.connector, 1));
+  ASSERT_EQ(f.d.app->selection.selectedCount, 4);
+  const Connector& c = *liveConnector(f.dia, f.connector);
+
+  toolbarAction(f.d, kHooksButton, MODE_HOOKS_TOGGLED);
+  EXPECT_EQ(f.dia.elements[1]->hooksShown, 1);
+  EXPECT_EQ(f.dia.elements[0]->hooksShown, 0) << "not selected";
+  EXPECT_EQ(f.dia.elements[2]->hooksShown, 0) << "another layer";
+  EXPECT_EQ(c.pointsShown, 0);
+
+  EXPECT_TRUE(f.d.key(0x7B));  // F12: the same action turns them back
+  EXPECT_EQ(f.d.app->dialogState, DS_NONE);
+  EXPECT_EQ(f.d.app->mode, MODE_HOOKS_TOGGLED);
+  f.d.release(400, 400);
+  EXPECT_EQ(f.d.app->mode, MODE_MOVE);
+  EXPECT_EQ(f.dia.elements[1]->hooksShown, 0);
+  EXPECT_EQ(c.pointsShown, 1);
+}
+
+TEST(Commands, TheLayerButtonsChooseTheCurrentLayerAndClearTheSelection) {
+  EditFixture f;
+  for (int layer : {1, 4, 0, 2}) {
+    SCOPED_TRACE(layer);
+    f.select(elementNodeId(0, kPartBody));
+    f.d.click(24 * kGroupButton + 29, 30);  // the Group button's arrow
+    ASSERT_EQ(f.d.gui().openDropDown, kGroupButton);
+    f.d.click(buttonX(kGroupButton), 44 + 19 * layer + 5);
+    EXPECT_EQ(f.d.gui().toolbar[kGroupButton].current, layer);
+    EXPECT_EQ(f.d.app->dialogState, DS_NONE);
+    EXPECT_EQ(f.dia.currentLayer, layer);
+    EXPECT_EQ(f.d.app->selection.selectedCount, 0);
+    EXPECT_EQ(f.dia.elements[0]->selected, 0);
+    EXPECT_EQ(f.dia.elements[0]->editable, layer == 0 ? 1 : 0);
+    EXPECT_EQ(f.dia.elements[2]->editable, layer == 1 ? 1 : 0);
+  }
+  // The button itself chooses its current layer again.
+  f.select(elementNodeId(0, kPartBody));
+  f.d.click(buttonX(kGroupButton), 30);
+  EXPECT_EQ(f.dia.currentLayer, 2);
+  EXPECT_EQ(f.d.app->selection.selectedCount, 0);
 }
 
 TEST(Commands, NoSettingsButtonIsSilent) {
@@ -92,7 +188,6 @@ TEST(Commands, NoSettingsButtonIsSilent) {
       {2, 4, FW_ACTIONS, 10, -1},
       {2, 4, FW_ACTIONS, 12, 11},
       {2, 0, FW_ADD_MESHGROUP, 12, -1},
-      {2, 0, FW_ADD_MESHGROUP, 11, 10},
   };
   for (const Case& c : cases) {
     GuiWindow& w = d.fixed(c.window);

@@ -13,11 +13,15 @@
 #include "data/l3_io.h"
 #include "data/remote_access_io.h"
 
+struct L3DeviceDelete {
+  void operator()(L3Device* d) const { destroyL3Device(d); }
+};
+
 struct CommandFuzzInput {
   std::string name;
   RemoteAccessDef def;
   DataDef data;
-  std::unique_ptr<L3Device, void (*)(L3Device*)> device{nullptr, destroyL3Device};
+  std::unique_ptr<L3Device, L3DeviceDelete> device;
 };
 
 inline bool readCommandFuzzInput(const uint8_t* bytes, size_t size, CommandFuzzInput& in) {
