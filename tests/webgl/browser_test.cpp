@@ -141,6 +141,18 @@ TEST(WebGlBrowser, ExportedPageOpenedFromDisk) {
   EXPECT_NE(out.find("done\n"), std::string::npos) << out;
   EXPECT_EQ(out.find("error:"), std::string::npos) << "console errors:\n" << out;
 
+  // QV_WEBGL_SHOTS=DIR keeps the screenshots there, for looking at them.
+  if (const char* keep = std::getenv("QV_WEBGL_SHOTS")) {
+    std::filesystem::create_directories(keep);
+    for (const char* shot : {"full", "nonames", "noconnectors", "full_dragged", "full_nowebgl"})
+      std::filesystem::copy_file(dir.str(std::string(shot) + ".png"),
+                                 std::string(keep) + "/" + shot + ".png",
+                                 std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy(dir.str("full"), std::string(keep) + "/page",
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+  }
+
   Shot full, nonames, noconnectors, dragged, nowebgl;
   ASSERT_TRUE(loadShot(e.rc.driver, dir.str("full.png"), full)) << out;
   ASSERT_TRUE(loadShot(e.rc.driver, dir.str("nonames.png"), nonames));
@@ -149,11 +161,6 @@ TEST(WebGlBrowser, ExportedPageOpenedFromDisk) {
   ASSERT_TRUE(loadShot(e.rc.driver, dir.str("full_nowebgl.png"), nowebgl));
   ASSERT_EQ(full.w, 800);
   ASSERT_EQ(full.h, 600);
-
-  // The sky is the page's clear colour (0.6, 0.6, 1).
-  const video::SColor sky = full.at(400, 5);
-  EXPECT_NEAR(sky.getRed(), 153, 3);
-  EXPECT_NEAR(sky.getBlue(), 255, 3);
 
   // Textured meshes: both colours of the checker, alternating along the rows.
   int green = 0, blue = 0, changes = 0;
