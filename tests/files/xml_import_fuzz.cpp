@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/xml_import_items.h"
@@ -56,7 +57,8 @@ void importSteps(const uint8_t* data, size_t size) {
     }
     ++index;
   }
-  std::deque<L3Interface*> carried;  // the connectors' slots, which must not move
+  // The connectors' slots, which must not move, and their ids.
+  std::deque<std::pair<L3Interface*, int32_t>> carried;
   if (const XmlNode* connectors = beginXmlConnectors(imp)) {
     index = 0;
     for (const XmlNode& c : connectors->children) {
@@ -76,8 +78,8 @@ void importSteps(const uint8_t* data, size_t size) {
         }
         L3Interface* iface = nullptr;
         if (importXmlConnectorL3(imp, c, index, device, network, iface) && iface) {
-          carried.push_back(nullptr);
-          setConnectorL3Interface(carried.back(), nullptr, iface);
+          carried.push_back({nullptr, 0x02000000 + index});  // this connector's id
+          setConnectorL3Interface(carried.back().first, carried.back().second, iface);
         }
       }
       ++index;
@@ -92,7 +94,7 @@ void importSteps(const uint8_t* data, size_t size) {
         std::abort();
     }
   }
-  for (L3Interface*& slot : carried) setConnectorL3Interface(slot, nullptr, nullptr);
+  for (auto& [slot, id] : carried) setConnectorL3Interface(slot, id, nullptr);
   for (ElementL3& r : l3) removeElementL3(r);
 }
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "meshgroup/engine_env.h"
+#include "webgl_engine_env.h"
 #include "webgl/engine_libraries.h"
 #include "webgl/export.h"
 #include "webgl_env.h"
@@ -111,8 +111,7 @@ TEST(WebGlBrowser, ExportedPageOpenedFromDisk) {
 
   EngineContext e(false);
   ASSERT_TRUE(e.ok());
-  ASSERT_TRUE(loadGlobalLibrary(e.rc, meshFile("globalMeshes.m2m")));
-  ASSERT_TRUE(loadSnmpLibrary(e.rc, meshFile("snmp.m2m")));
+  ASSERT_TRUE(loadBuiltInLibraries(e.rc));
   auto group = std::make_unique<MeshGroup>();
   ASSERT_EQ(addTexture(*group, checker(), "checker"), 0);
   meshWithPart(*group, PK_CUBE, 0);

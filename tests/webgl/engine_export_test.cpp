@@ -3,7 +3,7 @@
 // an element's children.
 #include <gtest/gtest.h>
 
-#include "meshgroup/engine_env.h"
+#include "webgl_engine_env.h"
 #include "webgl/diagram_script.h"
 #include "webgl/engine_libraries.h"
 #include "webgl/export.h"
@@ -39,8 +39,7 @@ void expectSameLibrary(const MeshLibrary& lib, const WebGlLibrary& web) {
 TEST(WebGlEngine, LoadedLibrariesInThePlainForm) {
   EngineContext e(false);
   ASSERT_TRUE(e.ok());
-  ASSERT_TRUE(loadGlobalLibrary(e.rc, meshFile("globalMeshes.m2m")));
-  ASSERT_TRUE(loadSnmpLibrary(e.rc, meshFile("snmp.m2m")));
+  ASSERT_TRUE(loadBuiltInLibraries(e.rc));
   ASSERT_TRUE(addLibrary(e.rc, meshFile("network.m2m")));
   ASSERT_TRUE(addLibrary(e.rc, meshFile("racks.m2m")));
   WebGlLibraries libs;
@@ -55,8 +54,7 @@ TEST(WebGlEngine, LoadedLibrariesInThePlainForm) {
 TEST(WebGlEngine, ExportWithTheInstallationData) {
   EngineContext e(false);
   ASSERT_TRUE(e.ok());
-  ASSERT_TRUE(loadGlobalLibrary(e.rc, meshFile("globalMeshes.m2m")));
-  ASSERT_TRUE(loadSnmpLibrary(e.rc, meshFile("snmp.m2m")));
+  ASSERT_TRUE(loadBuiltInLibraries(e.rc));
   ASSERT_TRUE(addLibrary(e.rc, meshFile("network.m2m")));
   auto d = createDiagram();
   addBox(*d, {0, 0, 0}, {}, {1, 1, 1}, {255, 255, 255}, makeMeshRef(0, 1));
