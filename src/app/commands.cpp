@@ -3,6 +3,8 @@
 // say so in a message box instead of doing nothing silently.
 #include "app/dispatch.h"
 #include "app/file_dialog.h"
+#include "app/meshgroup_editor.h"
+#include "app/new_diagram.h"
 #include "app/print_dialog.h"
 #include "app/quorvandel.h"
 
@@ -25,6 +27,7 @@ constexpr int kNamePosition = windowId(FW_NAME_POSITION);
 constexpr int kPredefinedCameras = windowId(FW_PREDEFINED_CAMERAS);
 constexpr int kAutoDiscovery = windowId(FW_AUTODISCOVERY);
 constexpr int kDiscoveryStatus = windowId(FW_DISCOVERY_STATUS);
+constexpr int kDiscoveredDataWindow = windowId(FW_DISCOVERED_DATA);
 
 // The file list of the file dialogs.
 constexpr int16_t kFileList = 12;
@@ -44,9 +47,6 @@ void openFixed(Quorvandel& app, int fixedIndex) {
   if (w.created) app.gui->openWindow(&w);
 }
 
-// Hook of a later feature: the new-diagram templates.
-void createDiagram(Quorvandel&, int /*kind*/) {}
-
 }  // namespace
 
 void showNotAvailable(Quorvandel& app) {
@@ -57,6 +57,11 @@ void showNotAvailable(Quorvandel& app) {
 void runMenuCommand(Quorvandel& app, int command) {
   switch (command) {
     case 100: setModal(app, FW_NEW_DIAGRAM, DS_NEW_DIAGRAM); break;
+    case 102: startNewMeshGroup(app); break;
+    case 103:
+      openLoadDialog(app, "m2m;");
+      app.dialogState = DS_OPEN_MESHGROUP;
+      break;
     case 106: printCommand(app); break;
     case 107: setModal(app, FW_QUIT, DS_QUIT); break;
     case 109: openFixed(app, FW_CAMERA_SETTINGS); break;
@@ -72,9 +77,9 @@ void runMenuCommand(Quorvandel& app, int command) {
       else if (app.discoveryState == 1) openFixed(app, FW_DISCOVERY_STATUS);
       else if (app.discoveryState == 2) openFixed(app, FW_DISCOVERED_DATA);
       break;
-    // Opening, saving, importing and exporting files, the mesh-group editor, the manual and
-    // Auto View need parts of the program that are not there yet.
-    case 101: case 102: case 103: case 104: case 105: case 115: case 119: case 120: case 121:
+    // Opening, saving, importing and exporting diagrams, the manual and Auto View need parts
+    // of the program that are not there yet.
+    case 101: case 104: case 105: case 115: case 119: case 120: case 121:
       showNotAvailable(app);
       break;
     default: break;
@@ -107,18 +112,22 @@ void runToolbarCommand(Quorvandel& app, int command) {
 void windowButton(Quorvandel& app, int id, int widget) {
   switch (id) {
     case kAddMeshGroup:
-      // Loading mesh libraries comes with the libraries themselves.
-      if (widget == 11 && app.fixedWindows[FW_ADD_MESHGROUP].widgetText(10)) showNotAvailable(app);
-      else if (widget == 12) showNotAvailable(app);
+      if (widget == 11) addChosenPredefinedLibrary(app);
+      else if (widget == 12) showNotAvailable(app);  // custom libraries come with the file dialog
       break;
     case kAutoDiscovery:
-      if (widget == 14) showNotAvailable(app);
+      if (widget == 14) discoveryFormStart(app);
+      break;
+    case kDiscoveryStatus:
+      if (widget == 11) discoveryStatusCancel(app);
+      break;
+    case kDiscoveredDataWindow:
+      discoveredDataClick(app, widget);
       break;
     // The settings windows apply to the selection (Connector, Element, Name Position, Actions),
-    // the camera windows to the view, the discovery windows to a running discovery; with the
-    // editing tools, the camera and discovery they act.
+    // the camera windows to the view; with the editing tools and the camera they act.
     case kConnectorSettings: case kElementSettings: case kNamePosition: case kActions:
-    case kCameraSettings: case kPredefinedCameras: case kDiscoveryStatus:
+    case kCameraSettings: case kPredefinedCameras:
     default:
       break;
   }
@@ -157,7 +166,7 @@ void dialogClick(Quorvandel& app, int x, int y) {
       if (button >= 10 && button <= 14) {
         static const int kinds[5] = {1, 2, 3, 4, 0};  // Network, Datacenter, Office, Flow, Empty
         closeModal(app);
-        createDiagram(app, kinds[button - 10]);
+        createNewDiagram(app, kinds[button - 10]);
       }
       break;
     case kAbout:

@@ -7,8 +7,11 @@
 
 #include <irrlicht.h>
 
+#include "app/discovery_control.h"
 #include "app/file_dialog.h"
 #include "app/modes.h"
+#include "diagram/diagram_scene.h"
+#include "diagram/records.h"
 #include "app/print_dialog.h"
 #include "render/render_context.h"
 #include "gui/input.h"
@@ -16,6 +19,8 @@
 #include "gui/window.h"
 
 constexpr int kFixedWindowCount = 23;
+
+struct MeshEditorSession;  // app/meshgroup_editor.h
 
 // Which editor is active.
 enum Editor : int { EDITOR_NONE = 0, EDITOR_DIAGRAM = 1, EDITOR_MESHGROUP = 2 };
@@ -114,7 +119,15 @@ class Quorvandel : public irr::IEventReceiver {
   PrintState print;               // the page being printed
   bool controlHeld = false;
   bool quit = false;
-  int discoveryState = 0;
+  int discoveryState = 0;  // 0 none, 1 running, 2 results shown
+  DiscoveryControl discovery;
+  std::unique_ptr<MeshEditorSession> meshEditor;  // the edited mesh group, in the editor 2
+  // The diagram being edited (replaced by new, open and import), its selection, its nodes in
+  // the scene and the link through which the model keeps them in step.
+  std::unique_ptr<Diagram> diagram;
+  Selection selection;
+  DiagramScene diagramScene;
+  SceneLink diagramLink;
 
  private:
   void createRenderContext(DeviceChoice choice);

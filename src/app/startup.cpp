@@ -1,10 +1,12 @@
 #include <cstring>
 #include <string>
 
+#include "app/meshgroup_editor.h"
+#include "app/new_diagram.h"
 #include "app/quorvandel.h"
 #include "app/scene_setup.h"
 #include "meshgroup/mesh_library.h"
-#include "meshgroup/scene_nodes.h"
+#include "files/templates.h"
 #include "platform/paths.h"
 #include "platform/window_close.h"
 
@@ -34,8 +36,10 @@ Quorvandel::Quorvandel(int argc, char** argv, DeviceChoice choice) {
   // 3. The GUI manager.
   gui = std::make_unique<GuiManager>();
 
-  // 4. The engine device and what hangs on it.
+  // 4. The engine device and what hangs on it; the diagram's scene lives in it.
   createRenderContext(choice);
+  diagramScene.rc = &rc;
+  diagramLink = sceneLinkOf(diagramScene);
 
   // 5. Let the window settle; a close request that came this early is dropped.
   catchCloseRequests(rc.device);
@@ -62,10 +66,6 @@ Quorvandel::Quorvandel(int argc, char** argv, DeviceChoice choice) {
     releaseRenderContext();
     throw "Error loading SNMP Mesh";
   }
-  // The floor under the main camera, as a new diagram shows it, so it is there behind the
-  // choice of the diagram's kind.
-  addFloorNode(rc);
-
   // 11, 12. The fixed windows.
   lastMouseX = lastMouseY = 0;
   discoveryState = 0;
@@ -75,17 +75,14 @@ Quorvandel::Quorvandel(int argc, char** argv, DeviceChoice choice) {
   // 13. Start in the user's documents.
   enterWorkingDirectory();
 
-  // 14, 15. A file named on the command line, or a new diagram and the choice of its kind.
-  gui->reset();
-  buildDiagramMenus(*gui);
-  buildDiagramToolbar(*gui);
-  editor = EDITOR_DIAGRAM;
-  mode = MODE_MOVE;
+  // 14, 15. A file named on the command line, or a new Network diagram behind the choice of
+  // its kind. A Network diagram that cannot load all its libraries starts empty instead of
+  // half loaded; choosing a kind then tells the user.
+  if (argc >= 2 && openFromCommandLine(argc, argv)) return;
+  if (!newDiagram(*this, kDiagramNetwork)) resetDiagram(*this);
   if (argc >= 2) {
-    if (!openFromCommandLine(argc, argv)) {
-      showMessage("ERROR", "ERROR opening file", "OK", true);
-      dialogState = DS_MESSAGE;
-    }
+    showMessage("ERROR", "ERROR opening file", "OK", true);
+    dialogState = DS_MESSAGE;
   } else {
     dialogState = DS_NEW_DIAGRAM;
     gui->setModal(&fixedWindows[FW_NEW_DIAGRAM]);
@@ -94,6 +91,9 @@ Quorvandel::Quorvandel(int argc, char** argv, DeviceChoice choice) {
 
 Quorvandel::~Quorvandel() {
   gui.reset();  // every window leaves the screen first
+  meshEditor.reset();  // the edited group; its textures go with the driver
+  forgetDiagramNodes(diagramScene);
+  diagram.reset();
   extraWindows.clear();
   releaseRenderContext();
   for (GuiWindow& w : fixedWindows) w.clear();
@@ -160,9 +160,8 @@ void Quorvandel::enterWorkingDirectory() {
 bool Quorvandel::openFromCommandLine(int argc, char** argv) {
   const char* path = argv[1];
   if (std::strlen(path) < 5) return false;
-  // Diagrams and mesh groups open once their readers exist; until then every file named on
-  // the command line is reported as not opened.
+  // Diagrams open once their reader exists; until then such a file is reported as not opened.
   if (endsWith(path, ".m2d")) return false;
-  if (endsWith(path, ".m2m")) return false;
+  if (endsWith(path, ".m2m")) return openMeshGroupAtStart(*this, path);
   return false;
 }

@@ -146,7 +146,8 @@ TEST(FileDialog, LoadEntersDirectoriesAndHandsAChosenFileToItsState) {
   EXPECT_EQ(d.app->dialogState, DS_MESSAGE);
   EXPECT_EQ(d.gui().modal, &d.fixed(FW_MESSAGE));
   EXPECT_TRUE(d.messageSays("This command is not available yet."));
-  // Each loading state lands in its own hook, all of which say so today.
+  // Each loading state lands in its own hook, each of which says it could not use the file (a
+  // texture or mesh group) or that it cannot load files yet.
   for (int state : {DS_LOAD_TEXTURE, DS_OPEN_MESHGROUP, DS_IMPORT_XML, DS_ADD_CUSTOM_LIBRARY}) {
     d.openLoad("", state);
     d.doubleClickItem(d.indexOf("net.m2d"));

@@ -104,7 +104,8 @@ bool ProgramUnderTest::start(const std::vector<std::string>& args, int timeoutMs
   std::vector<char*> envp;
   for (std::string& s : env) envp.push_back(s.data());
   envp.push_back(nullptr);
-  std::vector<std::string> argStore{exe};
+  std::vector<std::string> argStore = prefix;
+  argStore.push_back(exe);
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& s : argStore) argv.push_back(s.data());
@@ -115,7 +116,7 @@ bool ProgramUnderTest::start(const std::vector<std::string>& args, int timeoutMs
   posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&fa, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&fa, 1, 2);
-  int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), envp.data());
+  int rc = posix_spawnp(&pid, argStore[0].c_str(), &fa, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&fa);
   if (rc != 0) {
     pid = -1;
@@ -206,28 +207,35 @@ void ProgramUnderTest::requestClose() {
 }
 
 Rgb ProgramUnderTest::pixel(int x, int y) {
-  XImage* img = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
-  if (!img) return {-1, -1, -1};
-  unsigned long p = XGetPixel(img, 0, 0);
-  Rgb c{int((p & img->red_mask) >> 16), int((p & img->green_mask) >> 8), int(p & img->blue_mask)};
+  std::vector<Rgb> one = pixels(x, y, 1, 1);
+  return one.empty() ? Rgb{-1, -1, -1} : one[0];
+}
+
+std::vector<Rgb> ProgramUnderTest::pixels(int x, int y, int w, int h) {
+  std::vector<Rgb> out;
+  XImage* img = XGetImage(display, window, x, y, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
+  if (!img) return out;
+  out.reserve(size_t(w) * size_t(h));
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) {
+      unsigned long p = XGetPixel(img, i, j);
+      out.push_back({int((p & img->red_mask) >> 16), int((p & img->green_mask) >> 8),
+                     int(p & img->blue_mask)});
+    }
   XDestroyImage(img);
-  return c;
+  return out;
 }
 
 bool ProgramUnderTest::picture(int& w, int& h, std::vector<uint8_t>& rgb) {
   if (!windowSize(w, h)) return false;
-  XImage* img = XGetImage(display, window, 0, 0, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
-  if (!img) return false;
-  rgb.resize(size_t(w) * size_t(h) * 3);
-  uint8_t* d = rgb.data();
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x, d += 3) {
-      unsigned long p = XGetPixel(img, x, y);
-      d[0] = uint8_t((p >> 16) & 0xFF);
-      d[1] = uint8_t((p >> 8) & 0xFF);
-      d[2] = uint8_t(p & 0xFF);
-    }
-  XDestroyImage(img);
+  const std::vector<Rgb> px = pixels(0, 0, w, h);
+  if (px.empty()) return false;
+  rgb.resize(px.size() * 3);
+  for (size_t i = 0; i < px.size(); ++i) {
+    rgb[3 * i] = uint8_t(px[i].r);
+    rgb[3 * i + 1] = uint8_t(px[i].g);
+    rgb[3 * i + 2] = uint8_t(px[i].b);
+  }
   return true;
 }
 

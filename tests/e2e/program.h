@@ -20,6 +20,9 @@ struct ProgramUnderTest {
   Window window = 0;
   std::string home;     // a private HOME for the run
   std::string logPath;  // the program's standard output and error
+  // A command the program is started under, e.g. {"ip", "netns", "exec", "<name>"} (which
+  // becomes the program itself, so pid stays the program's).
+  std::vector<std::string> prefix;
 
   // Starts Xvfb and the program with the build tree's data; waits for its window.
   bool start(const std::vector<std::string>& args = {}, int timeoutMs = 20000);
@@ -38,6 +41,8 @@ struct ProgramUnderTest {
   void requestClose();
   // A pixel of the window, read from the X server.
   Rgb pixel(int x, int y);
+  // A w x h block of the window's pixels, row by row (empty when it cannot be read).
+  std::vector<Rgb> pixels(int x, int y, int w, int h);
   // The window's picture: width x height pixels, 3 bytes (red, green, blue) each, rows from
   // the top.
   bool picture(int& width, int& height, std::vector<uint8_t>& rgb);

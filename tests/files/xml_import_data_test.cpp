@@ -260,9 +260,8 @@ TEST(XmlImportData, LayerThreeInterface) {
   EXPECT_EQ(importXmlInterface(node(R"(<l3int name="ge-0/0/1" />)"), dev, net), iface);
   EXPECT_EQ(dev->interfaces.size(), 1u);
   // Once a connector carries it, no second connector may.
-  constexpr int32_t kConnectorId = 0x02000000;  // connector slot 0
   L3Interface* slot = nullptr;
-  setConnectorL3Interface(slot, kConnectorId, iface);
+  ASSERT_TRUE(setConnectorL3Interface(slot, 0x02000000, iface));
   EXPECT_EQ(importXmlInterface(node(R"(<l3int name="ge-0/0/1" />)"), dev, net), nullptr);
 
   for (const char* refused : {
@@ -278,7 +277,7 @@ TEST(XmlImportData, LayerThreeInterface) {
   EXPECT_EQ(importXmlInterface(node(R"(<l3int name="b" />)"), nullptr, net), nullptr);
   EXPECT_EQ(importXmlInterface(node(R"(<l3int name="b" />)"), dev, nullptr), nullptr);
 
-  setConnectorL3Interface(slot, kConnectorId, nullptr);
+  setConnectorL3Interface(slot, 0x02000000, nullptr);
   destroyL3Device(dev);
   destroyL3Network(net);
 }

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <deque>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "files/xml_import_items.h"
@@ -57,8 +56,7 @@ void importSteps(const uint8_t* data, size_t size) {
     }
     ++index;
   }
-  // The connectors' slots, which must not move, and their ids.
-  std::deque<std::pair<L3Interface*, int32_t>> carried;
+  std::deque<L3Interface*> carried;  // the connectors' slots, which must not move
   if (const XmlNode* connectors = beginXmlConnectors(imp)) {
     index = 0;
     for (const XmlNode& c : connectors->children) {
@@ -78,8 +76,8 @@ void importSteps(const uint8_t* data, size_t size) {
         }
         L3Interface* iface = nullptr;
         if (importXmlConnectorL3(imp, c, index, device, network, iface) && iface) {
-          carried.push_back({nullptr, 0x02000000 + index});  // this connector's id
-          setConnectorL3Interface(carried.back().first, carried.back().second, iface);
+          carried.push_back(nullptr);
+          setConnectorL3Interface(carried.back(), 0x02000000 + int32_t(carried.size()), iface);
         }
       }
       ++index;
@@ -94,7 +92,8 @@ void importSteps(const uint8_t* data, size_t size) {
         std::abort();
     }
   }
-  for (auto& [slot, id] : carried) setConnectorL3Interface(slot, id, nullptr);
+  for (size_t i = 0; i < carried.size(); ++i)
+    setConnectorL3Interface(carried[i], 0x02000001 + int32_t(i), nullptr);
   for (ElementL3& r : l3) removeElementL3(r);
 }
 
