@@ -126,7 +126,7 @@ void BM_ScriptsInMemory(benchmark::State& state) {
   if (!f.ok) return state.SkipWithError("set-up failed (installation data?)");
   size_t n = 0;
   for (auto _ : state) {
-    std::string a = webglScript(*f.diagram, f.page);
+    std::string a = webglScript(*f.diagram, f.libs, f.page);
     std::string b = meshGroupsScript(f.libs, f.page);
     n = a.size() + b.size();
     benchmark::DoNotOptimize(a.data());

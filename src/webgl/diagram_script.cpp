@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr double kDegToRad = 0.017453292;
-
 // The floor: the global library's first mesh, 100 x 1 x 100, white.
 constexpr const char* kFloorEntry =
     "var a = new Array(); a[0] = new Array();a[0].px = 0.0; a[0].py = 0.0; a[0].pz = 0.0; "
@@ -41,17 +39,26 @@ void appendElements(std::string& out, const Diagram& d, int& n) {
   }
 }
 
-void appendSegments(std::string& out, const Diagram& d, int& n) {
+// The real size of a global shape per mesh unit.
+Vec3 shapeSize(const WebGlLibrary& global, int32_t shape) {
+  if (shape < 0 || size_t(shape) >= global.meshes.size()) return {1, 1, 1};
+  const float* s = global.meshes[size_t(shape)].size;
+  return {s[0], s[1], s[2]};
+}
+
+void appendSegments(std::string& out, const Diagram& d, const WebGlLibrary& global, int& n) {
   for (const auto& slot : d.connectors) {
     const Connector& c = *slot;
     if (!c.inUse) continue;
     const int32_t shape =
         kConnectorShapes[c.type >= 0 && c.type < kConnectorTypeCount ? c.type : kConnectorLine];
+    const Vec3 size = shapeSize(global, shape);
     ConnectorSegment segments[kMaxConnectorPoints + 1];
     const int32_t count = connectorSegments(d, c, segments);
     for (int32_t i = 0; i < count; ++i) {
       const SegmentTransform t = segmentTransform(segments[i].from, segments[i].to, c.width);
-      appendObject(out, n++, t.position, t.rotation, t.scale, c.colour, -1, shape);
+      const Vec3 scale{t.scale.x * size.x, t.scale.y * size.y, t.scale.z * size.z};
+      appendObject(out, n++, t.position, t.rotation, scale, c.colour, -1, shape);
     }
   }
 }
@@ -97,7 +104,7 @@ void appendTexts(std::string& out, const Diagram& d) {
                  "c[%i]=new Array(); c[%i].px=%f;c[%i].py=%f;c[%i].pz=%f;c[%i].rx=%f;"
                  "c[%i].ry=%f;c[%i].text = new Array();",
                  n, n, f(p.x), n, f(p.y), n, f(p.z), n, f(e.textRotation.x), n,
-                 f(e.rotation.y), n);
+                 f(double(e.rotation.y) + e.textRotation.y), n);
     appendTextLines(out, n, e.text);
     ++n;
   }
@@ -106,24 +113,11 @@ void appendTexts(std::string& out, const Diagram& d) {
 
 }  // namespace
 
-Vec3 elementPointInWorld(const Element& e, Vec3 local) {
-  const double u = double(local.x) * e.scale.x;
-  const double v = double(local.y) * e.scale.y;
-  const double w = double(local.z) * e.scale.z;
-  const double r = double(e.rotation.y) * kDegToRad;
-  const double cs = std::cos(r), sn = std::sin(r);
-  // The engine turns a child about y as x' = x cos + z sin, z' = z cos - x sin; the viewer
-  // turns the element's mesh the same way, so the label stays on the side of the mesh it
-  // belongs to.
-  return {float(e.position.x + u * cs + w * sn), float(e.position.y + v),
-          float(e.position.z - u * sn + w * cs)};
-}
-
-void appendDiagramArrays(std::string& out, const Diagram& d) {
+void appendDiagramArrays(std::string& out, const Diagram& d, const WebGlLibrary& global) {
   out += kFloorEntry;
   int n = 1;
   appendElements(out, d, n);
-  appendSegments(out, d, n);
+  appendSegments(out, d, global, n);
   appendFormat(out, "a.ne=%i;\n", n);
   appendNames(out, d);
   appendTexts(out, d);

@@ -10,6 +10,7 @@ namespace {
 
 void meshOf(const MeshEntry& entry, WebGlMesh& out) {
   out.textureIndex = entry.textureIndex;
+  for (int a = 0; a < 3; ++a) out.size[a] = entry.size[a];
   if (!entry.mesh || entry.mesh->getMeshBufferCount() == 0) return;
   const scene::IMeshBuffer* b = entry.mesh->getMeshBuffer(0);
   const u32 count = b->getVertexCount();

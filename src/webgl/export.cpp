@@ -71,9 +71,10 @@ bool loadWebGlPageFiles(const std::string& installDir, WebGlPageFiles& out) {
          readWholeFile(installDir + "/fonts/fontwebgl.png", out.fontAtlas);
 }
 
-std::string webglScript(const Diagram& d, const WebGlPageFiles& page) {
+std::string webglScript(const Diagram& d, const WebGlLibraries& libs,
+                        const WebGlPageFiles& page) {
   std::string s;
-  appendDiagramArrays(s, d);
+  appendDiagramArrays(s, d, libs.global);
   s += page.navigationCode;
   return s;
 }
@@ -92,7 +93,7 @@ bool exportWebGL(const Diagram& d, const WebGlLibraries& libs, const std::string
     if (!ensureDirectory(dir)) return false;
     if (!writeText(dir + "/index.html", page.indexHtml)) return false;
     if (!writeText(dir + "/glMatrix-0.9.5.min.js", page.glMatrix)) return false;
-    if (!writeText(dir + "/webgl.js", webglScript(d, page))) return false;
+    if (!writeText(dir + "/webgl.js", webglScript(d, libs, page))) return false;
 
     if (!ensureDirectory(dir + "/img")) return false;
     ImageScript images;

@@ -43,5 +43,5 @@ bool exportWebGL(const Diagram& d, const WebGlLibraries& libs, const std::string
                  const WebGlPageFiles& page);
 
 // The text of "webgl.js" and of "meshgroups.js".
-std::string webglScript(const Diagram& d, const WebGlPageFiles& page);
+std::string webglScript(const Diagram& d, const WebGlLibraries& libs, const WebGlPageFiles& page);
 std::string meshGroupsScript(const WebGlLibraries& libs, const WebGlPageFiles& page);

@@ -12,11 +12,14 @@
 #include "meshgroup/mesh_group.h"
 
 // One mesh: the vertices of its buffer, 8 numbers each (position x, y, z, normal x, y, z,
-// texture u, v), its 16-bit indices and the index of its texture in the library.
+// texture u, v), its 16-bit indices and the index of its texture in the library. Vertices are
+// in mesh units; size is the mesh's real size per unit (its global size), which the program
+// multiplies into the scale of the shapes it draws at their real size (connector segments).
 struct WebGlMesh {
   std::vector<float> vertices;
   std::vector<uint16_t> indices;
   int32_t textureIndex = 0;
+  float size[3] = {1, 1, 1};
 };
 
 struct WebGlLibrary {

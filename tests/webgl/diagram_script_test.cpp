@@ -1,9 +1,11 @@
 // The diagram arrays of "webgl.js" (a, b, c) as the viewer reads them, text for text.
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
 
 #include "diagram/connector_geometry.h"
+#include "diagram/connector_ops.h"
 #include "webgl/diagram_script.h"
 #include "webgl_env.h"
 
@@ -14,9 +16,10 @@ const std::string kFloor =
     "a[0].rx = 0.0; a[0].ry = 0.0; a[0].rz = 0.0; a[0].sx = 100.0; a[0].sy = 1.0; "
     "a[0].sz = 100.0; a[0].cr = 1.0; a[0].cg = 1.0; a[0].cb = 1.0; a[0].mg = -1; a[0].me = 0;";
 
-std::string arrays(const Diagram& d) {
+// Without a global library every shape counts as size 1.
+std::string arrays(const Diagram& d, const WebGlLibrary& global = {}) {
   std::string s;
-  appendDiagramArrays(s, d);
+  appendDiagramArrays(s, d, global);
   return s;
 }
 
@@ -194,6 +197,26 @@ TEST(WebGlDiagramArrays, SegmentTransforms) {
                      "a.ne=4;\n"),
               std::string::npos);
   }
+}
+
+TEST(WebGlDiagramArrays, SegmentScaleCarriesTheShapesRealSize) {
+  // The global shapes are stored in mesh units with their real size per unit, as the program
+  // draws them: a Line of size (0.5, 0.25, 0.5) per unit is scaled by width and length times it.
+  WebGlLibrary global;
+  global.meshes.resize(9);
+  const float size[3] = {0.5f, 0.25f, 0.5f};
+  std::copy(size, size + 3, global.meshes[4].size);
+  auto d = createDiagram();
+  const int32_t a = addBox(*d, {0, 0, 0});
+  const int32_t b = addBox(*d, {0, 0, 5});
+  const int32_t grey[3] = {128, 128, 128};
+  ASSERT_GE(newConnector(*d, nullptr, kConnectorLine, a, -1, b, -1, nullptr, 0, grey, 0.5f), 0);
+  EXPECT_EQ(between(arrays(*d, global), "a[3].sx=", "a[3].cr="),
+            "0.250000;a[3].sy=1.250000;a[3].sz=0.250000;");
+  // An Arrow (entry 7) of this library has size 1.
+  ASSERT_TRUE(setConnectorType(*d, nullptr, 0, kConnectorArrow));
+  EXPECT_EQ(between(arrays(*d, global), "a[3].sx=", "a[3].cr="),
+            "0.500000;a[3].sy=5.000000;a[3].sz=0.500000;");
 }
 
 TEST(WebGlDiagramArrays, ConnectorShapesAndWhichSegmentsAreWritten) {

@@ -3,6 +3,12 @@
 // an element's children.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <sstream>
+
+#include "diagram/connector_geometry.h"
+#include "diagram/diagram_scene.h"
+#include "diagram/node_ids.h"
 #include "webgl_engine_env.h"
 #include "webgl/diagram_script.h"
 #include "webgl/engine_libraries.h"
@@ -70,36 +76,154 @@ TEST(WebGlEngine, ExportWithTheInstallationData) {
   EXPECT_FALSE(std::filesystem::exists(dir.path / "other"));
 }
 
-TEST(WebGlEngine, LabelsStandWhereTheSceneShowsTheElementsChildren) {
+// The number written for key (for example "b[0].px=") in a script.
+double written(const std::string& script, const std::string& key) {
+  const size_t at = script.find(key);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << key << " missing";
+    return NAN;
+  }
+  return std::strtod(script.c_str() + at + key.size(), nullptr);
+}
+
+::testing::AssertionResult sameSpot(const double (&page)[3], const core::vector3df& shown,
+                                    double tol = 1e-4) {
+  if (std::abs(page[0] - shown.X) < tol && std::abs(page[1] - shown.Y) < tol &&
+      std::abs(page[2] - shown.Z) < tol)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the page has (" << page[0] << ", " << page[1] << ", "
+                                       << page[2] << "), the program shows (" << shown.X << ", "
+                                       << shown.Y << ", " << shown.Z << ")";
+}
+
+core::vector3df shownAt(scene::ISceneNode* n, const core::vector3df& local = {}) {
+  if (n->getParent()) n->getParent()->updateAbsolutePosition();
+  n->updateAbsolutePosition();
+  core::vector3df p = local;
+  n->getAbsoluteTransformation().transformVect(p);
+  return p;
+}
+
+// Turned elements with names, 3D texts and connectors between their hooks, in the program's
+// scene and exported: every label and text of the page stands where the engine draws the
+// element's child node, and every segment the page draws (the viewer's own matrix code, run by
+// node on the exported arrays and meshes) spans exactly the stretch the program's segment
+// spans, from one point of the path to the next.
+TEST(WebGlEngine, ThePageShowsWhatTheProgramShows) {
   EngineContext e(false);
   ASSERT_TRUE(e.ok());
-  scene::ISceneManager* smgr = e.rc.smgr;
+  ASSERT_TRUE(loadBuiltInLibraries(e.rc));
+  ASSERT_TRUE(addLibrary(e.rc, meshFile("network.m2m")));
+  MeshRef hooked = -1;
+  for (int32_t i = 0; i < entryCount(e.rc, 0) && hooked < 0; ++i)
+    if (findEntry(e.rc, i, 0)->hookCount >= 2) hooked = makeMeshRef(0, i);
+  ASSERT_GE(hooked, 0);
+  DiagramScene sceneNodes(e.rc);
+  const SceneLink link = sceneLinkOf(sceneNodes);
+  auto d = createDiagram();
+
   const float turns[] = {0, 30, 90, 135, 200, -70};
-  const int32_t positions[] = {kNameTop,   kNameLeft,      kNameRight,
-                               kNameFront, kNameFrontLeft, kNameFrontRight};
-  for (float turn : turns) {
-    for (int32_t position : positions) {
-      auto d = createDiagram();
-      const int32_t s = addBox(*d, {3, 1, -2}, {0, turn, 0}, {2, 0.5f, 3});
-      Element& el = element(*d, s);
-      el.namePosition = uint8_t(position);
-      const Vec3 anchor = nameLabelPosition(el);
-      scene::ISceneNode* body = smgr->addEmptySceneNode();
-      body->setPosition({el.position.x, el.position.y, el.position.z});
-      body->setRotation({el.rotation.x, el.rotation.y, el.rotation.z});
-      body->setScale({el.scale.x, el.scale.y, el.scale.z});
-      scene::ISceneNode* child = smgr->addEmptySceneNode(body);
-      child->setPosition({anchor.x, anchor.y, anchor.z});
-      body->updateAbsolutePosition();
-      child->updateAbsolutePosition();
-      const core::vector3df shown = child->getAbsolutePosition();
-      const Vec3 written = elementPointInWorld(el, anchor);
-      EXPECT_NEAR(written.x, shown.X, 1e-4) << turn << " " << position;
-      EXPECT_NEAR(written.y, shown.Y, 1e-4) << turn << " " << position;
-      EXPECT_NEAR(written.z, shown.Z, 1e-4) << turn << " " << position;
-      body->remove();
+  const int32_t white[3] = {255, 255, 255};
+  std::vector<int32_t> slots;
+  for (size_t i = 0; i < std::size(turns); ++i) {
+    const Vec3 at{float(i) * 3 - 7, 0.5f, float(i % 2) * 4};
+    const int32_t s = addElement(*d, &link, at, {0, turns[i], 0}, {2, 0.5f, 3}, white, hooked);
+    ASSERT_GE(s, 0);
+    ASSERT_TRUE(setElementName(*d, &link, s, "name"));
+    ASSERT_TRUE(setNamePosition(*d, &link, s, int32_t(i % 6)));
+    ASSERT_TRUE(setElementText(*d, &link, s, "text", {0.3f, 0.5f, -0.8f}, {10, 25, 0}));
+    slots.push_back(s);
+  }
+  // Element i to i + 1, hook 0 to hook 1, each through a bend point above the middle; every
+  // type of shape.
+  const int32_t types[] = {kConnectorLine, kConnectorLightning, kConnectorArrow, kConnectorDArrow,
+                           kConnectorLine};
+  for (size_t i = 0; i + 1 < slots.size(); ++i) {
+    const Element& a = *d->elements[size_t(slots[i])];
+    const Element& b = *d->elements[size_t(slots[i + 1])];
+    const Vec3 bend{(a.position.x + b.position.x) / 2, 2, (a.position.z + b.position.z) / 2};
+    ASSERT_GE(newConnector(*d, &link, types[i], slots[i], 0, slots[i + 1], 1, &bend, 1, white,
+                           0.5f),
+              0);
+  }
+  ScratchDir dir;
+  ASSERT_TRUE(exportWebGL(*d, e.rc, dir.str("page"), std::getenv("QV_DATA_DIR")));
+  const std::string script = readFileText(dir.str("page/webgl.js"));
+
+  for (size_t i = 0; i < slots.size(); ++i) {
+    const int32_t s = slots[i];
+    const std::string b = "b[" + std::to_string(i) + "].", c = "c[" + std::to_string(i) + "].";
+    const double label[3] = {written(script, b + "px="), written(script, b + "py="),
+                             written(script, b + "pz=")};
+    EXPECT_TRUE(sameSpot(label, shownAt(elementChild(sceneNodes, s,
+                                                     elementNodeId(s, kPartNameLabel)))))
+        << "label of the element turned by " << turns[i];
+    const double text[3] = {written(script, c + "px="), written(script, c + "py="),
+                            written(script, c + "pz=")};
+    EXPECT_TRUE(sameSpot(text, shownAt(elementChild(sceneNodes, s, elementNodeId(s, kPartText)))))
+        << "3D text of the element turned by " << turns[i];
+    // The text turns with the element and by its own y rotation.
+    EXPECT_NEAR(written(script, c + "ry="), turns[i] + 25, 1e-4);
+  }
+
+  // The page's segment ends, by the viewer's matrix code.
+  std::string out;
+  ASSERT_TRUE(runScripts({dir.str("page/glMatrix-0.9.5.min.js"), dir.str("page/meshgroups.js"),
+                          dir.str("page/webgl.js")},
+                         "for (let i = 1; i < a.ne; i++) {\n"
+                         "  const o = a[i]; if (o.mg != -1) continue;\n"
+                         "  const V = meshGlobalV[o.me]; let lo = Infinity, hi = -Infinity;\n"
+                         "  for (let k = 1; k < V.length; k += 8) {\n"
+                         "    lo = Math.min(lo, V[k]); hi = Math.max(hi, V[k]);\n"
+                         "  }\n"
+                         "  const m = qvModelMatrix(glMatrix.mat4.create(), o);\n"
+                         "  const p = glMatrix.vec3.transformMat4([], [0, lo, 0], m);\n"
+                         "  const q = glMatrix.vec3.transformMat4([], [0, hi, 0], m);\n"
+                         "  console.log(p.concat(q).join(' '));\n"
+                         "}\n",
+                         out, dir.str()))
+      << out;
+  std::istringstream ends(out);
+  int32_t segments = 0;
+  for (size_t k = 0; k + 1 < slots.size(); ++k) {
+    const Connector& c = *d->connectors[k];
+    ConnectorSegment path[kMaxConnectorPoints + 1];
+    const int32_t count = connectorSegments(*d, c, path);
+    ASSERT_EQ(count, 2);
+    for (int32_t i = 0; i < count; ++i, ++segments) {
+      double from[3], to[3];
+      ASSERT_TRUE(ends >> from[0] >> from[1] >> from[2] >> to[0] >> to[1] >> to[2]) << out;
+      const std::string what = "connector " + std::to_string(k) + ", segment " + std::to_string(i);
+      EXPECT_TRUE(sameSpot(from, {path[i].from.x, path[i].from.y, path[i].from.z}, 1e-3)) << what;
+      EXPECT_TRUE(sameSpot(to, {path[i].to.x, path[i].to.y, path[i].to.z}, 1e-3)) << what;
+      // The program's segment node spans the same stretch.
+      auto* node = static_cast<scene::IMeshSceneNode*>(
+          e.rc.smgr->getSceneNodeFromId(segmentNodeId(int32_t(k), path[i].index)));
+      ASSERT_NE(node, nullptr) << what;
+      const core::aabbox3df& box = node->getMesh()->getBoundingBox();
+      EXPECT_TRUE(sameSpot(from, shownAt(node, {0, box.MinEdge.Y, 0}), 1e-3)) << what;
+      EXPECT_TRUE(sameSpot(to, shownAt(node, {0, box.MaxEdge.Y, 0}), 1e-3)) << what;
     }
   }
+  EXPECT_EQ(segments, 10);
+  // Connectors run between the hook markers the program draws on the turned elements.
+  for (size_t k = 0; k + 1 < slots.size(); ++k) {
+    ConnectorSegment path[kMaxConnectorPoints + 1];
+    connectorSegments(*d, *d->connectors[k], path);
+    const double from[3] = {path[0].from.x, path[0].from.y, path[0].from.z};
+    const double to[3] = {path[1].to.x, path[1].to.y, path[1].to.z};
+    for (int32_t s : {slots[k], slots[k + 1]}) {
+      if (!d->elements[size_t(s)]->hooksShown) {
+        ASSERT_TRUE(toggleHooks(*d, &link, s));
+      }
+    }
+    EXPECT_TRUE(sameSpot(from, shownAt(elementChild(sceneNodes, slots[k], hookNodeId(slots[k], 0)))))
+        << "connector " << k;
+    EXPECT_TRUE(sameSpot(to, shownAt(elementChild(sceneNodes, slots[k + 1],
+                                                  hookNodeId(slots[k + 1], 1)))))
+        << "connector " << k;
+  }
+  removeDiagramNodes(sceneNodes);
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ TEST(WebGlExport, WritesThePageScriptsAndImages) {
 
   EXPECT_EQ(files["index.html"], page.indexHtml);
   EXPECT_EQ(files["glMatrix-0.9.5.min.js"], page.glMatrix);
-  EXPECT_EQ(files["webgl.js"], webglScript(*diagram, page));
+  EXPECT_EQ(files["webgl.js"], webglScript(*diagram, libs, page));
   EXPECT_EQ(files["meshgroups.js"], meshGroupsScript(libs, page));
   EXPECT_EQ(files["img/fontwebgl.png"], std::string(page.fontAtlas.begin(), page.fontAtlas.end()));
   EXPECT_EQ(files["img/quorvandel.png"],
@@ -184,9 +184,10 @@ TEST(WebGlExport, ReplacesTheFilesOfAnEarlierExport) {
   writeFileText(dir.str("notes.txt"), "the user's own file");
   const WebGlPageFiles page = pageFiles();
   auto diagram = someDiagram("new");
-  ASSERT_TRUE(exportWebGL(*diagram, someLibraries(), dir.str(), page));
+  const WebGlLibraries libs = someLibraries();
+  ASSERT_TRUE(exportWebGL(*diagram, libs, dir.str(), page));
   EXPECT_EQ(readFileText(dir.str("index.html")), page.indexHtml);
-  EXPECT_EQ(readFileText(dir.str("webgl.js")), webglScript(*diagram, page));
+  EXPECT_EQ(readFileText(dir.str("webgl.js")), webglScript(*diagram, libs, page));
   EXPECT_NE(readFileText(dir.str("img/gimg_000.png")), "old");
   EXPECT_EQ(readFileText(dir.str("notes.txt")), "the user's own file");
 }
@@ -265,7 +266,7 @@ TEST(WebGlExport, AFullDiskIsAnErrorAndLeavesEveryFileWhole) {
     for (const auto& [name, content] : now) {
       ASSERT_EQ(earlier.count(name), 1u) << name;
       if (content != earlier.at(name)) {
-        if (name == "webgl.js") EXPECT_EQ(content, webglScript(*after, page));
+        if (name == "webgl.js") EXPECT_EQ(content, webglScript(*after, libs, page));
         else EXPECT_NE(name, "img/simg_000.png") << "the big texture cannot have been written";
       }
     }

@@ -62,7 +62,7 @@ TEST(WebGlHostileTexts, ScriptStaysValidAndStringsIntact) {
   element(*d, s).text = texts.back();
 
   std::string script;
-  appendDiagramArrays(script, *d);
+  appendDiagramArrays(script, *d, WebGlLibrary{});
   // Pure printable ASCII and line breaks: nothing can end the string, the script element or
   // a line of the script, whatever the page's character set.
   for (unsigned char c : script) ASSERT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << int(c);

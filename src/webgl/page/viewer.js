@@ -331,16 +331,23 @@ function qvMeshOf(o) {
   return {mesh: mesh, texture: lib.textures[mesh.imgid] || qvWhiteTexture};
 }
 
+// An object's model matrix: moved, turned about z, y and x, scaled (the engine's order, so
+// the page places every mesh where the program draws it).
+function qvModelMatrix(out, o) {
+  glMatrix.mat4.identity(out);
+  glMatrix.mat4.translate(out, out, [o.px, o.py, o.pz]);
+  glMatrix.mat4.rotateZ(out, out, o.rz * qvDeg);
+  glMatrix.mat4.rotateY(out, out, o.ry * qvDeg);
+  glMatrix.mat4.rotateX(out, out, o.rx * qvDeg);
+  glMatrix.mat4.scale(out, out, [o.sx, o.sy, o.sz]);
+  return out;
+}
+
 function drawObject(o) {
   var found = qvMeshOf(o);
   if (!found) return;
   var p = qvProgram;
-  glMatrix.mat4.identity(qvModel);
-  glMatrix.mat4.translate(qvModel, qvModel, [o.px, o.py, o.pz]);
-  glMatrix.mat4.rotateZ(qvModel, qvModel, o.rz * qvDeg);
-  glMatrix.mat4.rotateY(qvModel, qvModel, o.ry * qvDeg);
-  glMatrix.mat4.rotateX(qvModel, qvModel, o.rx * qvDeg);
-  glMatrix.mat4.scale(qvModel, qvModel, [o.sx, o.sy, o.sz]);
+  qvModelMatrix(qvModel, o);
   if (!glMatrix.mat3.normalFromMat4(qvNormalMatrix, qvModel))
     glMatrix.mat3.identity(qvNormalMatrix);
   gl.uniformMatrix4fv(p.uModel, false, qvModel);
