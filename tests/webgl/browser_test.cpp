@@ -96,7 +96,8 @@ std::unique_ptr<Diagram> sceneDiagram(const RenderContext& rc, Scene what) {
   if (what.connectors) {
     const int32_t red[3] = {255, 0, 0};
     const Vec3 points[3] = {{-3, 0.5f, 2}, {0, 0.5f, 1}, {3, 0.5f, 2}};
-    newConnector(*d, nullptr, kConnectorLine, -1, -1, -1, -1, points, 3, red, 0.5f);
+    // The widest of the offered widths: the line shows plainly from the page's camera.
+    newConnector(*d, nullptr, kConnectorLine, -1, -1, -1, -1, points, 3, red, 2.0f);
   }
   return d;
 }

@@ -2,7 +2,9 @@
 // what a person would see:
 //   node page_check.js SHOTS_DIR NAME=PAGE_DIR ...
 // For each page: waits until the viewer has drawn, saves SHOTS_DIR/NAME.png (the 800 x 600
-// canvas). The first page is also dragged with the left button (NAME_dragged.png) and opened
+// canvas) and prints where in it the page's starting camera shows each object and each name:
+// "at:NAME:a:I:X:Y" for a[I] (the floor left out) and "at:NAME:b:I:X:Y" for b[I], in pixels of
+// the canvas. The first page is also dragged with the left button (NAME_dragged.png) and opened
 // once more with WebGL switched off (NAME_nowebgl.png). Prints "error:PAGE:TEXT" for every
 // console error or page error, and "done" at the end. Bounded: gives up after 150 seconds.
 'use strict';
@@ -40,6 +42,18 @@ async function main() {
       const page = await openPage(browser, name, dir,
                                   () => window.qvState === 'ready' && window.qvFrames > 0);
       await page.screenshot({ path: path.join(shots, name + '.png'), clip: canvas });
+      const spots = await page.evaluate(() => {
+        const m = glMatrix.mat4.multiply(glMatrix.mat4.create(), qvProjection, qvView);
+        const at = (o) => {
+          const v = glMatrix.vec4.transformMat4([], [o.px, o.py, o.pz, 1], m);
+          return [(v[0] / v[3] * 0.5 + 0.5) * 800, (0.5 - v[1] / v[3] * 0.5) * 600];
+        };
+        const out = [];
+        for (let k = 1; k < a.ne; k++) out.push(['a', k].concat(at(a[k])));
+        for (let k = 0; k < b.ne; k++) out.push(['b', k].concat(at(b[k])));
+        return out;
+      });
+      for (const s of spots) console.log(`at:${name}:${s.join(':')}`);
       if (i === 0) {
         const frames = await page.evaluate(() => window.qvFrames);
         await page.mouse.move(450, 330);
