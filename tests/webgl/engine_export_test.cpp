@@ -226,4 +226,127 @@ TEST(WebGlEngine, ThePageShowsWhatTheProgramShows) {
   removeDiagramNodes(sceneNodes);
 }
 
+// The program's camera put where the page's camera starts (at (0, 8, -9), 30 degrees down,
+// 45 degrees high, on the page's 800 x 600 canvas): every turned element's vertices land on
+// the same pixels through the page's view (its own camera code on the exported arrays) as
+// through the engine's, and every 3D text's reading and upward directions are the program's.
+// A turn in the wrong sense or a mirrored view would put them elsewhere; odd angles, since
+// quarter and half turns hide some of these mistakes.
+TEST(WebGlEngine, ThePageSeesTurnedElementsAsTheProgramDoes) {
+  EngineContext e(false);
+  ASSERT_TRUE(e.ok());
+  ASSERT_TRUE(loadBuiltInLibraries(e.rc));
+  ASSERT_TRUE(addLibrary(e.rc, meshFile("network.m2m")));
+  DiagramScene sceneNodes(e.rc);
+  const SceneLink link = sceneLinkOf(sceneNodes);
+  auto d = createDiagram();
+  const int32_t white[3] = {255, 255, 255};
+  const MeshRef mesh = makeMeshRef(0, 1);
+  ASSERT_NE(findEntry(e.rc, 1, 0), nullptr);
+  ASSERT_NE(findEntry(e.rc, 1, 0)->mesh, nullptr);
+
+  // Bodies turned about every axis, unevenly scaled; then texts on elements turned about y
+  // and evenly scaled (the page turns a text only about x and y).
+  const Vec3 bodyTurns[] = {{0, 30, 0}, {0, -70, 0}, {0, 135, 0}, {25, 40, -15}, {-60, 10, 80}};
+  const float textTurns[] = {0, 50, -120, 200};
+  std::vector<int32_t> bodies, texts;
+  for (size_t i = 0; i < std::size(bodyTurns); ++i) {
+    const int32_t s = addElement(*d, &link, {float(i) * 1.5f - 3, 0.3f, 1}, bodyTurns[i],
+                                 {1.5f, 0.8f, 1.2f}, white, mesh);
+    ASSERT_GE(s, 0);
+    bodies.push_back(s);
+  }
+  for (size_t i = 0; i < std::size(textTurns); ++i) {
+    const int32_t s = addElement(*d, &link, {float(i) * 2 - 3, 0.5f, 4}, {0, textTurns[i], 0},
+                                 {1.3f, 1.3f, 1.3f}, white, mesh);
+    ASSERT_GE(s, 0);
+    ASSERT_TRUE(setElementText(*d, &link, s, "text", {0.2f, 0.6f, -0.3f}, {20, 35, 0}));
+    texts.push_back(s);
+  }
+  ScratchDir dir;
+  ASSERT_TRUE(exportWebGL(*d, e.rc, dir.str("page"), std::getenv("QV_DATA_DIR")));
+
+  // The page: four vertices of each element's mesh on the canvas, then each text's x and y
+  // axes in the world.
+  std::string out;
+  ASSERT_TRUE(runScripts({dir.str("page/glMatrix-0.9.5.min.js"), dir.str("page/meshgroups.js"),
+                          dir.str("page/webgl.js")},
+                         "glMatrix.mat4.perspective(qvProjection, 45 * qvDeg, 800 / 600, 0.1, 100);\n"
+                         "setCamPosition();\n"
+                         "const pv = glMatrix.mat4.multiply([], qvProjection, qvView);\n"
+                         "for (let i = 1; i < a.ne; i++) {\n"
+                         "  const o = a[i], V = meshV[o.mg][o.me], n = V.length / 8;\n"
+                         "  const m = qvModelMatrix(glMatrix.mat4.create(), o);\n"
+                         "  for (const k of [0, Math.floor(n / 3), Math.floor(2 * n / 3), n - 1]) {\n"
+                         "    const w = glMatrix.vec3.transformMat4([], V.slice(8 * k, 8 * k + 3), m);\n"
+                         "    const q = glMatrix.vec3.transformMat4([], w, pv);\n"
+                         "    console.log(k, (q[0] + 1) * 400, (1 - q[1]) * 300);\n"
+                         "  }\n"
+                         "}\n"
+                         "for (let i = 0; i < c.ne; i++) {\n"
+                         "  const m = qvTextMatrix(glMatrix.mat4.create(), c[i]);\n"
+                         "  const o = glMatrix.vec3.transformMat4([], [0, 0, 0], m);\n"
+                         "  const x = glMatrix.vec3.transformMat4([], [1, 0, 0], m);\n"
+                         "  const y = glMatrix.vec3.transformMat4([], [0, 1, 0], m);\n"
+                         "  console.log(glMatrix.vec3.subtract([], x, o).concat(\n"
+                         "      glMatrix.vec3.subtract([], y, o)).join(' '));\n"
+                         "}\n",
+                         out, dir.str()))
+      << out;
+
+  // The program: its camera at the page's start, its projection of the same height and shape.
+  scene::ICameraSceneNode* camera = e.rc.smgr->getActiveCamera();
+  ASSERT_NE(camera, nullptr);
+  const double pitch = -30 * core::DEGTORAD64;
+  camera->setPosition({0, 8, -9});
+  camera->setTarget({0, float(8 + std::sin(pitch)), float(-9 + std::cos(pitch))});
+  core::matrix4 projection;
+  projection.buildProjectionMatrixPerspectiveFovLH(45 * core::DEGTORAD, 800.0f / 600, 0.1f, 100);
+  camera->setProjectionMatrix(projection, false);
+  camera->updateAbsolutePosition();
+  camera->render();
+  const core::matrix4 pv = camera->getProjectionMatrix() * camera->getViewMatrix();
+
+  std::istringstream page(out);
+  for (size_t i = 0; i < bodies.size() + texts.size(); ++i) {
+    const int32_t s = i < bodies.size() ? bodies[i] : texts[i - bodies.size()];
+    auto* body = static_cast<scene::IMeshSceneNode*>(elementBody(sceneNodes, s));
+    ASSERT_NE(body, nullptr);
+    body->updateAbsolutePosition();
+    const scene::IMeshBuffer* buffer = body->getMesh()->getMeshBuffer(0);
+    for (int corner = 0; corner < 4; ++corner) {
+      u32 k;
+      double x, y;
+      ASSERT_TRUE(page >> k >> x >> y) << out;
+      ASSERT_LT(k, buffer->getVertexCount());
+      core::vector3df world = buffer->getPosition(k);
+      body->getAbsoluteTransformation().transformVect(world);
+      f32 clip[4] = {world.X, world.Y, world.Z, 1};
+      pv.multiplyWith1x4Matrix(clip);
+      ASSERT_GT(clip[3], 0) << "in front of the camera";
+      const double shownX = 400 + 400 * clip[0] / clip[3], shownY = 300 - 300 * clip[1] / clip[3];
+      EXPECT_NEAR(x, shownX, 0.05) << "element " << i << ", vertex " << k;
+      EXPECT_NEAR(y, shownY, 0.05) << "element " << i << ", vertex " << k;
+    }
+  }
+  for (int32_t s : texts) {
+    scene::ISceneNode* text = elementChild(sceneNodes, s, elementNodeId(s, kPartText));
+    ASSERT_NE(text, nullptr);
+    text->updateAbsolutePosition();
+    core::vector3df axes[2] = {{1, 0, 0}, {0, 1, 0}};
+    for (core::vector3df& a : axes) {
+      text->getAbsoluteTransformation().rotateVect(a);
+      a.normalize();
+    }
+    for (const core::vector3df& a : axes) {
+      double x, y, z;
+      ASSERT_TRUE(page >> x >> y >> z) << out;
+      const double shown[3] = {x, y, z};
+      EXPECT_TRUE(sameSpot(shown, a, 1e-4)) << "3D text of the element turned by "
+                                            << d->elements[size_t(s)]->rotation.y;
+    }
+  }
+  removeDiagramNodes(sceneNodes);
+}
+
 }  // namespace

@@ -181,6 +181,16 @@ function qvTextBuffer(data) {
   return {buffer: buffer, count: data.length / 7};
 }
 
+// A 3D text's frame: at its point, turned about y (the element's and its own y rotation), then
+// about x by its own x rotation, as the program turns the text node it hangs on the element.
+function qvTextMatrix(out, t) {
+  glMatrix.mat4.identity(out);
+  glMatrix.mat4.translate(out, out, [t.px, t.py, t.pz]);
+  glMatrix.mat4.rotateY(out, out, t.ry * Math.PI / 180);
+  glMatrix.mat4.rotateX(out, out, t.rx * Math.PI / 180);
+  return out;
+}
+
 function initFontBuffers() {
   // Names: each corner sits at the label's point and is pushed out in the view, so the name
   // always faces the camera.
@@ -192,18 +202,16 @@ function initFontBuffers() {
     });
   }
   qvNames = qvTextBuffer(names);
-  // 3D texts: lines one under the other in the text's own plane, turned by its x rotation and
-  // the element's y rotation.
+  // 3D texts: lines one under the other in the text's own plane, the block centred on its
+  // point as the program centres it.
   var texts = [];
   var m = glMatrix.mat4.create();
   for (var i = 0; i < c.ne; i++) {
-    glMatrix.mat4.identity(m);
-    glMatrix.mat4.translate(m, m, [c[i].px, c[i].py, c[i].pz]);
-    glMatrix.mat4.rotateY(m, m, c[i].ry * Math.PI / 180);
-    glMatrix.mat4.rotateX(m, m, c[i].rx * Math.PI / 180);
+    qvTextMatrix(m, c[i]);
     var lines = c[i].text.line;
-    for (var l = 0; l < c[i].text.nlines; l++) {
-      qvLayoutLine(String(lines[l]), qvLineHeight / 2 - l * qvLineHeight,
+    var nlines = c[i].text.nlines;
+    for (var l = 0; l < nlines; l++) {
+      qvLayoutLine(String(lines[l]), nlines * qvLineHeight / 2 - l * qvLineHeight,
                    function (x0, y0, x1, y1, u0, v0, u1, v1) {
         var q = [[x0, y0, 0], [x1, y0, 0], [x1, y1, 0], [x0, y1, 0]];
         for (var k = 0; k < 4; k++) glMatrix.vec3.transformMat4(q[k], q[k], m);
