@@ -91,7 +91,7 @@ std::unique_ptr<Diagram> sceneDiagram(const RenderContext& rc, Scene what) {
   if (what.names) {
     setElementName(*d, nullptr, slots[0], "Alpha Router");
     setElementName(*d, nullptr, slots[1], "Bravo Switch");
-    setElementText(*d, nullptr, slots[0], "Rack 7\nRoom 2", {0, 0.2f, -0.8f}, {});
+    setElementText(*d, nullptr, slots[0], "Rack 7, row 3\nRoom 2, floor 1", {0, 0.2f, -0.8f}, {});
   }
   if (what.connectors) {
     const int32_t red[3] = {255, 0, 0};
