@@ -104,6 +104,14 @@ core::vector3df shownAt(scene::ISceneNode* n, const core::vector3df& local = {})
   return p;
 }
 
+// Runs probe with node after the exported page's three scripts, in the order the page loads
+// them; what it logs comes back in out.
+bool runPageProbe(const ScratchDir& dir, const std::string& probe, std::string& out) {
+  return runScripts({dir.str("page/glMatrix-0.9.5.min.js"), dir.str("page/meshgroups.js"),
+                     dir.str("page/webgl.js")},
+                    probe, out, dir.str());
+}
+
 // Turned elements with names, 3D texts and connectors between their hooks, in the program's
 // scene and exported: every label and text of the page stands where the engine draws the
 // element's child node, and every segment the page draws (the viewer's own matrix code, run by
@@ -168,20 +176,19 @@ TEST(WebGlEngine, ThePageShowsWhatTheProgramShows) {
 
   // The page's segment ends, by the viewer's matrix code.
   std::string out;
-  ASSERT_TRUE(runScripts({dir.str("page/glMatrix-0.9.5.min.js"), dir.str("page/meshgroups.js"),
-                          dir.str("page/webgl.js")},
-                         "for (let i = 1; i < a.ne; i++) {\n"
-                         "  const o = a[i]; if (o.mg != -1) continue;\n"
-                         "  const V = meshGlobalV[o.me]; let lo = Infinity, hi = -Infinity;\n"
-                         "  for (let k = 1; k < V.length; k += 8) {\n"
-                         "    lo = Math.min(lo, V[k]); hi = Math.max(hi, V[k]);\n"
-                         "  }\n"
-                         "  const m = qvModelMatrix(glMatrix.mat4.create(), o);\n"
-                         "  const p = glMatrix.vec3.transformMat4([], [0, lo, 0], m);\n"
-                         "  const q = glMatrix.vec3.transformMat4([], [0, hi, 0], m);\n"
-                         "  console.log(p.concat(q).join(' '));\n"
-                         "}\n",
-                         out, dir.str()))
+  ASSERT_TRUE(runPageProbe(dir,
+                           "for (let i = 1; i < a.ne; i++) {\n"
+                           "  const o = a[i]; if (o.mg != -1) continue;\n"
+                           "  const V = meshGlobalV[o.me]; let lo = Infinity, hi = -Infinity;\n"
+                           "  for (let k = 1; k < V.length; k += 8) {\n"
+                           "    lo = Math.min(lo, V[k]); hi = Math.max(hi, V[k]);\n"
+                           "  }\n"
+                           "  const m = qvModelMatrix(glMatrix.mat4.create(), o);\n"
+                           "  const p = glMatrix.vec3.transformMat4([], [0, lo, 0], m);\n"
+                           "  const q = glMatrix.vec3.transformMat4([], [0, hi, 0], m);\n"
+                           "  console.log(p.concat(q).join(' '));\n"
+                           "}\n",
+                           out))
       << out;
   std::istringstream ends(out);
   int32_t segments = 0;
@@ -269,30 +276,28 @@ TEST(WebGlEngine, ThePageSeesTurnedElementsAsTheProgramDoes) {
   // The page: four vertices of each element's mesh on the canvas, then each text's x and y
   // axes in the world.
   std::string out;
-  ASSERT_TRUE(runScripts({dir.str("page/glMatrix-0.9.5.min.js"), dir.str("page/meshgroups.js"),
-                          dir.str("page/webgl.js")},
-                         "glMatrix.mat4.perspective(qvProjection, 45 * qvDeg, 800 / 600, 0.1, 100);\n"
-                         "setCamPosition();\n"
-                         "const pv = glMatrix.mat4.multiply([], qvProjection, qvView);\n"
-                         "for (let i = 1; i < a.ne; i++) {\n"
-                         "  const o = a[i], V = meshV[o.mg][o.me], n = V.length / 8;\n"
-                         "  const m = qvModelMatrix(glMatrix.mat4.create(), o);\n"
-                         "  for (const k of [0, Math.floor(n / 3), Math.floor(2 * n / 3), n - 1]) {\n"
-                         "    const w = glMatrix.vec3.transformMat4([], V.slice(8 * k, 8 * k + 3), m);\n"
-                         "    const q = glMatrix.vec3.transformMat4([], w, pv);\n"
-                         "    console.log(k, (q[0] + 1) * 400, (1 - q[1]) * 300);\n"
-                         "  }\n"
-                         "}\n"
-                         "for (let i = 0; i < c.ne; i++) {\n"
-                         "  const m = qvTextMatrix(glMatrix.mat4.create(), c[i]);\n"
-                         "  const o = glMatrix.vec3.transformMat4([], [0, 0, 0], m);\n"
-                         "  const x = glMatrix.vec3.transformMat4([], [1, 0, 0], m);\n"
-                         "  const y = glMatrix.vec3.transformMat4([], [0, 1, 0], m);\n"
-                         "  console.log(glMatrix.vec3.subtract([], x, o).concat(\n"
-                         "      glMatrix.vec3.subtract([], y, o)).join(' '));\n"
-                         "}\n",
-                         out, dir.str()))
-      << out;
+  const char* probe = R"(
+    glMatrix.mat4.perspective(qvProjection, 45 * qvDeg, 800 / 600, 0.1, 100);
+    setCamPosition();
+    const pv = glMatrix.mat4.multiply([], qvProjection, qvView);
+    for (let i = 1; i < a.ne; i++) {
+      const o = a[i], V = meshV[o.mg][o.me], n = V.length / 8;
+      const m = qvModelMatrix(glMatrix.mat4.create(), o);
+      for (const k of [0, Math.floor(n / 3), Math.floor(2 * n / 3), n - 1]) {
+        const w = glMatrix.vec3.transformMat4([], V.slice(8 * k, 8 * k + 3), m);
+        const q = glMatrix.vec3.transformMat4([], w, pv);
+        console.log(k, (q[0] + 1) * 400, (1 - q[1]) * 300);
+      }
+    }
+    for (let i = 0; i < c.ne; i++) {
+      const m = qvTextMatrix(glMatrix.mat4.create(), c[i]);
+      const o = glMatrix.vec3.transformMat4([], [0, 0, 0], m);
+      const x = glMatrix.vec3.transformMat4([], [1, 0, 0], m);
+      const y = glMatrix.vec3.transformMat4([], [0, 1, 0], m);
+      console.log(glMatrix.vec3.subtract([], x, o).concat(glMatrix.vec3.subtract([], y, o)).join(' '));
+    }
+  )";
+  ASSERT_TRUE(runPageProbe(dir, probe, out)) << out;
 
   // The program: its camera at the page's start, its projection of the same height and shape.
   scene::ICameraSceneNode* camera = e.rc.smgr->getActiveCamera();
