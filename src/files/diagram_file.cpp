@@ -62,6 +62,34 @@ bool decodeInto(const uint8_t* data, size_t size, DiagramFileContents& out) {
   return true;
 }
 
+// The file is written in pieces of about this size, so saving a large diagram never holds its
+// whole image in memory.
+constexpr size_t kPieceBytes = size_t(1) << 20;
+
+// Builds the file image into w, handing it to flush whenever it holds pieceBytes or more and
+// once at the end. False when a record cannot be written, flush fails or memory runs out.
+template <typename Flush>
+bool encodeInPieces(const Diagram& d, const std::vector<StoredLibrary>& libraries,
+                    ByteWriter& w, size_t pieceBytes, Flush flush) {
+  try {
+    w.bytes("205", kVersionBytes);
+    if (!writeLibraryBlock(w, libraries)) return false;
+    w.i32(d.elementCapacity());
+    w.i32(d.connectorCapacity());
+    for (int32_t slot = 0; slot < d.elementCapacity(); ++slot)
+      if (!writeElementRecord(w, d, slot) || (w.buf.size() >= pieceBytes && !flush(w)))
+        return false;
+    for (int32_t slot = 0; slot < d.connectorCapacity(); ++slot)
+      if (!writeConnectorRecord(w, d, slot) || (w.buf.size() >= pieceBytes && !flush(w)))
+        return false;
+    return flush(w);
+  } catch (const std::bad_alloc&) {
+    return false;
+  } catch (const std::length_error&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 const char* diagramLoadText(DiagramLoadStage stage) {
@@ -116,22 +144,10 @@ bool loadDiagram(const std::string& path, DiagramFileContents& out) {
 
 bool encodeDiagram(const Diagram& d, const std::vector<StoredLibrary>& libraries,
                    std::vector<uint8_t>& out) {
-  try {
-    ByteWriter w;
-    w.bytes("205", kVersionBytes);
-    if (!writeLibraryBlock(w, libraries)) return false;
-    w.i32(d.elementCapacity());
-    w.i32(d.connectorCapacity());
-    for (int32_t slot = 0; slot < d.elementCapacity(); ++slot)
-      if (!writeElementRecord(w, d, slot)) return false;
-    for (int32_t slot = 0; slot < d.connectorCapacity(); ++slot)
-      if (!writeConnectorRecord(w, d, slot)) return false;
-    out.swap(w.buf);
-  } catch (const std::bad_alloc&) {
+  ByteWriter whole;
+  if (!encodeInPieces(d, libraries, whole, size_t(-1), [](ByteWriter&) { return true; }))
     return false;
-  } catch (const std::length_error&) {
-    return false;
-  }
+  out.swap(whole.buf);
   return true;
 }
 
@@ -144,8 +160,17 @@ bool saveDiagram(Diagram& d, const std::string& fileName,
                  const std::vector<StoredLibrary>& libraries) {
   try {
     std::string path = diagramSavePath(fileName);
-    std::vector<uint8_t> bytes;
-    if (!encodeDiagram(d, libraries, bytes) || !writeFileAtomic(path, bytes)) return false;
+    AtomicFileWriter file(path);
+    ByteWriter piece;
+    piece.buf.reserve(kPieceBytes + kPieceBytes / 4);
+    auto toFile = [&file](ByteWriter& w) {
+      const bool written = file.write(w.buf.data(), w.buf.size());
+      w.buf.clear();
+      return written;
+    };
+    if (!file.ok() || !encodeInPieces(d, libraries, piece, kPieceBytes, toFile) ||
+        !file.commit())
+      return false;
     d.fileName.swap(path);
   } catch (const std::bad_alloc&) {
     return false;
