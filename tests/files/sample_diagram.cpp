@@ -11,17 +11,13 @@
 #include "files/diagram_file.h"
 #include "gui/window.h"
 #include "gui/window_store.h"
+#include "meshgroup/picture_record.h"
 #include "meshgroup/texture_codec.h"
 
 namespace {
 
 TextureRecord picture(uint32_t w, uint32_t h, uint8_t seed) {
-  TextureRecord t;
-  t.width = w;
-  t.height = h;
-  t.format = TF_A8R8G8B8;
-  for (size_t i = 0; i < size_t(w) * h * 4; ++i) t.pixels.push_back(uint8_t(seed + i * 13));
-  return t;
+  return patternPicture(w, h, seed, 13);
 }
 
 StoredEntry storedEntry(const char* name, int32_t meshType, std::vector<Hook> hooks) {
