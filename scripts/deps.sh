@@ -9,8 +9,10 @@ PKGS_DATA="libfreetype-dev fonts-dejavu-core"
 PKGS_DISPLAY="xvfb xauth xdotool x11-apps x11-utils imagemagick"
 PKGS_DISCOVERY="snmpd snmp fping iproute2 iputils-ping procps"
 PKGS_LAUNCH="xdg-utils"
+PKGS_PRINT="libcups2-dev libcairo2-dev cups-daemon cups-client poppler-utils"
+PKGS_DESKTOP="desktop-file-utils shared-mime-info libfile-mimeinfo-perl libxml2-utils"
 
-want="$PKGS_BUILD $PKGS_ENGINE $PKGS_DATA $PKGS_DISPLAY $PKGS_DISCOVERY $PKGS_LAUNCH"
+want="$PKGS_BUILD $PKGS_ENGINE $PKGS_DATA $PKGS_DISPLAY $PKGS_DISCOVERY $PKGS_LAUNCH $PKGS_PRINT $PKGS_DESKTOP"
 missing=""
 for p in $want; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then

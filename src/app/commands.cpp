@@ -2,6 +2,8 @@
 // of the modal dialogs. Commands whose work belongs to a feature the program does not have yet
 // say so in a message box instead of doing nothing silently.
 #include "app/dispatch.h"
+#include "app/file_dialog.h"
+#include "app/print_dialog.h"
 #include "app/quorvandel.h"
 
 namespace {
@@ -42,9 +44,8 @@ void openFixed(Quorvandel& app, int fixedIndex) {
   if (w.created) app.gui->openWindow(&w);
 }
 
-// Hooks of later features: the new-diagram templates, the file dialog's loading and saving.
+// Hook of a later feature: the new-diagram templates.
 void createDiagram(Quorvandel&, int /*kind*/) {}
-void fileDialogButton(Quorvandel&, int /*windowId*/, int /*button*/) {}
 
 }  // namespace
 
@@ -56,10 +57,7 @@ void showNotAvailable(Quorvandel& app) {
 void runMenuCommand(Quorvandel& app, int command) {
   switch (command) {
     case 100: setModal(app, FW_NEW_DIAGRAM, DS_NEW_DIAGRAM); break;
-    case 106:
-      app.showMessage("Error", "This platform does not yet support printing.", "OK", true);
-      app.dialogState = DS_MESSAGE;
-      break;
+    case 106: printCommand(app); break;
     case 107: setModal(app, FW_QUIT, DS_QUIT); break;
     case 109: openFixed(app, FW_CAMERA_SETTINGS); break;
     case 110: openFixed(app, FW_ADD_MESHGROUP); break;
@@ -133,7 +131,9 @@ void dialogClick(Quorvandel& app, int x, int y) {
   if (r.kind == CLICK_CLOSE_BOX) {
     // The message box's close box closes it like its button.
     switch (r.value) {
-      case kLoadFile: case kSaveFile: case kNewDiagram: case kAbout: case kQuit: case kMessage:
+      case kLoadFile: case kSaveFile: fileDialogCancelled(app); break;
+      case kPrintWindowId: printWindowClosed(app); break;
+      case kNewDiagram: case kAbout: case kQuit: case kMessage:
         closeModal(app);
         break;
       default: break;
@@ -149,6 +149,9 @@ void dialogClick(Quorvandel& app, int x, int y) {
     case kLoadFile:
     case kSaveFile:
       fileDialogButton(app, r.value, button);
+      break;
+    case kPrintWindowId:
+      printWindowClick(app, button);
       break;
     case kNewDiagram:
       if (button >= 10 && button <= 14) {
@@ -181,6 +184,5 @@ void dialogDoubleClick(Quorvandel& app, int x, int y) {
   const auto* list = widgetData<ListBoxData>(*gm.modal, kFileList);
   if (!list || list->lastClicked == -1) return;
   // Load File: as its "Load" button; Save File: the item becomes the file name.
-  if (r.value == kLoadFile) fileDialogButton(app, r.value, 13);
-  else if (r.value == kSaveFile) fileDialogButton(app, r.value, kFileList);
+  fileListDoubleClick(app, r.value);
 }

@@ -3,6 +3,7 @@
 // below; until they exist, an event that reaches such a hook changes nothing.
 #include "app/dispatch.h"
 
+#include "app/file_dialog.h"
 #include "app/quorvandel.h"
 #include "gui/draw_primitives.h"
 
@@ -230,8 +231,11 @@ void putPointer(Quorvandel& app, int x, int y) {
 bool dialogDispatch(Quorvandel& app, const SEvent& e) {
   if (e.EventType == EET_KEY_INPUT_EVENT) {
     if (!e.KeyInput.PressedDown) return false;
-    return keyTest(*app.gui, app.inputEnv, e.KeyInput.Key, keyCharacter(e.KeyInput),
-                   e.KeyInput.Shift);
+    if (!keyTest(*app.gui, app.inputEnv, e.KeyInput.Key, keyCharacter(e.KeyInput),
+                 e.KeyInput.Shift))
+      return false;
+    if (int(e.KeyInput.Key) == GKEY_RETURN) fileDialogReturn(app);  // GO, Save or Load
+    return true;
   }
   if (e.EventType != EET_MOUSE_INPUT_EVENT) return false;
   const SEvent::SMouseInput& m = e.MouseInput;

@@ -7,7 +7,9 @@
 
 #include <irrlicht.h>
 
+#include "app/file_dialog.h"
 #include "app/modes.h"
+#include "app/print_dialog.h"
 #include "render/render_context.h"
 #include "gui/input.h"
 #include "gui/manager.h"
@@ -33,6 +35,8 @@ enum DialogState : int {
   DS_ABOUT = 11,
   DS_QUIT = 12,
   DS_EXPORT_WEBGL = 16,
+  DS_PRINT = 17,         // the "Print" window
+  DS_PRINT_TO_PDF = 18,  // Save File: the printed page as a PDF file
 };
 
 // Fixed window indexes (window id = 100 + index).
@@ -106,6 +110,8 @@ class Quorvandel : public irr::IEventReceiver {
   GuiWindow fixedWindows[kFixedWindowCount];
   std::vector<std::unique_ptr<GuiWindow>> extraWindows;
   std::string fileDialogFilter;
+  FileDialogListing fileListing;  // what the open file dialog lists
+  PrintState print;               // the page being printed
   bool controlHeld = false;
   bool quit = false;
   int discoveryState = 0;

@@ -53,10 +53,11 @@ struct AppDriver {
   std::unique_ptr<Quorvandel> app;
 
   // dismissNewDiagram: close the start-up "New Diagram" window with its close box.
-  explicit AppDriver(bool dismissNewDiagram = true) {
+  explicit AppDriver(bool dismissNewDiagram = true,
+                     irr::video::E_DRIVER_TYPE driver = irr::video::EDT_NULL) {
     char name[] = "quorvandel";
     char* argv[] = {name, nullptr};
-    app = std::make_unique<Quorvandel>(1, argv, DeviceChoice{irr::video::EDT_NULL});
+    app = std::make_unique<Quorvandel>(1, argv, DeviceChoice{driver});
     if (dismissNewDiagram) click(792, 147);
   }
   bool send(const irr::SEvent& e) { return app->OnEvent(e); }
@@ -82,4 +83,11 @@ struct AppDriver {
   }
   GuiManager& gui() { return *app->gui; }
   GuiWindow& fixed(int index) { return app->fixedWindows[index]; }
+  // Whether the message box shows the text.
+  bool messageSays(const char* text) {
+    for (GuiWidget& w : fixed(FW_MESSAGE).widgets)
+      if (auto* l = payloadAs<LabelData>(&w))
+        if (std::string(l->text) == text) return true;
+    return false;
+  }
 };

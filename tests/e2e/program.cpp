@@ -214,24 +214,34 @@ Rgb ProgramUnderTest::pixel(int x, int y) {
   return c;
 }
 
-bool ProgramUnderTest::savePng(const std::string& path) {
-  int w, h;
+bool ProgramUnderTest::picture(int& w, int& h, std::vector<uint8_t>& rgb) {
   if (!windowSize(w, h)) return false;
   XImage* img = XGetImage(display, window, 0, 0, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
   if (!img) return false;
+  rgb.resize(size_t(w) * size_t(h) * 3);
+  uint8_t* d = rgb.data();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x, d += 3) {
+      unsigned long p = XGetPixel(img, x, y);
+      d[0] = uint8_t((p >> 16) & 0xFF);
+      d[1] = uint8_t((p >> 8) & 0xFF);
+      d[2] = uint8_t(p & 0xFF);
+    }
+  XDestroyImage(img);
+  return true;
+}
+
+bool ProgramUnderTest::savePng(const std::string& path) {
+  int w, h;
+  std::vector<uint8_t> rgb;
+  if (!picture(w, h, rgb)) return false;
   // A plain PPM, converted by ImageMagick when it is there.
   std::string ppm = path + ".ppm";
   {
     std::ofstream f(ppm, std::ios::binary);
     f << "P6\n" << w << " " << h << "\n255\n";
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        unsigned long p = XGetPixel(img, x, y);
-        char rgb[3] = {char((p >> 16) & 0xFF), char((p >> 8) & 0xFF), char(p & 0xFF)};
-        f.write(rgb, 3);
-      }
+    f.write(reinterpret_cast<const char*>(rgb.data()), std::streamsize(rgb.size()));
   }
-  XDestroyImage(img);
   std::string cmd = "convert '" + ppm + "' '" + path + "' 2>/dev/null";
   bool ok = std::system(cmd.c_str()) == 0;
   fs::remove(ppm);

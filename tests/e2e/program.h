@@ -38,6 +38,9 @@ struct ProgramUnderTest {
   void requestClose();
   // A pixel of the window, read from the X server.
   Rgb pixel(int x, int y);
+  // The window's picture: width x height pixels, 3 bytes (red, green, blue) each, rows from
+  // the top.
+  bool picture(int& width, int& height, std::vector<uint8_t>& rgb);
   // Writes the window's picture as a PNG (for people reading a failed test's output).
   bool savePng(const std::string& path);
   // Runs xdotool with the given arguments against this display (real X input).

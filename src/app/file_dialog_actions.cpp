@@ -1,0 +1,51 @@
+// What a file chosen in the file dialog does, by the dialog state that opened the dialog. Each
+// state's work is one call here; a feature that is not built yet closes the dialog and says so.
+#include "app/dispatch.h"
+#include "app/file_dialog.h"
+#include "app/print_dialog.h"
+#include "app/quorvandel.h"
+
+namespace {
+
+void notYet(Quorvandel& app, const std::string&) {
+  app.gui->clearModal();
+  showNotAvailable(app);
+}
+
+// Load File.
+void loadTexture(Quorvandel& app, const std::string& path) { notYet(app, path); }
+void openMeshGroup(Quorvandel& app, const std::string& path) { notYet(app, path); }
+void openDiagram(Quorvandel& app, const std::string& path) { notYet(app, path); }
+void importXmlDiagram(Quorvandel& app, const std::string& path) { notYet(app, path); }
+void addCustomLibrary(Quorvandel& app, const std::string& path) { notYet(app, path); }
+// Save File.
+void saveMeshGroup(Quorvandel& app, const std::string& path) { notYet(app, path); }
+void saveDiagram(Quorvandel& app, const std::string& path) { notYet(app, path); }
+void exportWebGl(Quorvandel& app, const std::string& path) { notYet(app, path); }
+
+}  // namespace
+
+void loadFileChosen(Quorvandel& app, const std::string& path) {
+  switch (app.dialogState) {
+    case DS_LOAD_TEXTURE: loadTexture(app, path); break;
+    case DS_OPEN_MESHGROUP: openMeshGroup(app, path); break;
+    case DS_OPEN_DIAGRAM: openDiagram(app, path); break;
+    case DS_IMPORT_XML: importXmlDiagram(app, path); break;
+    case DS_ADD_CUSTOM_LIBRARY: addCustomLibrary(app, path); break;
+    default: break;
+  }
+}
+
+void saveFileChosen(Quorvandel& app, const std::string& path) {
+  switch (app.dialogState) {
+    case DS_SAVE_MESHGROUP: saveMeshGroup(app, path); break;
+    case DS_SAVE_DIAGRAM: saveDiagram(app, path); break;
+    case DS_EXPORT_WEBGL: exportWebGl(app, path); break;
+    case DS_PRINT_TO_PDF: printToPdfFile(app, path); break;
+    default: break;
+  }
+}
+
+void fileDialogDropped(Quorvandel& app, int dialogState) {
+  if (dialogState == DS_PRINT_TO_PDF) dropPrint(app);
+}
