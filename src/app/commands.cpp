@@ -1,6 +1,7 @@
 // What the diagram editor's menu entries, toolbar buttons and window buttons do, and the clicks
 // of the modal dialogs. Commands whose work belongs to a feature the program does not have yet
 // say so in a message box instead of doing nothing silently.
+#include "app/diagram_files.h"
 #include "app/dispatch.h"
 #include "app/file_dialog.h"
 #include "app/print_dialog.h"
@@ -57,6 +58,15 @@ void showNotAvailable(Quorvandel& app) {
 void runMenuCommand(Quorvandel& app, int command) {
   switch (command) {
     case 100: setModal(app, FW_NEW_DIAGRAM, DS_NEW_DIAGRAM); break;
+    case 101:
+      openLoadDialog(app, "m2d;");
+      app.dialogState = DS_OPEN_DIAGRAM;
+      break;
+    case 104: saveDiagramCommand(app); break;
+    case 105:
+      openSaveDialog(app);
+      app.dialogState = DS_SAVE_DIAGRAM;
+      break;
     case 106: printCommand(app); break;
     case 107: setModal(app, FW_QUIT, DS_QUIT); break;
     case 109: openFixed(app, FW_CAMERA_SETTINGS); break;
@@ -72,9 +82,9 @@ void runMenuCommand(Quorvandel& app, int command) {
       else if (app.discoveryState == 1) openFixed(app, FW_DISCOVERY_STATUS);
       else if (app.discoveryState == 2) openFixed(app, FW_DISCOVERED_DATA);
       break;
-    // Opening, saving, importing and exporting files, the mesh-group editor, the manual and
-    // Auto View need parts of the program that are not there yet.
-    case 101: case 102: case 103: case 104: case 105: case 115: case 119: case 120: case 121:
+    // Importing and exporting files, the mesh-group editor, the manual and Auto View need parts
+    // of the program that are not there yet.
+    case 102: case 103: case 115: case 119: case 120: case 121:
       showNotAvailable(app);
       break;
     default: break;
@@ -107,9 +117,14 @@ void runToolbarCommand(Quorvandel& app, int command) {
 void windowButton(Quorvandel& app, int id, int widget) {
   switch (id) {
     case kAddMeshGroup:
-      // Loading mesh libraries comes with the libraries themselves.
-      if (widget == 11 && app.fixedWindows[FW_ADD_MESHGROUP].widgetText(10)) showNotAvailable(app);
-      else if (widget == 12) showNotAvailable(app);
+      // The predefined libraries come with the new-diagram templates.
+      if (widget == 11 && app.fixedWindows[FW_ADD_MESHGROUP].widgetText(10)) {
+        showNotAvailable(app);
+      } else if (widget == 12) {  // "Custom": a ".m2m" file chosen in "Load File"
+        app.gui->closeWindow(&app.fixedWindows[FW_ADD_MESHGROUP]);
+        openLoadDialog(app, "m2m;");
+        app.dialogState = DS_ADD_CUSTOM_LIBRARY;
+      }
       break;
     case kAutoDiscovery:
       if (widget == 14) showNotAvailable(app);

@@ -15,6 +15,9 @@
 #include "gui/manager.h"
 #include "gui/window.h"
 
+struct Diagram;
+struct DiagramScene;
+
 constexpr int kFixedWindowCount = 23;
 
 // Which editor is active.
@@ -94,6 +97,8 @@ class Quorvandel : public irr::IEventReceiver {
   void onCloseRequest();
 
   RenderContext rc;
+  std::unique_ptr<Diagram> diagram;             // the one diagram the editor shows
+  std::unique_ptr<DiagramScene> diagramScene;  // its nodes in the engine's scene
   irr::io::IFileSystem* fileSystem = nullptr;
   std::string installDir;
   std::unique_ptr<GuiManager> gui;

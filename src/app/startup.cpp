@@ -1,8 +1,11 @@
 #include <cstring>
 #include <string>
 
+#include "app/diagram_files.h"
 #include "app/quorvandel.h"
 #include "app/scene_setup.h"
+#include "diagram/diagram.h"
+#include "diagram/diagram_scene.h"
 #include "meshgroup/mesh_library.h"
 #include "meshgroup/scene_nodes.h"
 #include "platform/paths.h"
@@ -76,6 +79,9 @@ Quorvandel::Quorvandel(int argc, char** argv, DeviceChoice choice) {
   enterWorkingDirectory();
 
   // 14, 15. A file named on the command line, or a new diagram and the choice of its kind.
+  // Until the kinds of diagram are built every new diagram starts empty.
+  diagramScene = std::make_unique<DiagramScene>(rc);
+  diagram = createDiagram();
   gui->reset();
   buildDiagramMenus(*gui);
   buildDiagramToolbar(*gui);
@@ -94,6 +100,8 @@ Quorvandel::Quorvandel(int argc, char** argv, DeviceChoice choice) {
 
 Quorvandel::~Quorvandel() {
   gui.reset();  // every window leaves the screen first
+  diagramScene.reset();  // its nodes belong to the engine, which goes last
+  diagram.reset();
   extraWindows.clear();
   releaseRenderContext();
   for (GuiWindow& w : fixedWindows) w.clear();
@@ -160,9 +168,9 @@ void Quorvandel::enterWorkingDirectory() {
 bool Quorvandel::openFromCommandLine(int argc, char** argv) {
   const char* path = argv[1];
   if (std::strlen(path) < 5) return false;
-  // Diagrams and mesh groups open once their readers exist; until then every file named on
-  // the command line is reported as not opened.
-  if (endsWith(path, ".m2d")) return false;
+  if (endsWith(path, ".m2d")) return openDiagramAtStartup(*this, path);
+  // Mesh groups open once the mesh-group editor exists; until then such a file is reported as
+  // not opened.
   if (endsWith(path, ".m2m")) return false;
   return false;
 }
