@@ -45,8 +45,8 @@ void openFixed(Quorvandel& app, int fixedIndex) {
   if (w.created) app.gui->openWindow(&w);
 }
 
-// Hook of a later feature: the new-diagram templates.
-void createDiagram(Quorvandel&, int /*kind*/) {}
+// Until the new-diagram templates exist, a diagram of every kind starts empty.
+void createDiagram(Quorvandel& app, int /*kind*/) { resetToEmptyDiagram(app); }
 
 }  // namespace
 

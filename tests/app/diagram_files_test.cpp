@@ -204,3 +204,18 @@ TEST(DiagramFiles, CustomLibrariesComeFromMeshGroupFiles) {
   ASSERT_EQ(saved.libraries.size(), 1u);
   EXPECT_EQ(saved.libraries[0].entries.size(), d.app->rc.libraries[0]->entries.size());
 }
+
+TEST(DiagramFiles, ANewDiagramReplacesAnOpenedOne) {
+  FilesDriver d;
+  d.put("plan.m2d", d.sample);
+  d.open("plan.m2d");
+  ASSERT_EQ(liveElements(d.diagram()), 6);
+  d.menu(0, 0);  // "New Diagram..."
+  ASSERT_EQ(d.app->dialogState, DS_NEW_DIAGRAM);
+  d.click(300, 285);  // "Network" > "CREATE"
+  EXPECT_EQ(d.app->dialogState, DS_NONE);
+  EXPECT_EQ(liveElements(d.diagram()), 0);
+  EXPECT_TRUE(d.diagram().fileName.empty());
+  EXPECT_TRUE(d.app->rc.libraries.empty());
+  EXPECT_EQ(elementBody(*d.app->diagramScene, d.slots.router), nullptr);
+}
