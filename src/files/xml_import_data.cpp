@@ -201,7 +201,7 @@ L3Interface* importXmlInterface(const XmlNode& l3int, L3Device* device, L3Networ
   if (pos < 0) pos = addL3Interface(*device, name, -1);
   if (pos < 0) return nullptr;
   L3Interface* iface = device->interfaces[static_cast<size_t>(pos)];
-  if (iface->carrier || !attachL3InterfaceToNetwork(*iface, network) ||
+  if (iface->carrierId != 0 || !attachL3InterfaceToNetwork(*iface, network) ||
       !addXmlInterfaceAddresses(l3int, *iface))
     return nullptr;
   return iface;
