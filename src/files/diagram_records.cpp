@@ -310,7 +310,8 @@ bool readElementRecord(ByteReader& in, int32_t version, Diagram& d, int32_t slot
   e.boundsMin = readVec(in);
   e.boundsMax = readVec(in);
   e.hookCount = in.i32();
-  if (!in.ok() || e.namePosition > kLastNamePosition || !validLayer(e.layer) || e.hookCount < 0 || e.hookCount > kMaxElementHooks ||
+  if (!in.ok() || e.namePosition > kLastNamePosition || !validLayer(e.layer) ||
+      e.hookCount < 0 || e.hookCount > kMaxElementHooks ||
       size_t(e.hookCount) * kHookBytes > in.remaining())
     return false;
   for (int32_t h = 0; h < e.hookCount; ++h) e.hooks[h] = readVec(in);

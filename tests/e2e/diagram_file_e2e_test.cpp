@@ -79,6 +79,20 @@ bool waitForFile(const fs::path& f, int timeoutMs) {
   return false;
 }
 
+// A double click on the row of a file list at height y.
+void doubleClickRow(ProgramUnderTest& p, Person& person, int y) {
+  person.moveTo(300, y);
+  p.xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+}
+
+// "File" > "Quit" > "OK": the program ends normally.
+void quitProgram(ProgramUnderTest& p, Person& person) {
+  person.menu(0, 9);
+  EXPECT_PIXEL(p, 310, 146, kTitleActive, "Quit window");
+  person.click(540, 215);
+  EXPECT_EQ(p.waitExit(10000), 0) << p.log();
+}
+
 ino_t inodeOf(const fs::path& f) {
   struct stat st{};
   return stat(f.c_str(), &st) == 0 ? st.st_ino : 0;
@@ -133,8 +147,7 @@ TEST(DiagramFilesJourney, SaveAsQuitStartWithTheFileOpenAndDamagedFiles) {
   EXPECT_PIXEL(first, 310, 146, kTitleActive, "Add MeshGroup");
   one.click(kCustomAddX, kCustomAddY);
   EXPECT_PIXEL(first, 210, 156, kTitleActive, "Load File for mesh groups");
-  one.moveTo(300, kLoadRowY + kRowStep);  // "..", then "network.m2m"
-  first.xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+  doubleClickRow(first, one, kLoadRowY + kRowStep);  // "..", then "network.m2m"
   EXPECT_PIXEL(first, 900, 600, kView, "the dialog is gone");
   one.moveTo(1000, 690);
   const Picture withLibrary = settled(first);
@@ -145,8 +158,7 @@ TEST(DiagramFilesJourney, SaveAsQuitStartWithTheFileOpenAndDamagedFiles) {
   fs::create_directory(docs1 / "saved");
   one.menu(0, 6);
   EXPECT_PIXEL(first, 210, 146, kTitleActive, "Save File");
-  one.moveTo(300, kSaveRowY + kRowStep);  // "..", then "saved"
-  first.xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+  doubleClickRow(first, one, kSaveRowY + kRowStep);  // "..", then "saved"
   one.click(kSaveNameX, kSaveNameY);
   one.type("copy");
   one.key("Return");
@@ -162,10 +174,8 @@ TEST(DiagramFilesJourney, SaveAsQuitStartWithTheFileOpenAndDamagedFiles) {
   EXPECT_STREQ(saved.libraries[0].name, "Network");
 
   // 4. Quit.
-  one.menu(0, 9);
-  EXPECT_PIXEL(first, 310, 146, kTitleActive, "Quit window");
-  one.click(540, 215);
-  ASSERT_EQ(first.waitExit(10000), 0) << first.log();
+  quitProgram(first, one);
+  ASSERT_FALSE(HasFailure());
 
   // 5. Started again with the saved file: the same diagram with its library.
   ProgramUnderTest second;
@@ -183,8 +193,7 @@ TEST(DiagramFilesJourney, SaveAsQuitStartWithTheFileOpenAndDamagedFiles) {
   fs::copy_file(brokenPath, docs2 / "broken.m2d");
   two.menu(0, 1);
   EXPECT_PIXEL(second, 210, 156, kTitleActive, "Load File for diagrams");
-  two.moveTo(300, kLoadRowY + 2 * kRowStep);  // "..", "broken.m2d", then "plan.m2d"
-  second.xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+  doubleClickRow(second, two, kLoadRowY + 2 * kRowStep);  // "..", "broken.m2d", then "plan.m2d"
   EXPECT_PIXEL(second, 900, 600, kView, "the dialog is gone");
   two.moveTo(1000, 690);
   const Picture opened = settled(second);
@@ -204,8 +213,7 @@ TEST(DiagramFilesJourney, SaveAsQuitStartWithTheFileOpenAndDamagedFiles) {
   // 8. A damaged file through "Open Diagram...": the message, then an empty diagram.
   two.menu(0, 1);
   EXPECT_PIXEL(second, 210, 156, kTitleActive, "Load File again");
-  two.moveTo(300, kLoadRowY + kRowStep);
-  second.xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+  doubleClickRow(second, two, kLoadRowY + kRowStep);
   EXPECT_PIXEL(second, 310, 146, kTitleActive, "ERROR LOADING FILE");
   two.click(kBoxOkX, kBoxOkY);
   EXPECT_PIXEL(second, 900, 600, kView, "the message is gone");
@@ -213,10 +221,7 @@ TEST(DiagramFilesJourney, SaveAsQuitStartWithTheFileOpenAndDamagedFiles) {
   const Picture emptied = settled(second);
   EXPECT_GT(differingMiddle(emptied, shown), 0.02) << "the diagram is gone";
   if (HasFailure()) second.savePng("/tmp/qv_e2e_m2d_emptied.png");
-  two.menu(0, 9);
-  EXPECT_PIXEL(second, 310, 146, kTitleActive, "Quit window");
-  two.click(540, 215);
-  ASSERT_EQ(second.waitExit(10000), 0) << second.log();
+  quitProgram(second, two);
 
   // 9. The damaged file on the command line: "ERROR" / "ERROR opening file", an empty diagram.
   ProgramUnderTest third;

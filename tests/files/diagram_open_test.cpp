@@ -39,10 +39,11 @@ struct OpenFixture : ::testing::Test {
     EXPECT_TRUE(addLibrary(rc, meshFile("network.m2m")));
     EXPECT_TRUE(addLibrary(rc, meshFile("walls.m2m")));
     std::unique_ptr<Diagram> d = createDiagram();
-    const int32_t a = addElement(*d, &link, {0, 0, 0}, {}, {-1, -1, -1}, kGreen, makeMeshRef(0, 0));
-    const int32_t gone = addElement(*d, &link, {5, 0, 0}, {}, {-1, -1, -1}, kGreen, makeMeshRef(0, 1));
-    const int32_t b = addElement(*d, &link, {3, 0, 3}, {}, {-1, -1, -1}, kGreen, makeMeshRef(1, 0));
-    const int32_t c = addElement(*d, &link, {-3, 0, 2}, {}, {-1, -1, -1}, kGreen,
+    const Vec3 sized{-1, -1, -1};  // the mesh's own size
+    const int32_t a = addElement(*d, &link, {0, 0, 0}, {}, sized, kGreen, makeMeshRef(0, 0));
+    const int32_t gone = addElement(*d, &link, {5, 0, 0}, {}, sized, kGreen, makeMeshRef(0, 1));
+    const int32_t b = addElement(*d, &link, {3, 0, 3}, {}, sized, kGreen, makeMeshRef(1, 0));
+    const int32_t c = addElement(*d, &link, {-3, 0, 2}, {}, sized, kGreen,
                                  makeMeshRef(kSnmpMeshLibrary, 0));
     setElementText(*d, &link, a, "Core", {0, 1, 0}, {});
     setElementName(*d, &link, b, "Wall");

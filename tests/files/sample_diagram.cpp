@@ -62,8 +62,8 @@ void routerData(Element& e) {
   const char options[3][kDataOptionSize] = {"Core", "Edge", "Access"};
   addOptionsField(e.data, "Role", options, 3);
   setOptionsValue(e.data, e.data.count() - 1, 2);
-  addRemoteAccess(e.remoteAccess, "Console", kRaCustom, kRaFromHostName, -1, "", "minicom -D /dev/ttyS0",
-                  0, "");
+  addRemoteAccess(e.remoteAccess, "Console", kRaCustom, kRaFromHostName, -1, "",
+                  "minicom -D /dev/ttyS0", 0, "");
   addRemoteAccess(e.remoteAccess, "Web", kRaHTTPS, kRaFromInterfaceIPv4, -1, "eth1", "", 8443,
                   "/admin");
 }
