@@ -3,6 +3,7 @@
 #include "app/dispatch.h"
 #include "app/file_dialog.h"
 #include "app/quorvandel.h"
+#include "common/fixed_text.h"
 #include "diagram/diagram.h"
 #include "diagram/diagram_scene.h"
 #include "files/diagram_open.h"
@@ -50,7 +51,10 @@ void openDiagramChosen(Quorvandel& app, const std::string& path) {
     openedDiagram(app);
     return;
   }
+  // The empty diagram keeps the stage the file failed at.
+  std::string status = app.diagram ? app.diagram->statusText : "";
   resetToEmptyDiagram(app);
+  if (app.diagram) copyFixed(app.diagram->statusText, status.c_str());
   show(app, kOpenDiagramFailed);
 }
 

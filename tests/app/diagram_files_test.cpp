@@ -159,6 +159,7 @@ TEST(DiagramFiles, AFileThatDoesNotOpenLeavesAnEmptyDiagramAndSaysSo) {
   EXPECT_EQ(d.messageIcon(), 41) << "the warning icon";
   EXPECT_EQ(liveElements(d.diagram()), 0);
   EXPECT_TRUE(d.diagram().fileName.empty());
+  EXPECT_STREQ(d.diagram().statusText, "FILE VERSION MISMATCH");
   EXPECT_TRUE(d.app->rc.libraries.empty());
   EXPECT_EQ(elementBody(*d.app->diagramScene, d.slots.router), nullptr);
   EXPECT_EQ(d.app->rc.smgr->getSceneNodeFromId(kElementIdBase + d.slots.router), nullptr);
