@@ -1,6 +1,7 @@
 // Encode and decode rates of the SNMP codec; GET, column walk and /24 ping sweep against
 // real peers in network namespaces, each beside the same work done by snmpget, snmpwalk and
-// fping in the same run. Run as root: bench_discovery [--benchmark_filter=...]
+// fping (the sweep as a ratio to fping's time in the same run).
+// Run as root: bench_discovery [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -211,34 +212,36 @@ void BM_SnmpWalk_Snmpwalk(benchmark::State& state) {
 }
 BENCHMARK(BM_SnmpWalk_Snmpwalk)->Unit(benchmark::kMicrosecond);
 
-// A /24 with five live addresses (.1 is the client itself): 254 pings of up to one second.
-void BM_PingSweep24_Ours(benchmark::State& state) {
+// A /24 with five live addresses (.1 is the client itself): 254 pings of up to one second,
+// ours and fping's on the same addresses in the same run, with their ratio.
+void BM_PingSweep24_VsFping(benchmark::State& state) {
   LIVE_OR_SKIP(state);
   const uint8_t net[4] = {10, 79, 1, 0};
-  int alive = 0;
+  int alive = 0, fpingAlive = 0;
+  double oursMs = 0, fpingMs = 0;
   for (auto _ : state) {
     PingList list;
     pingListFill(list, net, 24);
+    int64_t t0 = netClockMs();
     if (!pingSweep(list)) state.SkipWithError("sweep failed");
-    alive = 0;
-    for (const PingEntry& e : list.entries) alive += e.reply;
-  }
-  state.counters["alive"] = alive;
-}
-BENCHMARK(BM_PingSweep24_Ours)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-void BM_PingSweep24_Fping(benchmark::State& state) {
-  LIVE_OR_SKIP(state);
-  int alive = 0;
-  for (auto _ : state) {
+    int64_t t1 = netClockMs();
     std::string out;
     // One request per host and a one-second wait, as our sweep does.
     live::run({"fping", "-a", "-q", "-r", "0", "-t", "1000", "-g", "10.79.1.0/24"}, &out);
+    int64_t t2 = netClockMs();
     alive = 0;
-    for (char c : out) alive += c == '\n';
+    for (const PingEntry& e : list.entries) alive += e.reply;
+    fpingAlive = 0;
+    for (char c : out) fpingAlive += c == '\n';
+    oursMs += double(t1 - t0);
+    fpingMs += double(t2 - t1);
   }
   state.counters["alive"] = alive;
+  state.counters["fping_alive"] = fpingAlive;
+  state.counters["ours_ms"] = oursMs / double(state.iterations());
+  state.counters["fping_ms"] = fpingMs / double(state.iterations());
+  state.counters["ratio"] = fpingMs > 0 ? oursMs / fpingMs : 0;
 }
-BENCHMARK(BM_PingSweep24_Fping)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PingSweep24_VsFping)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

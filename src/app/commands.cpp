@@ -26,6 +26,7 @@ constexpr int kNamePosition = windowId(FW_NAME_POSITION);
 constexpr int kPredefinedCameras = windowId(FW_PREDEFINED_CAMERAS);
 constexpr int kAutoDiscovery = windowId(FW_AUTODISCOVERY);
 constexpr int kDiscoveryStatus = windowId(FW_DISCOVERY_STATUS);
+constexpr int kDiscoveredDataWindow = windowId(FW_DISCOVERED_DATA);
 
 // The file list of the file dialogs.
 constexpr int16_t kFileList = 12;
@@ -127,13 +128,18 @@ void windowButton(Quorvandel& app, int id, int widget) {
       }
       break;
     case kAutoDiscovery:
-      if (widget == 14) showNotAvailable(app);
+      if (widget == 14) discoveryFormStart(app);
+      break;
+    case kDiscoveryStatus:
+      if (widget == 11) discoveryStatusCancel(app);
+      break;
+    case kDiscoveredDataWindow:
+      discoveredDataClick(app, widget);
       break;
     // The settings windows apply to the selection (Connector, Element, Name Position, Actions),
-    // the camera windows to the view, the discovery windows to a running discovery; with the
-    // editing tools, the camera and discovery they act.
+    // the camera windows to the view; with the editing tools and the camera they act.
     case kConnectorSettings: case kElementSettings: case kNamePosition: case kActions:
-    case kCameraSettings: case kPredefinedCameras: case kDiscoveryStatus:
+    case kCameraSettings: case kPredefinedCameras:
     default:
       break;
   }

@@ -8,6 +8,8 @@ namespace {
 // How long an idle pass waits for input. Waiting on the X connection wakes at once when input
 // arrives (input, exposure, resizing); the bound is only a safety net.
 constexpr int kIdleWaitMs = 500;
+// While a discovery runs its status is polled at least this often.
+constexpr int kDiscoveryPollMs = 100;
 }  // namespace
 
 void Quorvandel::run() {
@@ -42,7 +44,7 @@ void Quorvandel::runPass() {
 
   // 2. Idle: wait for input instead of spinning.
   if (!redraw && !autoView) {
-    waitForInput(rc.device, kIdleWaitMs);
+    waitForInput(rc.device, discoveryBusy(*this) ? kDiscoveryPollMs : kIdleWaitMs);
   }
 
   // 3. A frame, only when something asked for one.
@@ -57,5 +59,7 @@ void Quorvandel::runPass() {
     rc.driver->endScene();
   }
 
-  // 4. The Auto View turn and 5. the discovery poll join with their features.
+  // 4. The Auto View turn joins with the camera feature.
+  // 5. A running discovery: its status text, and its results when it has ended.
+  pollDiscovery(*this);
 }

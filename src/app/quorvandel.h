@@ -7,6 +7,7 @@
 
 #include <irrlicht.h>
 
+#include "app/discovery_control.h"
 #include "app/file_dialog.h"
 #include "app/modes.h"
 #include "app/print_dialog.h"
@@ -119,7 +120,8 @@ class Quorvandel : public irr::IEventReceiver {
   PrintState print;               // the page being printed
   bool controlHeld = false;
   bool quit = false;
-  int discoveryState = 0;
+  int discoveryState = 0;  // 0 none, 1 running, 2 results shown
+  DiscoveryControl discovery;
 
  private:
   void createRenderContext(DeviceChoice choice);

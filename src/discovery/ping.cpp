@@ -1,12 +1,12 @@
 #include "discovery/ping.h"
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <system_error>
-#include <thread>
+#include <deque>
+#include <new>
 #include <unistd.h>
-#include <vector>
+#include <unordered_map>
 
 uint16_t internetChecksum(const uint8_t* data, size_t n) {
   uint32_t sum = 0;
@@ -42,12 +42,10 @@ uint16_t pingIdentifier() { return uint16_t(getpid() & 0xFFFF); }
 
 namespace {
 
-// True when a received packet is the echo reply we wait for. Raw sockets hand over the IP
-// header and every ICMP packet the host receives, so the identifier must match; a datagram
-// socket gets only replies to its own requests (the kernel chose the identifier).
-bool isOurReply(const IcmpSocket& s, const uint8_t* pkt, int n, const uint8_t from[4],
-                const uint8_t address[4], uint16_t identifier) {
-  if (std::memcmp(from, address, 4) != 0) return false;
+// True when a received packet is an echo reply to one of our requests. Raw sockets hand over
+// the IP header and every ICMP packet the host receives, so the identifier must match; a
+// datagram socket gets only replies to its own requests (the kernel chose the identifier).
+bool isEchoReply(const IcmpSocket& s, const uint8_t* pkt, int n, uint16_t identifier) {
   int offset = 0;
   if (s.kind == IcmpSocketKind::Raw) {
     if (n < 20 || (pkt[0] >> 4) != 4) return false;
@@ -83,7 +81,7 @@ PingResult pingOnce(const uint8_t address[4], int timeoutMs, IcmpSocketChoice ch
       uint8_t from[4];
       int n = icmpReceiveUntil(s, packet, sizeof packet, from, deadline);
       if (n <= 0) break;
-      if (isOurReply(s, packet, n, from, address, identifier)) {
+      if (std::memcmp(from, address, 4) == 0 && isEchoReply(s, packet, n, identifier)) {
         result = PingResult::Reply;
         break;
       }
@@ -104,46 +102,94 @@ bool pingHost(const uint8_t address[4]) {
   return pingHostResult(address) == PingResult::Reply;
 }
 
-bool pingSweep(PingList& list, int timeoutMs, IcmpSocketChoice choice) {
+bool pingSweep(PingList& list, int timeoutMs, IcmpSocketChoice choice,
+               const std::atomic<uint8_t>* cancel) {
   list.done = 0;
   list.error = 0;
+  list.sent = 0;
   for (PingEntry& e : list.entries) e.reply = 0;
 
-  // Find out once, before any thread starts, whether this process may ping at all.
-  IcmpSocket probe = openIcmpSocket(choice);
-  if (probe.fd < 0) {
-    list.error = probe.error ? probe.error : EPERM;
+  IcmpSocket s = openIcmpSocket(choice);
+  if (s.fd < 0) {
+    list.error = s.error ? s.error : EPERM;
     return false;
   }
-  closeIcmpSocket(probe);
+  const uint16_t identifier = pingIdentifier();
+  const int64_t wait = timeoutMs > 0 ? timeoutMs : 0;
+  const size_t n = list.entries.size();
 
-  std::atomic<int> socketError{0};
-  std::vector<std::thread> batch;
-  batch.reserve(kPingBatch);
-  bool started = true;
-  auto joinBatch = [&batch] {
-    for (std::thread& t : batch) t.join();
-    batch.clear();
+  // Requests in flight, oldest first; each waits for its reply until its own deadline. The
+  // reply of an entry that is no longer waiting (answered or given up) is ignored.
+  struct InFlight {
+    size_t entry;
+    int64_t deadline;
   };
-  for (PingEntry& entry : list.entries) {
-    if (int(batch.size()) == kPingBatch) joinBatch();
-    try {
-      batch.emplace_back([&entry, &socketError, timeoutMs, choice] {
-        int error = 0;
-        PingResult r = pingOnce(entry.address, timeoutMs, choice, error);
-        if (r == PingResult::NoSocket) socketError = error;
-        entry.reply = r == PingResult::Reply ? 1 : 0;
-      });
-    } catch (const std::system_error& e) {
-      list.error = e.code().value() ? e.code().value() : EAGAIN;
-      started = false;
+  std::deque<InFlight> flying;
+  std::unordered_multimap<uint32_t, size_t> waiting;  // address -> entry
+  auto key = [](const uint8_t a[4]) {
+    return uint32_t(a[0]) << 24 | uint32_t(a[1]) << 16 | uint32_t(a[2]) << 8 | a[3];
+  };
+  auto stopWaiting = [&waiting](uint32_t address, size_t entry) {
+    auto range = waiting.equal_range(address);
+    for (auto it = range.first; it != range.second; ++it) {
+      if (it->second == entry) {
+        waiting.erase(it);
+        return true;
+      }
+    }
+    return false;
+  };
+
+  size_t next = 0;
+  int64_t nextSend = netClockMs();
+  uint8_t packet[1600];
+  bool cancelled = false;
+  while (next < n || !flying.empty()) {
+    if (cancel && cancel->load()) {
+      cancelled = true;
       break;
     }
+    int64_t now = netClockMs();
+    while (!flying.empty() && flying.front().deadline <= now) {
+      const InFlight f = flying.front();
+      flying.pop_front();
+      stopWaiting(key(list.entries[f.entry].address), f.entry);
+    }
+    if (next < n && waiting.size() < size_t(kPingInFlight) && now >= nextSend) {
+      PingEntry& e = list.entries[next];
+      uint8_t request[kEchoRequestSize];
+      buildEchoRequest(request, identifier, uint32_t(now));
+      if (icmpSendTo(s, e.address, request, sizeof request)) {
+        try {
+          waiting.emplace(key(e.address), next);
+          flying.push_back(InFlight{next, now + wait});
+        } catch (const std::bad_alloc&) {
+          list.error = ENOMEM;
+          closeIcmpSocket(s);
+          return false;
+        }
+      }
+      ++list.sent;
+      ++next;
+      nextSend = now + kPingIntervalMs;
+      continue;
+    }
+    // Wait for a reply until the next thing to do: a send, a deadline, or a look at cancel.
+    int64_t until = now + kPingCancelCheckMs;
+    if (next < n && waiting.size() < size_t(kPingInFlight)) until = std::min(until, nextSend);
+    if (!flying.empty()) until = std::min(until, flying.front().deadline);
+    uint8_t from[4];
+    int got = icmpReceiveUntil(s, packet, sizeof packet, from, std::max(until, now + 1));
+    if (got < 0) break;  // the socket failed: what was not answered stays 0
+    if (got == 0 || !isEchoReply(s, packet, got, identifier)) continue;
+    auto it = waiting.find(key(from));
+    if (it == waiting.end()) continue;
+    list.entries[it->second].reply = 1;
+    waiting.erase(it);
   }
-  joinBatch();
-  if (!started) return false;
-  if (socketError != 0) {
-    list.error = socketError;
+  closeIcmpSocket(s);
+  if (cancelled) {
+    list.error = ECANCELED;
     return false;
   }
   list.done = 1;

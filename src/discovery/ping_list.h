@@ -14,6 +14,7 @@ struct PingList {
   std::vector<PingEntry> entries;
   uint8_t done = 0;  // set when a sweep finished, cleared when one failed
   int error = 0;     // when a sweep failed: the errno of the reason, else 0
+  int32_t sent = 0;  // entries the last sweep got to (sent, or tried to send, a request)
 };
 
 // Replaces the list by every host address of the network (address, mask 1..30) in ascending

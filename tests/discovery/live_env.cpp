@@ -179,7 +179,8 @@ void SnmpAgent::stop() {
 }
 
 bool SnmpAgent::start(const Netns* netns, const uint8_t addr[4], uint16_t port,
-                      const std::string& community, const std::string& sysName) {
+                      const std::string& community, const std::string& sysName,
+                      bool anyAddress) {
   stop();
   char tmpl[] = "/tmp/qv-snmpd-XXXXXX";
   if (!mkdtemp(tmpl)) {
@@ -189,7 +190,8 @@ bool SnmpAgent::start(const Netns* netns, const uint8_t addr[4], uint16_t port,
   dir_ = tmpl;
   char ip[16];
   std::snprintf(ip, sizeof ip, "%u.%u.%u.%u", addr[0], addr[1], addr[2], addr[3]);
-  const std::string listen = "udp:" + std::string(ip) + ":" + std::to_string(port);
+  const std::string listen =
+      anyAddress ? "udp:" + std::to_string(port) : "udp:" + std::string(ip) + ":" + std::to_string(port);
   {
     std::ofstream conf(dir_ + "/snmpd.conf");
     conf << "agentAddress " << listen << "\n"

@@ -60,10 +60,12 @@ class SnmpAgent {
   SnmpAgent(const SnmpAgent&) = delete;
   SnmpAgent& operator=(const SnmpAgent&) = delete;
 
-  // Starts the agent and waits until it answers a GET of sysName.0; false (with the agent's
-  // log in `error`) when it does not within a few seconds.
+  // Starts the agent and waits until it answers a GET of sysName.0 at addr; false (with the
+  // agent's log in `error`) when it does not within a few seconds. With anyAddress it listens
+  // on every address of its namespace, as a router's agent does.
   bool start(const Netns* netns, const uint8_t addr[4], uint16_t port,
-             const std::string& community, const std::string& sysName);
+             const std::string& community, const std::string& sysName,
+             bool anyAddress = false);
   void stop();
   std::string error;
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <set>
 #include <thread>
@@ -40,15 +41,30 @@ TEST_F(PingNamespaces, SweepFindsExactlyTheLiveHosts) {
   PingList list;
   const uint8_t net[4] = {10, 78, 1, 0};
   ASSERT_TRUE(pingListFill(list, net, 26));
-  ASSERT_EQ(list.entries.size(), 62u) << "two batches: 32 and 30";
+  ASSERT_EQ(list.entries.size(), 62u);
   bool swept = false;
   ASSERT_TRUE(a_->run([&] { swept = pingSweep(list); }));
   ASSERT_TRUE(swept) << "error " << list.error;
   EXPECT_EQ(list.done, 1);
+  EXPECT_EQ(list.sent, 62);
   std::set<int> alive;
   for (const PingEntry& e : list.entries)
     if (e.reply) alive.insert(e.address[3]);
   EXPECT_EQ(alive, (std::set<int>{1, 2, 5, 9}));
+}
+
+TEST_F(PingNamespaces, ASweepStopsWhenCancelledAndSaysSo) {
+  PingList list;
+  const uint8_t net[4] = {10, 78, 1, 0};
+  ASSERT_TRUE(pingListFill(list, net, 26));
+  std::atomic<uint8_t> cancel{1};
+  bool swept = true;
+  ASSERT_TRUE(a_->run([&] { swept = pingSweep(list, kPingTimeoutMs, IcmpSocketChoice::Any, &cancel); }));
+  EXPECT_FALSE(swept) << "a cancelled sweep is not a finished one";
+  EXPECT_EQ(list.error, ECANCELED);
+  EXPECT_EQ(list.done, 0);
+  EXPECT_EQ(list.sent, 0);
+
 }
 
 TEST_F(PingNamespaces, DatagramSocketsWorkWhereAllowedAndFailClearlyWhereNot) {

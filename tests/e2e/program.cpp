@@ -104,7 +104,8 @@ bool ProgramUnderTest::start(const std::vector<std::string>& args, int timeoutMs
   std::vector<char*> envp;
   for (std::string& s : env) envp.push_back(s.data());
   envp.push_back(nullptr);
-  std::vector<std::string> argStore{exe};
+  std::vector<std::string> argStore = prefix;
+  argStore.push_back(exe);
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& s : argStore) argv.push_back(s.data());
@@ -115,7 +116,7 @@ bool ProgramUnderTest::start(const std::vector<std::string>& args, int timeoutMs
   posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&fa, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&fa, 1, 2);
-  int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), envp.data());
+  int rc = posix_spawnp(&pid, argStore[0].c_str(), &fa, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&fa);
   if (rc != 0) {
     pid = -1;

@@ -20,6 +20,9 @@ struct ProgramUnderTest {
   Window window = 0;
   std::string home;     // a private HOME for the run
   std::string logPath;  // the program's standard output and error
+  // A command the program is started under, e.g. {"ip", "netns", "exec", "<name>"} (which
+  // becomes the program itself, so pid stays the program's).
+  std::vector<std::string> prefix;
 
   // Starts Xvfb and the program with the build tree's data; waits for its window.
   bool start(const std::vector<std::string>& args = {}, int timeoutMs = 20000);

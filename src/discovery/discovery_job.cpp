@@ -1,0 +1,360 @@
+#include "discovery/discovery_job.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <system_error>
+
+#include "common/fixed_text.h"
+#include "discovery/discovery_scan.h"
+#include "discovery/ping.h"
+#include "discovery/snmp_client.h"
+#include "discovery/special_networks.h"
+
+namespace {
+
+// How a step of the worker ended: go on, stop with the error already in the status, or stop
+// because the cancel byte was seen.
+enum class Flow : uint8_t { Go, Error, Cancelled };
+
+void finish(DiscoveryJob& job, bool ok) {
+  if (ok)
+    setDiscoveryStatus(job, job.cancel.load() ? "AutoDiscovery canceled."
+                                              : "AutoDiscovery finished.");
+  job.success.store(ok ? 1 : 0);
+  job.mode.store(kDiscoveryIdle);  // last: the GUI thread may read the records from here on
+}
+
+// Formats a text naming an address (and a mask when one is given).
+void formatAddress(char* out, size_t cap, const char* format, const uint8_t* a, int mask) {
+  if (mask < 0)
+    std::snprintf(out, cap, format, a[0], a[1], a[2], a[3]);
+  else
+    std::snprintf(out, cap, format, a[0], a[1], a[2], a[3], mask);
+}
+
+Flow fail(DiscoveryJob& job, const char* format, const uint8_t* a, int mask = -1) {
+  char text[kDiscoveryStatusSize];
+  formatAddress(text, sizeof text, format, a, mask);
+  setDiscoveryStatus(job, "%s", text);
+  return Flow::Error;
+}
+
+void clearMarks(DiscoveryJob& job) {
+  for (L3Device* dev : job.devices) dev->scanned = 0;
+  for (L3Network* net : job.networks) {
+    for (L3Addr4& e : net->ipv4) e.seen = 0;
+    for (L3Addr6& e : net->ipv6) e.seen = 0;
+  }
+}
+
+// Sweeps the job's ping list. When the sweep could not ping at all the status says why.
+Flow sweep(DiscoveryJob& job, const char* format, const uint8_t* a, int mask = -1) {
+  if (job.net.sweep(job.pingList, job.cancel)) return Flow::Go;
+  if (job.cancel.load()) return Flow::Cancelled;
+  char text[kDiscoveryStatusSize];
+  formatAddress(text, sizeof text, format, a, mask);
+  const int error = job.pingList.error;
+  if (error != 0 && error != ECANCELED && error != ENOMEM)
+    setDiscoveryStatus(job, "%s No ICMP socket: %s.", text, std::strerror(error));
+  else
+    setDiscoveryStatus(job, "%s", text);
+  return Flow::Error;
+}
+
+// A scan's outcome as the worker's flow; a device that could not be read gets the address
+// where it was found.
+Flow visit(DiscoveryJob& job, const uint8_t address[4], int32_t mask) {
+  L3Device* dev = findDiscoveryDevice(job, address);
+  if (!dev) return fail(job, "Error creating device %i.%i.%i.%i.", address);
+  ScanResult r = dev->scanned ? ScanResult::Done : scanDiscoveryDevice(job, *dev);
+  if (r == ScanResult::Cancelled) return Flow::Cancelled;
+  if (r == ScanResult::NoMemory) return fail(job, "Error scanning %i.%i.%i.%i (memory).", address);
+  if (r != ScanResult::Done && !giveDiscoveryPingInterface(job, *dev, address, mask))
+    return fail(job, "Error scanning device %i.%i.%i.%i (ping interface).", address);
+  return Flow::Go;
+}
+
+// Networks with fewer than two interfaces go, then every interface left without a network.
+void prune(DiscoveryJob& job) {
+  std::vector<L3Network*> kept;
+  for (L3Network* net : job.networks) {
+    if (net->interfaces.size() >= 2) {
+      kept.push_back(net);
+    } else {
+      destroyL3Network(net);
+    }
+  }
+  job.networks.swap(kept);
+  for (L3Device* dev : job.devices) {
+    const std::vector<L3Interface*> list = dev->interfaces;
+    for (L3Interface* iface : list)
+      if (!iface->network) destroyL3Interface(iface);
+  }
+}
+
+// The next network to sweep: entries are taken in order, each once; local ones and masks
+// outside 22..30 are passed over (and flagged), and a network already swept is not again.
+bool nextNetwork(DiscoveryJob& job, uint8_t network[4], uint8_t& mask) {
+  for (L3Network* net : job.networks) {
+    for (L3Addr4& e : net->ipv4) {
+      if (e.seen || inLocalIPv4(e.addr, e.mask)) continue;
+      e.seen = 1;
+      if (e.mask < 22 || e.mask > 30) continue;
+      const std::array<uint8_t, 5> key = {e.addr[0], e.addr[1], e.addr[2], e.addr[3], e.mask};
+      bool done = false;
+      for (const auto& s : job.swept) done = done || s == key;
+      if (done) continue;
+      try {
+        job.swept.push_back(key);
+      } catch (const std::bad_alloc&) {
+        return false;
+      }
+      std::memcpy(network, e.addr, 4);
+      mask = e.mask;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool sameNetwork4(const uint8_t a[4], const uint8_t b[4], int32_t mask) {
+  uint8_t pa[4], pb[4];
+  l3NetworkPart4(a, mask, pa);
+  l3NetworkPart4(b, mask, pb);
+  return std::memcmp(pa, pb, 4) == 0;
+}
+
+// The mask a neighbour from the ARP table is visited with: that of the first address of the
+// device's interface (by the entry's index) on the neighbour's network, else 32.
+uint8_t arpMask(const L3Device& dev, const L3ArpEntry& arp) {
+  const int32_t pos = findL3InterfaceByIndex(dev, arp.ifIndex);
+  if (pos < 0) return 32;
+  for (const L3Addr4& a : dev.interfaces[size_t(pos)]->ipv4)
+    if (sameNetwork4(a.addr, arp.address, a.mask)) return a.mask;
+  return 32;
+}
+
+Flow initialDeviceUnread(DiscoveryJob& job, ScanResult r, const uint8_t* a) {
+  if (r == ScanResult::NoAnswer)
+    return fail(job, "Device %i.%i.%i.%i does not answer SNMP.", a);
+  return fail(job, "Error reading the SNMP tables of %i.%i.%i.%i.", a);
+}
+
+// "PINGing Networks": ping the initial device, then every host of each network found.
+Flow pingNetworks(DiscoveryJob& job) {
+  clearMarks(job);
+  const PingEntry first = job.pingList.entries.front();
+  Flow f = sweep(job, "Error pinging %i.%i.%i.%i (network).", first.address);
+  if (f != Flow::Go) return f;
+  if (!job.pingList.entries.front().reply)
+    return fail(job, "Device %i.%i.%i.%i does not answer the ping.", first.address);
+  for (;;) {
+    if (job.cancel.load()) return Flow::Cancelled;
+    for (size_t i = 0; i < job.pingList.entries.size(); ++i) {
+      if (job.cancel.load()) return Flow::Cancelled;
+      const PingEntry e = job.pingList.entries[i];
+      if (!e.reply) continue;
+      f = visit(job, e.address, job.currentMask);
+      if (f != Flow::Go) return f;
+    }
+    job.pingList.entries.clear();
+    uint8_t network[4], mask = 0;
+    if (!nextNetwork(job, network, mask)) return Flow::Go;
+    std::memcpy(job.currentNetwork, network, 4);
+    job.currentMask = mask;
+    if (!pingListFill(job.pingList, network, mask))
+      return fail(job, "Error scanning network %i.%i.%i.%i/%i (memory).", network, mask);
+    setDiscoveryStatus(job, "Pinging network %i.%i.%i.%i/%i.", network[0], network[1],
+                       network[2], network[3], mask);
+    f = sweep(job, "Error pinging network %i.%i.%i.%i/%i.", network, mask);
+    if (f != Flow::Go) return f;
+  }
+}
+
+// "Using ARP tables": every address of the list, which grows by the neighbours of each device
+// read. Entries are copied before anything can add to the list.
+Flow followArpTables(DiscoveryJob& job) {
+  clearMarks(job);
+  for (size_t i = 0; i < job.pingList.entries.size(); ++i) {
+    if (job.cancel.load()) return Flow::Cancelled;
+    const PingEntry e = job.pingList.entries[i];
+    L3Device* dev = findDiscoveryDevice(job, e.address);
+    if (!dev) return fail(job, "Error creating device %i.%i.%i.%i.", e.address);
+    if (dev->scanned) continue;
+    ScanResult r = scanDiscoveryDevice(job, *dev);
+    if (r == ScanResult::Cancelled) return Flow::Cancelled;
+    if (r == ScanResult::NoMemory) return fail(job, "Error scanning %i.%i.%i.%i (memory).", e.address);
+    if (r != ScanResult::Done) {
+      if (i == 0) return initialDeviceUnread(job, r, e.address);
+      if (!giveDiscoveryPingInterface(job, *dev, e.address, e.mask))
+        return fail(job, "Error scanning device %i.%i.%i.%i (ping interface).", e.address);
+      continue;
+    }
+    // The scan has just read the ARP table; its rows are the neighbours to visit.
+    for (const L3ArpEntry& arp : dev->arp)
+      if (!pingListAdd(job.pingList, arp.address, arpMask(*dev, arp)))
+        return fail(job, "Error scanning device %i.%i.%i.%i (ARP ADD).", e.address);
+  }
+  return Flow::Go;
+}
+
+// One device: read it, nothing else.
+Flow scanOneDevice(DiscoveryJob& job) {
+  clearMarks(job);
+  const PingEntry e = job.pingList.entries.front();
+  L3Device* dev = findDiscoveryDevice(job, e.address);
+  if (!dev) return fail(job, "Error creating device %i.%i.%i.%i.", e.address);
+  const ScanResult r = scanDiscoveryDevice(job, *dev);
+  if (r == ScanResult::Cancelled) return Flow::Cancelled;
+  if (r == ScanResult::NoMemory) return fail(job, "Error scanning %i.%i.%i.%i (memory).", e.address);
+  if (r != ScanResult::Done) return initialDeviceUnread(job, r, e.address);
+  return Flow::Go;
+}
+
+void workerMain(DiscoveryJob* job) { discoveryWork(*job); }
+
+// Takes the status lock, waiting at most kDiscoveryLockWaitMs. Either side holds it only to
+// copy a short text, so a short wait ends it; polling keeps to the plain mutex calls that
+// every tool (the thread sanitizer too) understands.
+bool lockStatus(DiscoveryJob& job) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kDiscoveryLockWaitMs);
+  for (int tries = 0; !job.lock.try_lock(); ++tries) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    if (tries < 16)
+      std::this_thread::yield();
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+}  // namespace
+
+DiscoveryNet realDiscoveryNet() {
+  DiscoveryNet n;
+  n.sweep = [](PingList& list, const std::atomic<uint8_t>& cancel) {
+    return pingSweep(list, kPingTimeoutMs, IcmpSocketChoice::Any, &cancel);
+  };
+  n.snmp = [](bool next, VarBind& vb, const uint8_t addr[4], uint16_t port,
+              const char* community) {
+    return next ? snmpGetNext(vb, addr, port, community) : snmpGet(vb, addr, port, community);
+  };
+  return n;
+}
+
+DiscoveryJob::~DiscoveryJob() { discoveryRelease(*this); }
+
+void setDiscoveryStatus(DiscoveryJob& job, const char* format, ...) {
+  char text[kDiscoveryStatusSize];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  if (!lockStatus(job)) return;
+  copyFixed(job.status, text);
+  job.lock.unlock();
+}
+
+DiscoveryStart discoveryStart(DiscoveryJob& job, int32_t mode, const uint8_t address[4],
+                              const std::vector<std::string>& communities) {
+  if (mode != kDiscoveryPing && mode != kDiscoveryArp && mode != kDiscoveryOneDevice)
+    return DiscoveryStart::Failed;
+  if (job.mode.load() != kDiscoveryIdle || job.worker.joinable() || !job.devices.empty() ||
+      !job.networks.empty())
+    return DiscoveryStart::Busy;
+  job.pingList.entries.clear();
+  if (!pingListAdd(job.pingList, address, 32)) {
+    setDiscoveryStatus(job, "Error scanning %i.%i.%i.%i (memory).", address[0], address[1],
+                       address[2], address[3]);
+    return DiscoveryStart::Failed;
+  }
+  try {
+    job.communities = communities;
+  } catch (const std::bad_alloc&) {
+    job.communities.clear();
+    return DiscoveryStart::Communities;
+  }
+  job.currentMask = 32;
+  job.swept.clear();
+  setDiscoveryStatus(job, mode == kDiscoveryPing ? "Pinging device %i.%i.%i.%i."
+                                                 : "Scanning device %i.%i.%i.%i.",
+                     address[0], address[1], address[2], address[3]);
+  // The byte is cleared here, before the worker exists: a cancel that comes right after the
+  // start must not be lost.
+  job.cancel.store(0);
+  job.success.store(0);
+  job.mode.store(mode);
+  try {
+    job.worker = std::thread(workerMain, &job);
+  } catch (const std::system_error&) {
+    job.mode.store(kDiscoveryIdle);
+    return DiscoveryStart::Failed;
+  }
+  return DiscoveryStart::Started;
+}
+
+void discoveryWork(DiscoveryJob& job) {
+  Flow f = Flow::Go;
+  switch (job.mode.load()) {
+    case kDiscoveryPing: f = pingNetworks(job); break;
+    case kDiscoveryArp: f = followArpTables(job); break;
+    case kDiscoveryOneDevice: f = scanOneDevice(job); break;
+    default: break;
+  }
+  if (f == Flow::Error) {
+    finish(job, false);
+    return;
+  }
+  if (job.mode.load() != kDiscoveryOneDevice) prune(job);
+  finish(job, true);
+}
+
+bool discoveryPoll(DiscoveryJob& job, char* out, size_t cap) {
+  // The mode first: once it reads 0, the status below is the final one.
+  const bool running = job.mode.load() != kDiscoveryIdle;
+  if (cap == 0) return running;
+  out[0] = 0;
+  if (lockStatus(job)) {
+    copyFixed(out, cap, job.status);
+    job.lock.unlock();
+  }
+  return running;
+}
+
+void discoveryCancel(DiscoveryJob& job) { job.cancel.store(1); }
+
+bool discoveryEnded(DiscoveryJob& job) {
+  if (job.mode.load() != kDiscoveryIdle) return false;
+  if (job.worker.joinable()) job.worker.join();
+  return true;
+}
+
+void discoveryRelease(DiscoveryJob& job) {
+  job.cancel.store(1);
+  if (job.worker.joinable()) job.worker.join();
+  // Records an element took over belong to it; of those, only the interfaces no connector
+  // carries are still ours.
+  for (L3Device* dev : job.devices) {
+    if (!dev->element) {
+      destroyL3Device(dev);
+      continue;
+    }
+    const std::vector<L3Interface*> list = dev->interfaces;
+    for (L3Interface* iface : list)
+      if (!(iface->carrier && *iface->carrier == iface)) destroyL3Interface(iface);
+  }
+  job.devices.clear();
+  for (L3Network* net : job.networks)
+    if (!net->element) destroyL3Network(net);
+  job.networks.clear();
+  job.pingList.entries.clear();
+  job.communities.clear();
+  job.swept.clear();
+  job.mode.store(kDiscoveryIdle);
+  job.success.store(0);
+}

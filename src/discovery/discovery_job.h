@@ -1,0 +1,108 @@
+#pragma once
+// One autodiscovery run: starting from one device address and a list of SNMP communities it
+// finds the layer-3 devices, their interfaces and the networks joining them, on a worker thread
+// of its own while the main loop keeps drawing.
+//
+// Sharing between the worker and the GUI thread: the status text, under the job's lock; the
+// mode and the cancel byte, atomically. Everything else (the records, the ping list) belongs to
+// the worker until it has ended: the GUI thread reads the records only after discoveryEnded()
+// returned true, which joins the worker first.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/l3.h"
+#include "discovery/ping_list.h"
+#include "discovery/varbind.h"
+
+enum DiscoveryMode : int32_t {
+  kDiscoveryIdle = 0,       // not started, or the worker has ended
+  kDiscoveryPing = 2,       // "PINGing Networks"
+  kDiscoveryArp = 3,        // "Using ARP tables"
+  kDiscoveryOneDevice = 4,  // the scan of one device already in the diagram
+};
+
+constexpr int kDiscoveryStatusSize = 256;
+constexpr int kDiscoveryLockWaitMs = 2000;  // longest wait for the status lock, either side
+// Most rows read from one table column. Far above any real table (a /16 ARP table has 65534),
+// it keeps an agent that never stops answering from holding a scan forever.
+constexpr int32_t kDiscoveryMaxRows = 100000;
+
+// The network as discovery sees it. The real one pings and speaks SNMP; tests put recorded
+// answers in its place.
+struct DiscoveryNet {
+  // Pings every entry of the list as pingSweep does; gives up early when cancel is set.
+  std::function<bool(PingList& list, const std::atomic<uint8_t>& cancel)> sweep;
+  // One SNMP exchange as snmpGet (next false) or snmpGetNext (next true) does.
+  std::function<bool(bool next, VarBind& vb, const uint8_t addr[4], uint16_t port,
+                     const char* community)>
+      snmp;
+};
+
+DiscoveryNet realDiscoveryNet();
+
+struct DiscoveryJob {
+  std::vector<L3Device*> devices;    // owned, in the order found
+  std::vector<L3Network*> networks;  // owned, in the order found
+  std::atomic<int32_t> mode{kDiscoveryIdle};
+  std::atomic<uint8_t> success{0};  // 1 when the worker ended normally (a cancel included)
+  std::mutex lock;                  // guards status; taken only through lockStatus()
+  char status[kDiscoveryStatusSize] = "";
+  uint8_t currentNetwork[4] = {};  // the network being pinged
+  uint8_t currentMask = 32;
+  PingList pingList;
+  std::vector<std::string> communities;
+  std::thread worker;
+  std::atomic<uint8_t> cancel{0};
+  DiscoveryNet net = realDiscoveryNet();
+  // Worker bookkeeping: the networks already swept (address bytes and mask), so that each is
+  // swept once however many devices report it.
+  std::vector<std::array<uint8_t, 5>> swept;
+
+  DiscoveryJob() = default;
+  DiscoveryJob(const DiscoveryJob&) = delete;
+  DiscoveryJob& operator=(const DiscoveryJob&) = delete;
+  ~DiscoveryJob();  // as discoveryRelease
+};
+
+enum class DiscoveryStart : uint8_t {
+  Started,
+  Busy,         // the job was started before
+  Communities,  // the communities could not be copied
+  Failed,       // no memory or no thread: the status says which
+};
+
+// Sets the mode (2, 3 or 4), makes the ping list the one address (mask 32), copies the
+// communities, sets the first status text and starts the worker.
+DiscoveryStart discoveryStart(DiscoveryJob& job, int32_t mode, const uint8_t address[4],
+                              const std::vector<std::string>& communities);
+
+// Copies the status text into out (cut to cap - 1), waiting at most kDiscoveryLockWaitMs for
+// the lock (out empty when it is not had). True while the worker runs. The text copied after
+// a false return is the final one.
+bool discoveryPoll(DiscoveryJob& job, char* out, size_t cap);
+
+// Asks the worker to stop; it does within about one network exchange (at most 2 s).
+void discoveryCancel(DiscoveryJob& job);
+
+// True when no worker runs any more; joins an ended worker, so that afterwards the records
+// may be read. Never blocks on a running worker.
+bool discoveryEnded(DiscoveryJob& job);
+
+// Stops and joins the worker (blocking until it has ended), then releases every record the job
+// still owns: devices and networks that no element took over, and every interface of its
+// devices that no connector carries. Leaves the job empty and idle.
+void discoveryRelease(DiscoveryJob& job);
+
+// The worker's work for the job's mode, on the calling thread (the worker runs this).
+void discoveryWork(DiscoveryJob& job);
+
+// Writes a status text under the lock (skipped when the lock is not had within
+// kDiscoveryLockWaitMs).
+void setDiscoveryStatus(DiscoveryJob& job, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));

@@ -1,0 +1,48 @@
+#pragma once
+// The steps every discovery mode is made of: finding the device for an address, reading a
+// device's name, interfaces, addresses and ARP table over SNMP, and giving a device that
+// cannot be read the address where it was found.
+#include <cstdint>
+
+#include "discovery/discovery_job.h"
+
+// Object identifiers read by a scan.
+constexpr const char* kOidSysName = ".1.3.6.1.2.1.1.5.0";
+constexpr const char* kOidIfIndex = ".1.3.6.1.2.1.2.2.1.1";
+constexpr const char* kOidIfDescr = ".1.3.6.1.2.1.2.2.1.2";
+constexpr const char* kOidIfOperStatus = ".1.3.6.1.2.1.2.2.1.8";
+constexpr const char* kOidIpAdEntAddr = ".1.3.6.1.2.1.4.20.1.1";
+constexpr const char* kOidIpAdEntIfIndex = ".1.3.6.1.2.1.4.20.1.2";
+constexpr const char* kOidIpAdEntNetMask = ".1.3.6.1.2.1.4.20.1.3";
+constexpr const char* kOidIpv6AddrPfxLength = ".1.3.6.1.2.1.55.1.8.1.2";
+constexpr const char* kOidIpNetToMediaPhysAddress = ".1.3.6.1.2.1.4.22.1.2";
+constexpr const char* kOidIpNetToMediaType = ".1.3.6.1.2.1.4.22.1.4";
+
+enum class ScanResult : uint8_t {
+  Done,       // name, tables and networks read; the device is marked scanned
+  NoAnswer,   // no community answered
+  Failed,     // an exchange failed or a value had the wrong type; what was read stays
+  Cancelled,  // the cancel byte was seen between two exchanges
+  NoMemory,   // a record could not be stored
+};
+
+// The last device of the job whose interfaces hold the address (mask ignored), or a new one
+// appended with the defaults (SNMP port 161, management IPv4 = address, named after it).
+// Null when memory runs out.
+L3Device* findDiscoveryDevice(DiscoveryJob& job, const uint8_t address[4]);
+
+// Reads the device over SNMP (name, interfaces that are up with their IPv4 and IPv6 addresses,
+// the dynamic rows of its ARP table) and attaches its interfaces to the job's networks.
+ScanResult scanDiscoveryDevice(DiscoveryJob& job, L3Device& dev);
+
+// Reads the device's ARP table again (its ARP entries are replaced). Used by the scan.
+ScanResult readDiscoveryArp(DiscoveryJob& job, L3Device& dev, const char* community);
+
+// Gives a device that could not be scanned the address where it was found, on an interface
+// named "ping" attached to the job network of that address. False when memory runs out.
+bool giveDiscoveryPingInterface(DiscoveryJob& job, L3Device& dev, const uint8_t address[4],
+                                int32_t mask);
+
+// Attaches the interface to the first job network holding the network part of one of its
+// addresses (local networks never match), or to a new job network. False when memory runs out.
+bool attachToDiscoveryNetwork(DiscoveryJob& job, L3Interface& iface);

@@ -1,0 +1,230 @@
+// Autodiscovery through the running application (NULL driver, events through OnEvent, the main
+// loop's passes) against a network of recorded answers: the form's messages, the status window,
+// cancelling, a failed run, and the results window.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/app_fixture.h"
+#include "discovery/fake_network.h"
+
+namespace {
+
+using fake::Interface;
+
+// Screen points of the discovery windows' widgets (window origin + client offset + widget).
+constexpr int kFormX = 300, kFormY = 200;        // "AutoDiscovery"
+constexpr int kStatusX = 300, kStatusY = 100;    // "Discovery Status"
+constexpr int kResultsX = 150, kResultsY = 70;   // "AutoDiscovered Data"
+constexpr int kMessageButtonX = 300 + 200, kMessageButtonY = 140 + 15 + 75;
+
+struct DiscoveryDriver : AppDriver {
+  fake::Network net;
+
+  DiscoveryDriver() {
+    // One router (found at the form's default address) with a host that answers SNMP on one
+    // network and a neighbour that does not on the other.
+    net.addAgent(fake::device("c", "router",
+                              {Interface{1, "eth0", true, {{"10.30.1.1", 24}}, {}},
+                               Interface{2, "eth1", true, {{"10.30.2.1", 24}}, {}}},
+                              {{1, "10.30.1.9"}, {2, "10.30.2.9"}}),
+                 {"127.0.0.1"});
+    net.addAgent(fake::device("c", "host", {Interface{1, "e", true, {{"10.30.2.9", 24}}, {}}}),
+                 {"10.30.2.9"});
+    app->discovery.net = net.net();
+  }
+  ~DiscoveryDriver() { app.reset(); }  // the job ends before the network it talks to
+
+  GuiWindow& form() { return fixed(FW_AUTODISCOVERY); }
+  GuiWindow& status() { return fixed(FW_DISCOVERY_STATUS); }
+  GuiWindow& results() { return fixed(FW_DISCOVERED_DATA); }
+  const char* statusLabel() { return widgetData<LabelData>(status(), 10)->text; }
+
+  void openForm() { menu(3, 0); }  // Actions > SNMP Autodiscovery
+  // Line breaks as the Return key.
+  void typeCommunities(const char* text) {
+    click(kFormX + 50, kFormY + 15 + 90);
+    for (const char* p = text; *p; ++p) {
+      if (*p == '\r') key(0x0D, L'\r');
+      else key(0x41, wchar_t(uint8_t(*p)));
+    }
+  }
+  void choosePing() { click(kFormX + 60, kFormY + 15 + 190 + 22); }
+  void start() { click(kFormX + 100, kFormY + 15 + 240); }
+  // Opens the form, types the communities and starts; the run is then going.
+  void startWith(const char* communities) {
+    openForm();
+    typeCommunities(communities);
+    start();
+    ASSERT_EQ(app->discoveryState, 1);
+  }
+  void cancelRun() { click(kStatusX + 200, kStatusY + 15 + 120); }
+  void closeMessage() { click(kMessageButtonX, kMessageButtonY); }
+
+  // Main-loop passes until the condition holds (deadline 30 s).
+  bool passUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      app->runPass();
+    }
+    return true;
+  }
+
+  void expectMessage(const char* title, const char* text, const char* button = "CLOSE") {
+    ASSERT_EQ(app->dialogState, DS_MESSAGE) << text;
+    GuiWindow& box = fixed(FW_MESSAGE);
+    EXPECT_STREQ(box.title, title);
+    const LabelData* label = nullptr;
+    for (GuiWidget& w : box.widgets)
+      if (auto* l = payloadAs<LabelData>(&w)) label = l;
+    ASSERT_NE(label, nullptr);
+    EXPECT_STREQ(label->text, text);
+    EXPECT_STREQ(box.widgetText(10), button);
+    EXPECT_EQ(widgetData<ImageData>(box, 5)->index, 41) << "the warning icon";
+  }
+
+  std::vector<std::string> lines(int16_t id) {
+    std::vector<std::string> out;
+    const ListBoxData* l = widgetData<ListBoxData>(results(), id);
+    for (int32_t i = 0; l && i < l->count; ++i) out.push_back(listItemText(*l, i));
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST(DiscoveryApp, TheFormSaysWhatIsWrongAndStaysOpen) {
+  DiscoveryDriver d;
+  d.openForm();
+  d.start();
+  d.expectMessage("SNMP DISCOVERY FORM ERROR", "There is an error in communities field");
+  d.closeMessage();
+  EXPECT_EQ(d.app->dialogState, DS_NONE);
+  EXPECT_TRUE(d.gui().isOnStack(&d.form()));
+
+  d.typeCommunities("\r\r");
+  d.start();
+  d.expectMessage("SNMP DISCOVERY FORM ERROR", "There is an error in communities field");
+  d.closeMessage();
+
+  d.click(kFormX + 150, kFormY + 15 + 45);  // the initial device field
+  d.key(0x23);                               // End
+  d.type(".5");
+  d.start();
+  d.expectMessage("SNMP DISCOVERY FORM ERROR", "There is an error in the init device field");
+  d.closeMessage();
+  EXPECT_EQ(d.app->discoveryState, 0);
+  EXPECT_EQ(d.app->discovery.job, nullptr);
+}
+
+TEST(DiscoveryApp, ARunFromTheFormToTheResultsWindowAndBack) {
+  DiscoveryDriver d;
+  d.net.hold();
+  d.startWith("wrong\rc");
+  EXPECT_FALSE(d.gui().isOnStack(&d.form()));
+  EXPECT_TRUE(d.gui().isOnStack(&d.status()));
+  EXPECT_STREQ(d.statusLabel(), "Initializing Discovery");
+  d.app->runPass();
+  EXPECT_STREQ(d.statusLabel(), "Scanning device 127.0.0.1.") << "the live status";
+  d.menu(3, 0);
+  EXPECT_EQ(d.gui().stack[0], &d.status()) << "the menu shows the running discovery";
+
+  d.net.open();
+  ASSERT_TRUE(d.passUntil([&] { return d.app->discoveryState == 2; }))
+      << d.statusLabel();
+  EXPECT_STREQ(d.statusLabel(), "AutoDiscovery finished.");
+  EXPECT_FALSE(d.gui().isOnStack(&d.status()));
+  ASSERT_EQ(d.gui().stack[0], &d.results());
+  EXPECT_EQ(d.lines(10), (std::vector<std::string>{"router", "10.30.1.9", "host"}));
+  EXPECT_EQ(d.lines(12), (std::vector<std::string>{"10.30.1.0/24", "10.30.2.0/24"}));
+  EXPECT_EQ(d.lines(14), (std::vector<std::string>{"eth0", "eth1"}));
+
+  // A click on the third device, then Up with the list focused: the lists follow.
+  d.click(kResultsX + 50, kResultsY + 20 + 16 + 2 * 15 + 7);
+  EXPECT_EQ(d.lines(14), (std::vector<std::string>{"e"}));
+  EXPECT_EQ(d.lines(15), (std::vector<std::string>{"10.30.2.9/24"}));
+  d.key(0x26);  // Up
+  EXPECT_EQ(d.lines(14), (std::vector<std::string>{"ping"}));
+  // Its "DRAW" box clears its flag alone.
+  d.click(kResultsX + 245, kResultsY + 185 + 20);
+  EXPECT_EQ(d.app->discovery.data.drawDevice, (std::vector<uint8_t>{1, 0, 1}));
+
+  d.click(kResultsX + 290, kResultsY + 15 + 425);  // CREATE
+  d.expectMessage("Info", "This command is not available yet.", "OK");
+  EXPECT_EQ(d.app->discoveryState, 2) << "the results stay until they are drawn or dropped";
+  d.closeMessage();
+  d.menu(3, 0);
+  EXPECT_EQ(d.gui().stack[0], &d.results()) << "the menu shows the results";
+
+  d.click(kResultsX + 410, kResultsY + 15 + 425);  // CANCEL
+  EXPECT_EQ(d.app->discoveryState, 0);
+  EXPECT_EQ(d.app->discovery.job, nullptr);
+  EXPECT_FALSE(d.gui().isOnStack(&d.results()));
+  d.menu(3, 0);
+  EXPECT_EQ(d.gui().stack[0], &d.form());
+}
+
+TEST(DiscoveryApp, CancelStopsTheRunAndNoOtherStartsUntilItsWorkerHasEnded) {
+  DiscoveryDriver d;
+  d.net.hold(true);  // the worker stays in its exchange even after the cancel
+  d.startWith("c");
+  d.net.watch(d.app->discovery.job.get());
+  d.cancelRun();
+  EXPECT_EQ(d.app->discoveryState, 0);
+  EXPECT_STREQ(d.statusLabel(), "AutoDiscovery Cancelled");
+  EXPECT_EQ(d.app->discovery.job, nullptr);
+  ASSERT_EQ(d.app->discovery.stopping.size(), 1u);
+
+  d.openForm();
+  d.start();
+  d.expectMessage("SNMP DISCOVERY FORM ERROR", "Autodiscovery already running. Please Wait.");
+  d.closeMessage();
+
+  d.net.open();
+  ASSERT_TRUE(d.passUntil([&] { return d.app->discovery.stopping.empty(); }));
+  d.net.watch(nullptr);  // that job is gone
+  EXPECT_STREQ(d.statusLabel(), "AutoDiscovery Cancelled") << "its results are never shown";
+  EXPECT_EQ(d.app->discoveryState, 0);
+  d.start();
+  EXPECT_EQ(d.app->discoveryState, 1) << "now a new run starts";
+  ASSERT_TRUE(d.passUntil([&] { return d.app->discoveryState == 2; }));
+}
+
+TEST(DiscoveryApp, AStartWhileResultsAreShownIsRefused) {
+  DiscoveryDriver d;
+  d.startWith("c");
+  ASSERT_TRUE(d.passUntil([&] { return d.app->discoveryState == 2; }));
+  d.gui().openWindow(&d.form());  // the form cannot be reached by the menu now; open it anyway
+  d.start();
+  d.expectMessage("SNMP DISCOVERY FORM ERROR", "Autodiscovery already running. Please Wait.");
+}
+
+TEST(DiscoveryApp, AFailedRunShowsItsLastStatusAndDropsTheJob) {
+  DiscoveryDriver d;
+  d.net.failPings(EPERM);
+  d.openForm();
+  d.typeCommunities("c");
+  d.choosePing();
+  EXPECT_EQ(widgetData<OptionListData>(d.form(), 13)->selected, 1);
+  d.start();
+  ASSERT_TRUE(d.passUntil([&] { return d.app->discoveryState != 1; }));
+  EXPECT_EQ(d.app->discoveryState, 0);
+  EXPECT_EQ(d.app->discovery.job, nullptr);
+  EXPECT_FALSE(d.gui().isOnStack(&d.status()));
+  d.expectMessage("SNMP DISCOVERY ERROR",
+                  "Error pinging 127.0.0.1 (network). No ICMP socket: Operation not permitted.");
+}
+
+TEST(DiscoveryApp, EndingTheProgramDuringARunStopsItsWorker) {
+  DiscoveryDriver d;
+  d.net.hold();
+  d.startWith("c");
+  d.net.watch(d.app->discovery.job.get());
+  d.app.reset();  // joins the worker, which sees the cancel; nothing leaks
+  SUCCEED();
+}

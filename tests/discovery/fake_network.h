@@ -1,0 +1,104 @@
+#pragma once
+// A network made of recorded answers for the discovery engine: SNMP agents holding the tables
+// discovery reads, reachable at one or more addresses, and the addresses that answer a ping.
+// Thread-safe: the engine's worker asks while the test thread may change nothing but the
+// counters it reads.
+#include <array>
+#include <atomic>
+#include <functional>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "discovery/discovery_job.h"
+
+namespace fake {
+
+using Arcs = std::vector<uint32_t>;
+
+struct Value {
+  uint8_t type = kSnmpNull;
+  int32_t number = 0;   // INTEGER
+  std::string bytes;    // OCTET STRING; IpAddress (4 bytes)
+};
+
+Value integer(int32_t v);
+Value text(const std::string& s);
+Value ipAddress(const uint8_t a[4]);
+
+// An address as four bytes from "a.b.c.d".
+std::array<uint8_t, 4> ip(const char* text);
+Arcs arcs(const char* oidText);
+
+struct Interface {
+  int32_t index;
+  std::string name;
+  bool up = true;
+  std::vector<std::pair<std::string, int>> ipv4;  // "a.b.c.d", mask
+  std::vector<std::pair<std::array<uint16_t, 8>, int>> ipv6;
+};
+
+struct Arp {
+  int32_t ifIndex;
+  std::string address;
+  int32_t type = 3;  // 3 dynamic, 4 static
+  std::string mac = std::string("\x02\x00\x00\x00\x00\x01", 6);
+};
+
+struct Agent {
+  std::string community;
+  std::map<Arcs, Value> mib;
+};
+
+// The tables of a device, as an agent answering with `community`.
+std::shared_ptr<Agent> device(const std::string& community, const std::string& sysName,
+                              const std::vector<Interface>& interfaces,
+                              const std::vector<Arp>& arp = {});
+
+class Network {
+ public:
+  // The agent answers SNMP at every address given (its interfaces' addresses, usually).
+  void addAgent(std::shared_ptr<Agent> agent, const std::vector<std::string>& addresses);
+  // These addresses answer a ping.
+  void addLive(const std::vector<std::string>& addresses);
+  // No ICMP socket: every sweep fails with this errno.
+  void failPings(int error) { pingError_ = error; }
+  // Calls fn before every exchange (on the worker thread), e.g. to cancel mid-scan.
+  void onExchange(std::function<void(const uint8_t addr[4])> fn) { onExchange_ = std::move(fn); }
+
+  // Every sweep and exchange first waits until open() is called or the watched job's cancel
+  // byte is set; with evenAfterCancel, only open() ends the wait.
+  void hold(bool evenAfterCancel = false);
+  void open();
+  // Notes each new status text of the job, looked at before every sweep and exchange.
+  void watch(DiscoveryJob* job) { job_ = job; }
+  std::vector<std::string> statuses() const;
+
+  DiscoveryNet net();
+
+  std::atomic<int> gets{0}, getNexts{0}, sweeps{0};
+  // The networks swept, as "a.b.c.d/m" of their first host's network (the list's mask).
+  std::vector<std::string> swept() const;
+
+ private:
+  bool sweep(PingList& list, const std::atomic<uint8_t>& cancel);
+  bool snmp(bool next, VarBind& vb, const uint8_t addr[4], const char* community);
+  void before();
+
+  mutable std::mutex m_;
+  std::map<uint32_t, std::shared_ptr<Agent>> agents_;
+  std::set<uint32_t> live_;
+  std::vector<std::string> swept_;
+  int pingError_ = 0;
+  std::function<void(const uint8_t addr[4])> onExchange_;
+  std::atomic<bool> held_{false};
+  std::atomic<bool> holdAfterCancel_{false};
+  std::atomic<DiscoveryJob*> job_{nullptr};
+  std::vector<std::string> statuses_;
+};
+
+}  // namespace fake
