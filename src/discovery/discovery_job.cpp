@@ -346,7 +346,7 @@ void discoveryRelease(DiscoveryJob& job) {
     }
     const std::vector<L3Interface*> list = dev->interfaces;
     for (L3Interface* iface : list)
-      if (!(iface->carrier && *iface->carrier == iface)) destroyL3Interface(iface);
+      if (iface->carrierId == 0) destroyL3Interface(iface);
   }
   job.devices.clear();
   for (L3Network* net : job.networks)

@@ -283,8 +283,9 @@ TEST(DiscoveryRun, ReleasingTheJobFreesExactlyWhatItStillOwns) {
             "AutoDiscovery finished.");
   ASSERT_EQ(job->devices.size(), 5u);
   ASSERT_EQ(job->networks.size(), 3u);
-  // Stand-ins for the element and connector records (only their addresses are used).
-  alignas(8) char deviceElement[8], networkElement[8], connector[8];
+  // Stand-ins for the element records (only their addresses are used) and a connector's id.
+  alignas(8) char deviceElement[8], networkElement[8];
+  const int32_t connector = 0x02000000;
   ElementL3 drawnDevice, drawnNetwork;
   L3Device* core1 = job->devices[0];
   L3Network* lanA = job->networks[0];
@@ -292,7 +293,7 @@ TEST(DiscoveryRun, ReleasingTheJobFreesExactlyWhatItStillOwns) {
   L3Interface* slot = nullptr;
   setElementL3Device(drawnDevice, reinterpret_cast<Element*>(deviceElement), core1);
   setElementL3Network(drawnNetwork, reinterpret_cast<Element*>(networkElement), lanA);
-  setConnectorL3Interface(slot, reinterpret_cast<Connector*>(connector), carried);
+  ASSERT_TRUE(setConnectorL3Interface(slot, connector, carried));
 
   discoveryRelease(*job);
   EXPECT_TRUE(job->devices.empty());
@@ -307,7 +308,7 @@ TEST(DiscoveryRun, ReleasingTheJobFreesExactlyWhatItStillOwns) {
   job.reset();  // a second release finds nothing left to free
 
   // The diagram side lets go of its records as it would when the elements are deleted.
-  setConnectorL3Interface(slot, reinterpret_cast<Connector*>(connector), nullptr);
+  setConnectorL3Interface(slot, connector, nullptr);
   removeElementL3(drawnDevice);
   removeElementL3(drawnNetwork);
   EXPECT_EQ(slot, nullptr);

@@ -56,7 +56,10 @@ TEST(Spawn, ChildRunsDetachedWithACleanStartAndIsReaped) {
          "  echo \"sid $(cut -d' ' -f6 /proc/$$/stat)\"\n"
          "  echo \"stdin $(readlink /proc/$$/fd/0)\"\n"
          "  if [ -e /proc/$$/fd/200 ]; then echo 'fd200 open'; else echo 'fd200 closed'; fi\n"
-         "  grep -E '^Sig(Blk|Ign)' /proc/$$/status\n"
+         // Read by the shell itself: a child reading the shell's status would catch the
+         // moment a fork blocks the shell's signals.
+         "  while IFS= read -r line; do case \"$line\" in SigBlk:*|SigIgn:*) echo \"$line\";; esac;"
+         " done < /proc/$$/status\n"
          "  for a in \"$@\"; do echo \"arg <$a>\"; done\n"
          "} > \"$0.part\"\n"
          "mv \"$0.part\" \"" << out.string() << "\"\n";
