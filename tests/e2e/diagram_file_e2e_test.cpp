@@ -20,9 +20,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// "Load File" (200, 150, 600, 565) and "Save File" (200, 140, 600, 580): the middle of their
-// file lists' first rows, 15 pixels a row; the "File Name" field.
-constexpr int kLoadRowY = 150 + 15 + 51 + 7, kSaveRowY = 140 + 15 + 51 + 7, kRowStep = 15;
+// "Load File" (200, 150, 600, 565): the middle of its file list's first row, 15 pixels a row,
+// and its "Load" button. "Save File" (200, 140, 600, 580): the "File Name" field.
+constexpr int kLoadRowY = 150 + 15 + 51 + 7, kRowStep = 15;
+constexpr int kLoadX = 400, kLoadY = 150 + 15 + 385;
 constexpr int kSaveNameX = 400, kSaveNameY = 537;
 // The message box (300, 140, 700, 260) and its button; "Add MeshGroup"'s "Custom" "ADD".
 constexpr int kBoxOkX = 500, kBoxOkY = 230;
@@ -79,10 +80,18 @@ bool waitForFile(const fs::path& f, int timeoutMs) {
   return false;
 }
 
-// A double click on the row of a file list at height y.
-void doubleClickRow(ProgramUnderTest& p, Person& person, int y) {
-  person.moveTo(300, y);
-  p.xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+// "Load File": a click selects the row at height y, "Load" takes it. (A double click would do
+// the same, but on a busy machine two clicks may arrive too far apart to make one.)
+void loadRow(Person& person, int y) {
+  person.click(300, y);
+  person.click(kLoadX, kLoadY);
+}
+
+// "Save File": a name typed into "File Name" and Return.
+void typeSaveName(Person& person, const char* name) {
+  person.click(kSaveNameX, kSaveNameY);
+  person.type(name);
+  person.key("Return");
 }
 
 // "File" > "Quit" > "OK": the program ends normally.
@@ -147,21 +156,19 @@ TEST(DiagramFilesJourney, SaveAsQuitStartWithTheFileOpenAndDamagedFiles) {
   EXPECT_PIXEL(first, 310, 146, kTitleActive, "Add MeshGroup");
   one.click(kCustomAddX, kCustomAddY);
   EXPECT_PIXEL(first, 210, 156, kTitleActive, "Load File for mesh groups");
-  doubleClickRow(first, one, kLoadRowY + kRowStep);  // "..", then "network.m2m"
+  loadRow(one, kLoadRowY + kRowStep);  // "..", then "network.m2m"
   EXPECT_PIXEL(first, 900, 600, kView, "the dialog is gone");
   one.moveTo(1000, 690);
   const Picture withLibrary = settled(first);
   EXPECT_GT(differing(shown, withLibrary, 10, 56, 200, 71), 0.05) << "the panel lists it";
   EXPECT_LT(differingMiddle(shown, withLibrary), 0.005) << "the diagram itself is unchanged";
 
-  // 3. "Save As..." into a new folder: a double click enters it, a name without extension.
+  // 3. "Save As..." into a new folder: its name enters it, then a name without extension.
   fs::create_directory(docs1 / "saved");
   one.menu(0, 6);
   EXPECT_PIXEL(first, 210, 146, kTitleActive, "Save File");
-  doubleClickRow(first, one, kSaveRowY + kRowStep);  // "..", then "saved"
-  one.click(kSaveNameX, kSaveNameY);
-  one.type("copy");
-  one.key("Return");
+  typeSaveName(one, "saved");
+  typeSaveName(one, "copy");
   const fs::path copy = docs1 / "saved" / "copy.m2d";
   ASSERT_TRUE(waitForFile(copy, kWaitMs)) << first.log();
   EXPECT_PIXEL(first, 900, 600, kView, "Save File is gone");
@@ -193,7 +200,7 @@ TEST(DiagramFilesJourney, SaveAsQuitStartWithTheFileOpenAndDamagedFiles) {
   fs::copy_file(brokenPath, docs2 / "broken.m2d");
   two.menu(0, 1);
   EXPECT_PIXEL(second, 210, 156, kTitleActive, "Load File for diagrams");
-  doubleClickRow(second, two, kLoadRowY + 2 * kRowStep);  // "..", "broken.m2d", then "plan.m2d"
+  loadRow(two, kLoadRowY + 2 * kRowStep);  // "..", "broken.m2d", then "plan.m2d"
   EXPECT_PIXEL(second, 900, 600, kView, "the dialog is gone");
   two.moveTo(1000, 690);
   const Picture opened = settled(second);
@@ -213,7 +220,7 @@ TEST(DiagramFilesJourney, SaveAsQuitStartWithTheFileOpenAndDamagedFiles) {
   // 8. A damaged file through "Open Diagram...": the message, then an empty diagram.
   two.menu(0, 1);
   EXPECT_PIXEL(second, 210, 156, kTitleActive, "Load File again");
-  doubleClickRow(second, two, kLoadRowY + kRowStep);
+  loadRow(two, kLoadRowY + kRowStep);
   EXPECT_PIXEL(second, 310, 146, kTitleActive, "ERROR LOADING FILE");
   two.click(kBoxOkX, kBoxOkY);
   EXPECT_PIXEL(second, 900, 600, kView, "the message is gone");
