@@ -4,6 +4,8 @@
 #include "app/diagram_files.h"
 #include "app/dispatch.h"
 #include "app/file_dialog.h"
+#include "app/meshgroup_editor.h"
+#include "app/new_diagram.h"
 #include "app/print_dialog.h"
 #include "app/quorvandel.h"
 
@@ -46,9 +48,6 @@ void openFixed(Quorvandel& app, int fixedIndex) {
   if (w.created) app.gui->openWindow(&w);
 }
 
-// Until the new-diagram templates exist, a diagram of every kind starts empty.
-void createDiagram(Quorvandel& app, int /*kind*/) { resetToEmptyDiagram(app); }
-
 }  // namespace
 
 void showNotAvailable(Quorvandel& app) {
@@ -62,6 +61,11 @@ void runMenuCommand(Quorvandel& app, int command) {
     case 101:
       openLoadDialog(app, "m2d;");
       app.dialogState = DS_OPEN_DIAGRAM;
+      break;
+    case 102: startNewMeshGroup(app); break;
+    case 103:
+      openLoadDialog(app, "m2m;");
+      app.dialogState = DS_OPEN_MESHGROUP;
       break;
     case 104: saveDiagramCommand(app); break;
     case 105:
@@ -83,9 +87,9 @@ void runMenuCommand(Quorvandel& app, int command) {
       else if (app.discoveryState == 1) openFixed(app, FW_DISCOVERY_STATUS);
       else if (app.discoveryState == 2) openFixed(app, FW_DISCOVERED_DATA);
       break;
-    // Importing and exporting files, the mesh-group editor, the manual and Auto View need parts
-    // of the program that are not there yet.
-    case 102: case 103: case 115: case 119: case 120: case 121:
+    // Importing and exporting diagrams, the manual and Auto View need parts of the program that
+    // are not there yet.
+    case 115: case 119: case 120: case 121:
       showNotAvailable(app);
       break;
     default: break;
@@ -118,9 +122,8 @@ void runToolbarCommand(Quorvandel& app, int command) {
 void windowButton(Quorvandel& app, int id, int widget) {
   switch (id) {
     case kAddMeshGroup:
-      // The predefined libraries come with the new-diagram templates.
-      if (widget == 11 && app.fixedWindows[FW_ADD_MESHGROUP].widgetText(10)) {
-        showNotAvailable(app);
+      if (widget == 11) {
+        addChosenPredefinedLibrary(app);
       } else if (widget == 12) {  // "Custom": a ".m2m" file chosen in "Load File"
         app.gui->closeWindow(&app.fixedWindows[FW_ADD_MESHGROUP]);
         openLoadDialog(app, "m2m;");
@@ -178,7 +181,7 @@ void dialogClick(Quorvandel& app, int x, int y) {
       if (button >= 10 && button <= 14) {
         static const int kinds[5] = {1, 2, 3, 4, 0};  // Network, Datacenter, Office, Flow, Empty
         closeModal(app);
-        createDiagram(app, kinds[button - 10]);
+        createNewDiagram(app, kinds[button - 10]);
       }
       break;
     case kAbout:

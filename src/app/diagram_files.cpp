@@ -1,11 +1,9 @@
 #include "app/diagram_files.h"
 
-#include "app/dispatch.h"
 #include "app/file_dialog.h"
+#include "app/new_diagram.h"
 #include "app/quorvandel.h"
-#include "common/fixed_text.h"
 #include "diagram/diagram.h"
-#include "diagram/diagram_scene.h"
 #include "files/diagram_open.h"
 #include "meshgroup/mesh_library.h"
 
@@ -21,41 +19,25 @@ void show(Quorvandel& app, const FileMessage& m) {
   app.dialogState = DS_MESSAGE;
 }
 
-// After a diagram was opened: the Move tool, and the mesh panel with no library open (the list
-// of libraries is another one now).
-void openedDiagram(Quorvandel& app) {
-  enterToolMode(app, MODE_MOVE);
-  app.gui->setOpenLibrary(0, -1);
+// The reset of a new diagram, then the file. The reset also lets go of everything that pointed
+// into the old diagram: windows bound to its elements, the selection, the discovery results.
+bool openDiagram(Quorvandel& app, const std::string& path) {
+  resetDiagram(app);
+  if (!openDiagramFile(app.rc, app.diagramScene, app.diagram, path)) return false;
+  app.mode = app.previousMode = MODE_MOVE;
+  app.redraw = true;
+  return true;
 }
 
 }  // namespace
 
-void resetToEmptyDiagram(Quorvandel& app) {
-  std::unique_ptr<Diagram> fresh = createDiagram();
-  if (!fresh) return;  // no memory even for five slots: the shown diagram stays
-  removeDiagramNodes(*app.diagramScene);
-  destroyDiagramLibraries(app.rc);
-  app.diagram = std::move(fresh);
-  app.gui->setOpenLibrary(0, -1);
-}
-
 bool openDiagramAtStartup(Quorvandel& app, const std::string& path) {
-  if (!openDiagramFile(app.rc, *app.diagramScene, app.diagram, path)) return false;
-  openedDiagram(app);
-  return true;
+  return openDiagram(app, path);
 }
 
 void openDiagramChosen(Quorvandel& app, const std::string& path) {
   closeDialog(app);
-  if (openDiagramFile(app.rc, *app.diagramScene, app.diagram, path)) {
-    openedDiagram(app);
-    return;
-  }
-  // The empty diagram keeps the stage the file failed at.
-  std::string status = app.diagram ? app.diagram->statusText : "";
-  resetToEmptyDiagram(app);
-  if (app.diagram) copyFixed(app.diagram->statusText, status.c_str());
-  show(app, kOpenDiagramFailed);
+  if (!openDiagram(app, path)) show(app, kOpenDiagramFailed);
 }
 
 void saveDiagramChosen(Quorvandel& app, const std::string& path) {
@@ -80,4 +62,5 @@ void addCustomLibraryChosen(Quorvandel& app, const std::string& path) {
     app.showMessage("Error", "Error loading custom mesh.", "OK", true);
     app.dialogState = DS_MESSAGE;
   }
+  app.redraw = true;
 }

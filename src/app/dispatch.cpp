@@ -1,9 +1,11 @@
 // The dialog dispatcher and the diagram editor's dispatcher with its mouse and key handlers.
-// The editing tools, the camera gestures and the mesh-group editor hang on the marked hooks
-// below; until they exist, an event that reaches such a hook changes nothing.
+// The editing tools and the camera gestures hang on the marked hooks below; until they exist,
+// an event that reaches such a hook changes nothing. The mesh-group editor's dispatcher is in
+// meshgroup_editor_input.cpp.
 #include "app/dispatch.h"
 
 #include "app/file_dialog.h"
+#include "app/new_diagram.h"
 #include "app/quorvandel.h"
 #include "gui/draw_primitives.h"
 
@@ -26,7 +28,6 @@ void placeMesh(Quorvandel&) {}
 void selectUnderBand(Quorvandel&) {}
 void finishBinding(Quorvandel&) {}
 void popupChoice(Quorvandel&, int32_t /*ownerKind*/, int32_t /*ownerValue*/, int32_t /*value*/) {}
-void removeMeshLibrary(Quorvandel&, int32_t /*library*/) {}
 void deleteSelection(Quorvandel&) {}
 void copySelection(Quorvandel&) {}
 void pasteAtViewCentre(Quorvandel&) {}
@@ -71,7 +72,7 @@ void performGuiClick(Quorvandel& app, const ClickResult& r) {
       }
       break;
     case CLICK_LIBRARY_DELETE:
-      removeMeshLibrary(app, r.value);
+      deleteMeshLibrary(app, r.value);
       break;
     case CLICK_WINDOW:
       if (GuiWindow* w = stackedWindow(gm, r.value)) windowButton(app, w->id, w->focusedWidgetId());
@@ -142,14 +143,7 @@ bool rightRelease(Quorvandel& app) {
 bool mouseMove(Quorvandel& app, int32_t x, int32_t y) {
   hoverTest(*app.gui, app.inputEnv, x, y);
   if (app.mode == MODE_WINDOW_DRAG) {
-    // Only the part of the move that the window could follow moves the stored position; the
-    // pointer goes back there, so at a screen limit it stays on the title bar. When the whole
-    // move applied the pointer already is there: putting it back anyway would, with motions
-    // still queued, start an endless exchange of warps and motions.
-    app.gui->moveWindow(app.dragWindowId, x - app.lastMouseX, y - app.lastMouseY, app.lastMouseX,
-                        app.lastMouseY, viewportWidth(app.rc), viewportHeight(app.rc));
-    if (app.lastMouseX != x || app.lastMouseY != y) putPointer(app, app.lastMouseX, app.lastMouseY);
-    setPointerVisible(app, false);
+    moveDraggedWindow(app, x, y);
     return true;
   }
   app.lastMouseX = x;
@@ -218,6 +212,17 @@ void enterToolMode(Quorvandel& app, int mode) {
   if (cmd >= 0) selectToolbarCommand(*app.gui, cmd);
 }
 
+void moveDraggedWindow(Quorvandel& app, int32_t x, int32_t y) {
+  // Only the part of the move that the window could follow moves the stored position; the
+  // pointer goes back there, so at a screen limit it stays on the title bar. When the whole
+  // move applied the pointer already is there: putting it back anyway would, with motions
+  // still queued, start an endless exchange of warps and motions.
+  app.gui->moveWindow(app.dragWindowId, x - app.lastMouseX, y - app.lastMouseY, app.lastMouseX,
+                      app.lastMouseY, viewportWidth(app.rc), viewportHeight(app.rc));
+  if (app.lastMouseX != x || app.lastMouseY != y) putPointer(app, app.lastMouseX, app.lastMouseY);
+  setPointerVisible(app, false);
+}
+
 void setPointerVisible(Quorvandel& app, bool visible) {
   if (!app.rc.device) return;
   if (gui::ICursorControl* c = app.rc.device->getCursorControl()) c->setVisible(visible);
@@ -276,9 +281,4 @@ bool diagramDispatch(Quorvandel& app, const SEvent& e) {
     case EMIE_MOUSE_WHEEL: return wheel(app, m);
     default: return false;  // middle button and double clicks
   }
-}
-
-bool meshEditorDispatch(Quorvandel&, const SEvent&) {
-  // The mesh-group editor takes its events unchanged once it exists.
-  return false;
 }

@@ -34,3 +34,5 @@ void showNotAvailable(Quorvandel& app);
 // The system pointer, hidden and put back while a window is dragged.
 void setPointerVisible(Quorvandel& app, bool visible);
 void putPointer(Quorvandel& app, int x, int y);
+// The window being dragged by its title bar (app.dragWindowId) follows the pointer to (x, y).
+void moveDraggedWindow(Quorvandel& app, int32_t x, int32_t y);

@@ -1,5 +1,6 @@
 // The engine's events enter the program here and go to the pending dialog or the active editor.
 #include "app/dispatch.h"
+#include "app/meshgroup_editor.h"
 #include "app/quorvandel.h"
 #include "gui/text_measure.h"
 
@@ -35,6 +36,9 @@ bool Quorvandel::OnEvent(const SEvent& event) {
     enterMode(*this, MODE_MOVE);
     selectToolbarCommand(*gui, CMD_MOVE);
   }
+  if (event.EventType == EET_MOUSE_INPUT_EVENT && event.MouseInput.Event == EMIE_LMOUSE_LEFT_UP &&
+      dialogState != DS_NONE)
+    endMeshEditorDrag(*this);  // likewise for the mesh-group editor's drags
 
   if (dialogState != DS_NONE) return dialogDispatch(*this, event);
   switch (editor) {

@@ -3,6 +3,7 @@
 #include "app/diagram_files.h"
 #include "app/dispatch.h"
 #include "app/file_dialog.h"
+#include "app/meshgroup_editor.h"
 #include "app/print_dialog.h"
 #include "app/quorvandel.h"
 
@@ -14,15 +15,15 @@ void notYet(Quorvandel& app, const std::string&) {
 }
 
 // Load File.
-void loadTexture(Quorvandel& app, const std::string& path) { notYet(app, path); }
-void openMeshGroup(Quorvandel& app, const std::string& path) { notYet(app, path); }
+void loadTexture(Quorvandel& app, const std::string& path) { addMeshGroupTexture(app, path); }
+void openMeshGroupFile(Quorvandel& app, const std::string& path) { openMeshGroup(app, path); }
 void openDiagram(Quorvandel& app, const std::string& path) { openDiagramChosen(app, path); }
 void importXmlDiagram(Quorvandel& app, const std::string& path) { notYet(app, path); }
 void addCustomLibrary(Quorvandel& app, const std::string& path) {
   addCustomLibraryChosen(app, path);
 }
 // Save File.
-void saveMeshGroup(Quorvandel& app, const std::string& path) { notYet(app, path); }
+void saveMeshGroup(Quorvandel& app, const std::string& path) { saveMeshGroupAs(app, path); }
 void saveDiagram(Quorvandel& app, const std::string& path) { saveDiagramChosen(app, path); }
 void exportWebGl(Quorvandel& app, const std::string& path) { notYet(app, path); }
 
@@ -31,7 +32,7 @@ void exportWebGl(Quorvandel& app, const std::string& path) { notYet(app, path); 
 void loadFileChosen(Quorvandel& app, const std::string& path) {
   switch (app.dialogState) {
     case DS_LOAD_TEXTURE: loadTexture(app, path); break;
-    case DS_OPEN_MESHGROUP: openMeshGroup(app, path); break;
+    case DS_OPEN_MESHGROUP: openMeshGroupFile(app, path); break;
     case DS_OPEN_DIAGRAM: openDiagram(app, path); break;
     case DS_IMPORT_XML: importXmlDiagram(app, path); break;
     case DS_ADD_CUSTOM_LIBRARY: addCustomLibrary(app, path); break;

@@ -10,16 +10,17 @@
 #include "app/discovery_control.h"
 #include "app/file_dialog.h"
 #include "app/modes.h"
+#include "diagram/diagram_scene.h"
+#include "diagram/records.h"
 #include "app/print_dialog.h"
 #include "render/render_context.h"
 #include "gui/input.h"
 #include "gui/manager.h"
 #include "gui/window.h"
 
-struct Diagram;
-struct DiagramScene;
-
 constexpr int kFixedWindowCount = 23;
+
+struct MeshEditorSession;  // app/meshgroup_editor.h
 
 // Which editor is active.
 enum Editor : int { EDITOR_NONE = 0, EDITOR_DIAGRAM = 1, EDITOR_MESHGROUP = 2 };
@@ -98,8 +99,6 @@ class Quorvandel : public irr::IEventReceiver {
   void onCloseRequest();
 
   RenderContext rc;
-  std::unique_ptr<Diagram> diagram;             // the one diagram the editor shows
-  std::unique_ptr<DiagramScene> diagramScene;  // its nodes in the engine's scene
   irr::io::IFileSystem* fileSystem = nullptr;
   std::string installDir;
   std::unique_ptr<GuiManager> gui;
@@ -122,6 +121,13 @@ class Quorvandel : public irr::IEventReceiver {
   bool quit = false;
   int discoveryState = 0;  // 0 none, 1 running, 2 results shown
   DiscoveryControl discovery;
+  std::unique_ptr<MeshEditorSession> meshEditor;  // the edited mesh group, in the editor 2
+  // The diagram being edited (replaced by new, open and import), its selection, its nodes in
+  // the scene and the link through which the model keeps them in step.
+  std::unique_ptr<Diagram> diagram;
+  Selection selection;
+  DiagramScene diagramScene;
+  SceneLink diagramLink;
 
  private:
   void createRenderContext(DeviceChoice choice);

@@ -2,12 +2,12 @@
 #include <string>
 
 #include "app/diagram_files.h"
+#include "app/meshgroup_editor.h"
+#include "app/new_diagram.h"
 #include "app/quorvandel.h"
 #include "app/scene_setup.h"
-#include "diagram/diagram.h"
-#include "diagram/diagram_scene.h"
 #include "meshgroup/mesh_library.h"
-#include "meshgroup/scene_nodes.h"
+#include "files/templates.h"
 #include "platform/paths.h"
 #include "platform/window_close.h"
 
@@ -37,8 +37,10 @@ Quorvandel::Quorvandel(int argc, char** argv, DeviceChoice choice) {
   // 3. The GUI manager.
   gui = std::make_unique<GuiManager>();
 
-  // 4. The engine device and what hangs on it.
+  // 4. The engine device and what hangs on it; the diagram's scene lives in it.
   createRenderContext(choice);
+  diagramScene.rc = &rc;
+  diagramLink = sceneLinkOf(diagramScene);
 
   // 5. Let the window settle; a close request that came this early is dropped.
   catchCloseRequests(rc.device);
@@ -65,10 +67,6 @@ Quorvandel::Quorvandel(int argc, char** argv, DeviceChoice choice) {
     releaseRenderContext();
     throw "Error loading SNMP Mesh";
   }
-  // The floor under the main camera, as a new diagram shows it, so it is there behind the
-  // choice of the diagram's kind.
-  addFloorNode(rc);
-
   // 11, 12. The fixed windows.
   lastMouseX = lastMouseY = 0;
   discoveryState = 0;
@@ -78,20 +76,14 @@ Quorvandel::Quorvandel(int argc, char** argv, DeviceChoice choice) {
   // 13. Start in the user's documents.
   enterWorkingDirectory();
 
-  // 14, 15. A file named on the command line, or a new diagram and the choice of its kind.
-  // Until the kinds of diagram are built every new diagram starts empty.
-  diagramScene = std::make_unique<DiagramScene>(rc);
-  diagram = createDiagram();
-  gui->reset();
-  buildDiagramMenus(*gui);
-  buildDiagramToolbar(*gui);
-  editor = EDITOR_DIAGRAM;
-  mode = MODE_MOVE;
+  // 14, 15. A file named on the command line, or a new Network diagram behind the choice of
+  // its kind. A Network diagram that cannot load all its libraries starts empty instead of
+  // half loaded; choosing a kind then tells the user.
+  if (argc >= 2 && openFromCommandLine(argc, argv)) return;
+  if (!newDiagram(*this, kDiagramNetwork)) resetDiagram(*this);
   if (argc >= 2) {
-    if (!openFromCommandLine(argc, argv)) {
-      showMessage("ERROR", "ERROR opening file", "OK", true);
-      dialogState = DS_MESSAGE;
-    }
+    showMessage("ERROR", "ERROR opening file", "OK", true);
+    dialogState = DS_MESSAGE;
   } else {
     dialogState = DS_NEW_DIAGRAM;
     gui->setModal(&fixedWindows[FW_NEW_DIAGRAM]);
@@ -100,7 +92,8 @@ Quorvandel::Quorvandel(int argc, char** argv, DeviceChoice choice) {
 
 Quorvandel::~Quorvandel() {
   gui.reset();  // every window leaves the screen first
-  diagramScene.reset();  // its nodes belong to the engine, which goes last
+  meshEditor.reset();  // the edited group; its textures go with the driver
+  forgetDiagramNodes(diagramScene);
   diagram.reset();
   extraWindows.clear();
   releaseRenderContext();
@@ -169,8 +162,6 @@ bool Quorvandel::openFromCommandLine(int argc, char** argv) {
   const char* path = argv[1];
   if (std::strlen(path) < 5) return false;
   if (endsWith(path, ".m2d")) return openDiagramAtStartup(*this, path);
-  // Mesh groups open once the mesh-group editor exists; until then such a file is reported as
-  // not opened.
-  if (endsWith(path, ".m2m")) return false;
+  if (endsWith(path, ".m2m")) return openMeshGroupAtStart(*this, path);
   return false;
 }

@@ -5,14 +5,19 @@
 // operations next to it) reports each change through the SceneLink this makes; the nodes are
 // made and changed with the scene-node operations of meshgroup/scene_nodes.h.
 //
-// Nodes carry the ids of diagram/node_ids.h, so picking finds them. The scene keeps each
-// element's body and each connector's nodes by slot (holding a reference on them), so changes
-// never search the scene graph.
+// Name labels are nodes of their own drawn together by one batch node (diagram/label_batch.h);
+// an element without a name has none, and handles and hook markers exist only while shown.
+// Nodes carry the ids of diagram/node_ids.h, so picking finds them: bodies by the triangles of
+// their meshes, the small built-in shapes (handles, hook markers, segments, point handles) by
+// their bounding boxes, and hidden ones not at all. The scene keeps each element's body and
+// each connector's nodes by slot (holding a reference on them), so changes never search the
+// scene graph; a connector whose path keeps its shape is updated in place.
 #include <cstdint>
 #include <vector>
 
 #include <irrlicht.h>
 
+#include "diagram/label_batch.h"
 #include "diagram/records.h"
 #include "diagram/scene_link.h"
 #include "render/render_context.h"
@@ -28,12 +33,18 @@ constexpr int32_t kTextFont = FONT_LUCIDA;
 struct ConnectorNodes {
   std::vector<irr::scene::ISceneNode*> segments;
   std::vector<irr::scene::ISceneNode*> handles;  // by point index; null where none
+  int32_t shape = -1;                            // the global shape of the segments
 };
 
 struct DiagramScene {
   RenderContext* rc = nullptr;
   std::vector<irr::scene::ISceneNode*> bodies;  // by element slot; null: no nodes
+  std::vector<uint8_t> unpickable;              // by element slot: picking passes through it
   std::vector<ConnectorNodes> connectors;       // by connector slot
+  // What a selected item is drawn through (a light map that tints it); made on first use.
+  irr::video::ITexture* selectionTexture = nullptr;
+  // Draws every name label (diagram/label_batch.h); made with the first label.
+  irr::scene::CLabelBatch* labels = nullptr;
 
   DiagramScene() = default;
   explicit DiagramScene(RenderContext& r) : rc(&r) {}

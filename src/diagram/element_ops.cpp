@@ -169,7 +169,7 @@ bool setElementName(Diagram& d, const SceneLink* link, int32_t slot, const char*
   Element* e = editableElement(d, slot);
   if (!e) return false;
   copyFixed(e->name, name);
-  linkElement(link, d, *e, kElementBuilt);
+  linkElement(link, d, *e, kElementNamed);
   return true;
 }
 

@@ -34,7 +34,7 @@ bool scaleElementY(Diagram& d, const SceneLink* link, int32_t slot, float dy);
 // ---- Look and name ----
 bool setElementColour(Diagram& d, const SceneLink* link, int32_t slot, int32_t r, int32_t g,
                       int32_t b);
-// Live and editable element only; at most 127 characters are kept. Rebuilds the element.
+// Live and editable element only; at most 127 characters are kept. The label shows it.
 bool setElementName(Diagram& d, const SceneLink* link, int32_t slot, const char* name);
 // A copy of text (null: no text); offset and rotation are stored only with a text.
 bool setElementText(Diagram& d, const SceneLink* link, int32_t slot, const char* text,

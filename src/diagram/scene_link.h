@@ -30,6 +30,7 @@ enum ElementChange : uint32_t {
   kElementLabelPlaced = 1u << 5,  // name position
   kElementPickableOn = 1u << 6,   // picking finds it again
   kElementPickableOff = 1u << 7,  // picking passes through it
+  kElementNamed = 1u << 8,        // the name changed: its label is made again
 };
 
 // What changed about a connector (bits).

@@ -448,23 +448,28 @@ bool buildPartGeometry(const MeshPart& part, PartGeometry& out) {
   return buildPartGeometry(part.kind, part.params, out);
 }
 
+bool partPlacement(const MeshPart& part, float pos[3], float rot[3]) {
+  for (int k = 0; k < 3; ++k) {
+    const auto* pe = payloadAs<EditFieldData>(part.params.widget(int16_t(kParamPosX + k)));
+    const auto* re = payloadAs<EditFieldData>(part.params.widget(int16_t(kParamRotX + k)));
+    if (!pe || !re || !parseDecimalText(pe->text, pos[k]) || !parseDecimalText(re->text, rot[k]))
+      return false;
+  }
+  return true;
+}
+
 bool buildMeshGeometry(const Mesh& m, MeshGeometry& out) {
   out = MeshGeometry{};
-  if (m.partCount <= 0 || m.partCount > kMaxParts) return false;
+  if (m.partCount < 0 || m.partCount > kMaxParts) return false;
   try {
     PartGeometry& g = out.geometry;
     bool first = true;
     for (int32_t i = 0; i < m.partCount; ++i) {
       const MeshPart* part = m.parts[i].get();
       PartGeometry pg;
-      if (!part || !buildPartGeometry(*part, pg)) return false;
       float pos[3], rot[3];
-      for (int k = 0; k < 3; ++k) {
-        const auto* pe = payloadAs<EditFieldData>(part->params.widget(int16_t(kParamPosX + k)));
-        const auto* re = payloadAs<EditFieldData>(part->params.widget(int16_t(kParamRotX + k)));
-        if (!pe || !re || !parseDecimalText(pe->text, pos[k]) || !parseDecimalText(re->text, rot[k]))
-          return false;
-      }
+      // A part the values of its fields cannot build draws nothing; the others still do.
+      if (!part || !buildPartGeometry(*part, pg) || !partPlacement(*part, pos, rot)) continue;
       size_t offset = g.vertices.size();
       if (offset + pg.vertices.size() > 65536) return false;
       const double d2r = 3.14159265358979323846 / 180;
@@ -505,6 +510,7 @@ bool buildMeshGeometry(const Mesh& m, MeshGeometry& out) {
         g.vertices.push_back(v);
       }
       for (uint16_t idx : pg.indices) g.indices.push_back(uint16_t(idx + offset));
+      ++out.partsBuilt;
     }
     return true;
   } catch (const std::bad_alloc&) {

@@ -80,13 +80,20 @@ bool buildTorus(const TorusParams& p, PartGeometry& out);
 bool buildPartGeometry(int32_t kind, const GuiWindow& params, PartGeometry& out);
 bool buildPartGeometry(const MeshPart& part, PartGeometry& out);
 
+// The position (ids 10, 11, 12) and rotation in degrees (ids 13, 14, 15) of a part, read as
+// decimals. False when one does not read.
+bool partPlacement(const MeshPart& part, float pos[3], float rot[3]);
+
 // A whole mesh: every part built, rotated about X, then Y, then Z by its rotation, moved by its
 // position and merged into one buffer; bounds are the minimum and maximum position (before the
-// mesh's global size). False when a part fails, a position or rotation does not read, the mesh
-// has no parts, or the merged buffer would exceed 16-bit indices.
+// mesh's global size). A part that does not build (values its fields do not accept, a position
+// or rotation that does not read) is left out, so a mesh without parts, or without a part that
+// builds, gives an empty geometry (partsBuilt 0, bounds 0). False only when the merged buffer
+// would exceed 16-bit indices or memory runs out.
 struct MeshGeometry {
   PartGeometry geometry;
   float minX = 0, minY = 0, minZ = 0, maxX = 0, maxY = 0, maxZ = 0;
+  int32_t partsBuilt = 0;
 };
 bool buildMeshGeometry(const Mesh& m, MeshGeometry& out);
 

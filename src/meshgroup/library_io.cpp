@@ -128,9 +128,10 @@ bool restoreLibrary(RenderContext& rc, const StoredLibrary& stored, MeshLibrary&
       lib.entries.emplace_back();
       MeshEntry& e = lib.entries.back();
       copyFixed(e.name, sizeof e.name, s.name);
-      e.mesh = restoreMesh(s);
+      // An entry stored without geometry stays empty: no mesh to place, no preview.
+      e.mesh = s.buffers.empty() ? nullptr : restoreMesh(s);
       e.textureIndex = s.textureIndex;
-      e.preview = makeTexture(rc, s.preview, nextTextureName(rc).c_str());
+      e.preview = e.mesh ? makeTexture(rc, s.preview, nextTextureName(rc).c_str()) : nullptr;
       std::memcpy(e.bounds, s.bounds, sizeof e.bounds);
       std::memcpy(e.size, s.size, sizeof e.size);
       e.light = s.light;

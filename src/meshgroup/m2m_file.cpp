@@ -47,9 +47,9 @@ bool readPart(ByteReader& in, Mesh& m, int32_t number) {
   for (int32_t k = 0; k < order.textCount; ++k) {
     auto* e = widgetData<EditFieldData>(part->params, order.texts[k]);
     if (!e || !readValueText(in, e->text)) return false;
-    // Values are re-checked against the field's kind and bounds: the geometry relies on them.
-    if (!editTextValid(e->valueKind, e->text, e->low, e->high)) return false;
-    e->valid = 1;
+    // A value its field does not accept is kept as stored and marked, as the editor marks a
+    // field typed wrong; the geometry skips a part it cannot build from its values.
+    e->valid = editTextValid(e->valueKind, e->text, e->low, e->high) ? 1 : 0;
   }
   for (int32_t k = 0; k < order.switchCount; ++k) {
     auto* c = widgetData<CheckBoxData>(part->params, order.switches[k]);
@@ -134,8 +134,7 @@ bool groupWritable(const MeshGroup& g) {
     for (int32_t p = 0; p < m->partCount; ++p) {
       const MeshPart* part = m->parts[p].get();
       PartValueOrder order;
-      if (!part || !partValueOrder(part->kind, order) || !partWindowValid(part->params))
-        return false;
+      if (!part || !partValueOrder(part->kind, order)) return false;
       for (int32_t k = 0; k < order.textCount; ++k)
         if (!payloadAs<EditFieldData>(part->params.widget(order.texts[k]))) return false;
       for (int32_t k = 0; k < order.switchCount; ++k)

@@ -5,8 +5,10 @@
 //
 // A .m2m file is outside input: the reader checks every count against its capacity and
 // against what the rest of the file can hold, every text for its terminating zero, every
-// texture record for agreement of its sizes, every mesh's texture index and every part's kind
-// and parameter values, and leaves the group empty when anything is wrong.
+// texture record for agreement of its sizes, every mesh's texture index and every part's kind,
+// and leaves the group empty when anything is wrong. A part value its field does not accept
+// (out of bounds, not a number) is no damage: it is kept as stored, its field marked invalid,
+// and the geometry skips that part, as with a value typed wrong in the editor.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,9 +19,10 @@
 // Reads a whole file image into g (emptied first). False, g empty, on any fault.
 bool readMeshGroup(const uint8_t* data, size_t size, MeshGroup& g);
 
-// Builds the file image. False, out untouched, when the group holds something its own reader
-// would refuse: a part value not valid for its field, a texture whose sizes disagree, or a
-// mesh texture index that names no texture.
+// Builds the file image; part values are written as their fields hold them, valid or not.
+// False, out untouched, when the group holds something its own reader would refuse: a part
+// without its value fields, a texture whose sizes disagree, or a mesh texture index that names
+// no texture.
 bool writeMeshGroup(const MeshGroup& g, std::vector<uint8_t>& out);
 
 // Loads a file; on success remembers path as the group's file path.

@@ -19,15 +19,6 @@ namespace {
 constexpr float kPreviewDepth = -50;
 const video::SColor kPreviewBackground(0, 128, 128, 128);
 
-scene::SMesh* makeEngineMesh(const PartGeometry& g) {
-  scene::SMeshBuffer* buffer = makeEngineBuffer(g.vertices, g.indices);
-  auto* mesh = new scene::SMesh();
-  mesh->addMeshBuffer(buffer);
-  buffer->drop();
-  mesh->recalculateBoundingBox();
-  return mesh;
-}
-
 // The largest sized extent and the sized centre of an entry's bounds.
 void previewFrame(const float b[6], const float sz[3], float& s, core::vector3df& c) {
   s = std::max({sz[0] * (b[3] - b[0]), sz[1] * (b[4] - b[1]), sz[2] * (b[5] - b[2])});
@@ -76,25 +67,41 @@ video::ITexture* renderPreview(RenderContext& rc, scene::SMesh* mesh, video::ITe
   return target;
 }
 
-bool addEntry(RenderContext& rc, MeshLibrary& lib, const Mesh& m) {
-  if (m.textureIndex < 0 || m.textureIndex >= int32_t(lib.textures.size())) return false;
-  MeshGeometry geo;
-  if (!buildMeshGeometry(m, geo)) return false;
-  lib.entries.emplace_back();
-  MeshEntry& e = lib.entries.back();
+// Everything of an entry but its geometry and preview.
+void describeEntry(MeshEntry& e, const Mesh& m) {
   copyFixed(e.name, sizeof e.name, m.name);
-  e.mesh = makeEngineMesh(geo.geometry);
-  e.textureIndex = m.textureIndex;
-  const float b[6] = {geo.minX, geo.minY, geo.minZ, geo.maxX, geo.maxY, geo.maxZ};
-  std::copy(b, b + 6, e.bounds);
   e.size[0] = m.sizeX;
   e.size[1] = m.sizeY;
   e.size[2] = m.sizeZ;
   e.light = m.light;
-  e.preview = renderPreview(rc, e.mesh, lib.textures[size_t(e.textureIndex)], e.bounds, e.size);
   e.hookCount = std::clamp(m.hookCount, 0, kMaxHooks);
   std::copy(m.hooks, m.hooks + e.hookCount, e.hooks);
   applyMeshTypeDefaults(m.meshType, e.defaultData, e.defaultRemote);
+}
+
+bool addEntry(RenderContext& rc, MeshLibrary& lib, const Mesh& m) {
+  MeshGeometry geo;
+  if (!buildMeshGeometry(m, geo)) return false;
+  const bool hasTexture = m.textureIndex >= 0 && m.textureIndex < int32_t(lib.textures.size());
+  if (geo.geometry.vertices.empty()) {
+    // A mesh that draws nothing (no parts yet, or none that builds) is a normal state of a
+    // group being edited: it keeps its place as an empty entry, not placeable and without a
+    // preview, and the rest of the library loads. Its texture index still names a texture.
+    lib.entries.emplace_back();
+    MeshEntry& e = lib.entries.back();
+    describeEntry(e, m);
+    e.textureIndex = hasTexture ? m.textureIndex : 0;
+    return true;
+  }
+  if (!hasTexture) return false;
+  lib.entries.emplace_back();
+  MeshEntry& e = lib.entries.back();
+  describeEntry(e, m);
+  e.mesh = makeEngineMesh(geo.geometry);
+  e.textureIndex = m.textureIndex;
+  const float b[6] = {geo.minX, geo.minY, geo.minZ, geo.maxX, geo.maxY, geo.maxZ};
+  std::copy(b, b + 6, e.bounds);
+  e.preview = renderPreview(rc, e.mesh, lib.textures[size_t(e.textureIndex)], e.bounds, e.size);
   return true;
 }
 
@@ -130,6 +137,15 @@ scene::SMeshBuffer* makeEngineBuffer(const std::vector<Vertex>& vertices,
   for (uint16_t i : indices) buffer->Indices.push_back(i);
   buffer->recalculateBoundingBox();
   return buffer;
+}
+
+scene::SMesh* makeEngineMesh(const PartGeometry& g) {
+  scene::SMeshBuffer* buffer = makeEngineBuffer(g.vertices, g.indices);
+  auto* mesh = new scene::SMesh();
+  mesh->addMeshBuffer(buffer);
+  buffer->drop();
+  mesh->recalculateBoundingBox();
+  return mesh;
 }
 
 std::string nextTextureName(RenderContext& rc) {

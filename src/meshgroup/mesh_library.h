@@ -25,9 +25,11 @@ constexpr int kPreviewSize = 64;
 // The name pattern of every texture the program makes from pixels or as a render target.
 constexpr const char* kGeneratedTextureName = "_kjashdajkrr%i";
 
+// An entry whose mesh draws nothing (a mesh without parts, or none that builds) has no engine
+// mesh and no preview: it cannot be placed, and thumbnails leave its cell empty.
 struct MeshEntry {
   char name[kMeshNameSize] = {};
-  irr::scene::SMesh* mesh = nullptr;  // one reference, dropped with the library
+  irr::scene::SMesh* mesh = nullptr;  // one reference, dropped with the library; null: empty
   int32_t textureIndex = 0;           // into the library's textures
   irr::video::ITexture* preview = nullptr;  // null where the driver has no render targets
   float bounds[6] = {};  // minimum X, Y, Z, maximum X, Y, Z of the merged geometry, unsized
@@ -62,9 +64,13 @@ irr::video::ITexture* makeTexture(RenderContext& rc, const TextureRecord& t, con
 // reference).
 irr::scene::SMeshBuffer* makeEngineBuffer(const std::vector<Vertex>& vertices,
                                           const std::vector<uint16_t>& indices);
+// An engine mesh of one such buffer, its bounding box computed (the caller owns one reference).
+irr::scene::SMesh* makeEngineMesh(const PartGeometry& geometry);
 
-// Fills lib (expected empty) from the mesh group file at path. On failure the entries made so
-// far stay in lib; the caller destroys it.
+// Fills lib (expected empty) from the mesh group file at path. The group needs a texture and a
+// mesh; a mesh that draws something needs a texture of its own, and a mesh that draws nothing
+// becomes an empty entry. On failure the entries made so far stay in lib; the caller destroys
+// it.
 bool buildLibrary(RenderContext& rc, MeshLibrary& lib, const std::string& path);
 // The same from a group already in memory.
 bool buildLibraryFromGroup(RenderContext& rc, MeshLibrary& lib, const MeshGroup& group);
@@ -107,6 +113,11 @@ inline const MeshEntry* findEntry(const RenderContext& rc, int32_t entry, int32_
 }
 inline const MeshEntry* findGlobalEntry(const RenderContext& rc, int32_t entry) {
   return entryOf(rc.globalLibrary, entry);
+}
+// Whether an entry exists and has geometry to place.
+inline bool entryPlaceable(const RenderContext& rc, int32_t entry, int32_t library) {
+  const MeshEntry* e = findEntry(rc, entry, library);
+  return e && e->mesh;
 }
 inline int32_t entryCount(const RenderContext& rc, int32_t library) {
   const MeshLibrary* lib = libraryAt(rc, library);

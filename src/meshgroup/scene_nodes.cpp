@@ -26,7 +26,8 @@ scene::ISceneNode* parentOrRoot(RenderContext& rc, int32_t id) {
 // The settings every mesh node of the editors gets.
 scene::IMeshSceneNode* meshNode(RenderContext& rc, scene::IMesh* mesh, scene::ISceneNode* parent,
                                 int32_t id, const vector3df& pos, const vector3df& rot,
-                                const vector3df& scale, video::ITexture* tex, uint8_t light) {
+                                const vector3df& scale, video::ITexture* tex, uint8_t light,
+                                NodePicking picking = PICK_MESH) {
   if (!rc.smgr || !mesh) return nullptr;
   scene::IMeshSceneNode* node = rc.smgr->addMeshSceneNode(mesh, parent, id, pos, rot, scale);
   if (!node) return nullptr;
@@ -38,7 +39,7 @@ scene::IMeshSceneNode* meshNode(RenderContext& rc, scene::IMesh* mesh, scene::IS
     m.Shininess = 0;
     if (light == 0) m.Lighting = false;
   }
-  setNodeSelector(rc, node, mesh);
+  if (picking == PICK_MESH) setNodeSelector(rc, node, mesh);
   return node;
 }
 
@@ -65,21 +66,21 @@ scene::ISceneNode* placementNode(RenderContext& rc, const MeshEntry& e, video::I
 
 scene::IMeshSceneNode* makeLibraryNode(RenderContext& rc, int32_t entry, int32_t library,
                                        int32_t nodeId, const vector3df& pos, const vector3df& rot,
-                                       const vector3df& scale) {
+                                       const vector3df& scale, NodePicking picking) {
   const MeshEntry* e = findEntry(rc, entry, library);
   if (!e) return nullptr;
   return meshNode(rc, e->mesh, nullptr, nodeId, pos, rot, scale, entryTexture(rc, entry, library),
-                  e->light);
+                  e->light, picking);
 }
 
 scene::IMeshSceneNode* makeGlobalNode(RenderContext& rc, int32_t entry, scene::ISceneNode* parent,
                                       int32_t nodeId, const vector3df& pos, const vector3df& rot,
-                                      const vector3df& scale) {
+                                      const vector3df& scale, NodePicking picking) {
   const MeshEntry* e = findGlobalEntry(rc, entry);
   if (!e || !rc.smgr) return nullptr;
   video::ITexture* tex = globalEntryTexture(rc, entry);
   return meshNode(rc, e->mesh, parent ? parent : rc.smgr->getRootSceneNode(), nodeId, pos, rot,
-                  scale, tex, e->light);
+                  scale, tex, e->light, picking);
 }
 
 bool addLibraryNode(RenderContext& rc, int32_t entry, int32_t library, int32_t nodeId,
@@ -195,7 +196,7 @@ bool setPickable(RenderContext& rc, int32_t nodeId, bool on, int32_t entry, int3
     return true;
   }
   const MeshEntry* e = findEntry(rc, entry, library);
-  if (!e) return false;
+  if (!e || !e->mesh) return false;
   setNodeSelector(rc, node, e->mesh);
   return true;
 }

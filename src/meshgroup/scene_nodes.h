@@ -72,17 +72,23 @@ void movePlacementNode(RenderContext& rc, const vector3df& pos, const vector3df&
                        const vector3df& scale);
 void removePlacementNode(RenderContext& rc);
 
+// How picking finds a node: by the triangles of its mesh, or not at all (the caller gives it a
+// selector of its own).
+enum NodePicking : int { PICK_MESH = 0, PICK_NONE = 1 };
+
 // ---- The same operations on nodes in hand ----
 // For callers that keep their nodes (the diagram's thousands of them): no search of the scene
 // by id. The parent is given as a node (null: the root); the results are the new nodes, null
 // when the entry does not exist or the engine made none. The nodes belong to the scene graph.
 irr::scene::IMeshSceneNode* makeLibraryNode(RenderContext& rc, int32_t entry, int32_t library,
                                             int32_t nodeId, const vector3df& pos,
-                                            const vector3df& rot, const vector3df& scale);
+                                            const vector3df& rot, const vector3df& scale,
+                                            NodePicking picking = PICK_MESH);
 irr::scene::IMeshSceneNode* makeGlobalNode(RenderContext& rc, int32_t entry,
                                            irr::scene::ISceneNode* parent, int32_t nodeId,
                                            const vector3df& pos, const vector3df& rot,
-                                           const vector3df& scale);
+                                           const vector3df& scale,
+                                           NodePicking picking = PICK_MESH);
 irr::scene::ISceneNode* makeLabel(RenderContext& rc, int32_t font, const char* text,
                                   irr::scene::ISceneNode* parent, const vector3df& pos,
                                   int32_t nodeId);

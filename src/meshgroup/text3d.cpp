@@ -13,6 +13,17 @@ core::dimension2d<f32> nonZero(const core::dimension2d<f32>& s) {
 
 }  // namespace
 
+video::SMaterial textMaterial() {
+  video::SMaterial m;
+  m.MaterialType = video::EMT_TRANSPARENT_ALPHA_CHANNEL;
+  m.MaterialTypeParam = 1.f / 255.f;
+  m.Lighting = false;
+  m.ZWriteEnable = false;
+  m.BackfaceCulling = false;
+  m.ZBuffer = video::ECFN_LESSEQUAL;
+  return m;
+}
+
 C3DText::C3DText(ISceneNode* parent, ISceneManager* mgr, s32 id, gui::IGUIFont* f,
                  const wchar_t* initial, const core::vector3df& position,
                  const core::dimension2d<f32>& cell, video::SColor top, video::SColor bottom)
@@ -20,12 +31,7 @@ C3DText::C3DText(ISceneNode* parent, ISceneManager* mgr, s32 id, gui::IGUIFont* 
       box(-1, -1, -1, 1, 1, 1),
       topColor(top),
       bottomColor(bottom) {
-  material.MaterialType = video::EMT_TRANSPARENT_ALPHA_CHANNEL;
-  material.MaterialTypeParam = 1.f / 255.f;
-  material.Lighting = false;
-  material.ZWriteEnable = false;
-  material.BackfaceCulling = false;
-  material.ZBuffer = video::ECFN_LESSEQUAL;
+  material = textMaterial();
 
   if (f && f->getType() == gui::EGFT_BITMAP) {
     font = static_cast<gui::IGUIFontBitmap*>(f);

@@ -12,6 +12,10 @@
 namespace irr {
 namespace scene {
 
+// The material of text glyphs in the scene: the font's alpha channel, unlit, drawn on top of
+// what is behind without writing depth, from both sides.
+video::SMaterial textMaterial();
+
 struct SSymbolInfo {
   u32 bufNo = 0;      // mesh buffer = font texture of the glyph
   f32 width = 0;      // glyph rectangle width in texels

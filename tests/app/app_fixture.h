@@ -52,13 +52,14 @@ struct AppDriver {
   PrivateHome home;
   std::unique_ptr<Quorvandel> app;
 
-  // dismissNewDiagram: close the start-up "New Diagram" window with its close box.
+  // dismissNewDiagram: choose an "Empty" diagram in the start-up "New Diagram" window (the
+  // window otherwise stays, over the Network diagram made behind it).
   explicit AppDriver(bool dismissNewDiagram = true,
                      irr::video::E_DRIVER_TYPE driver = irr::video::EDT_NULL) {
     char name[] = "quorvandel";
     char* argv[] = {name, nullptr};
     app = std::make_unique<Quorvandel>(1, argv, DeviceChoice{driver});
-    if (dismissNewDiagram) click(792, 147);
+    if (dismissNewDiagram) click(700, 285);
   }
   bool send(const irr::SEvent& e) { return app->OnEvent(e); }
   bool press(int x, int y) { return send(mouseEvent(irr::EMIE_LMOUSE_PRESSED_DOWN, x, y)); }

@@ -5,11 +5,16 @@
 
 #include "app/dialog_driver.h"
 #include "common/byte_io.h"
+#include "common/fixed_text.h"
 #include "diagram/diagram.h"
 #include "diagram/diagram_scene.h"
 #include "diagram/element_ops.h"
+#include "diagram/node_ids.h"
+#include "diagram/selection.h"
 #include "files/diagram_file.h"
 #include "files/sample_diagram.h"
+#include "meshgroup/engine_env.h"
+#include "meshgroup/m2m_file.h"
 #include "meshgroup/mesh_library.h"
 
 namespace {
@@ -49,6 +54,13 @@ struct FilesDriver : DialogDriver {
   int messageIcon() { return widgetData<ImageData>(fixed(FW_MESSAGE), 5)->index; }
 };
 
+bool messageSays(Quorvandel& app, const char* text) {
+  for (GuiWidget& w : app.fixedWindows[FW_MESSAGE].widgets)
+    if (auto* l = payloadAs<LabelData>(&w))
+      if (std::string(l->text) == text) return true;
+  return false;
+}
+
 std::unique_ptr<Quorvandel> startWith(const std::string& path) {
   std::string arg = path;
   char name[] = "quorvandel";
@@ -72,10 +84,10 @@ TEST(DiagramFiles, ADiagramNamedOnTheCommandLineOpensWithItsNodes) {
     EXPECT_EQ(liveElements(*app->diagram), 6);
     ASSERT_EQ(app->rc.libraries.size(), 2u);
     EXPECT_STREQ(app->rc.libraries[1]->name, "Racks");
-    EXPECT_NE(elementBody(*app->diagramScene, s.router), nullptr);
+    EXPECT_NE(elementBody(app->diagramScene, s.router), nullptr);
     EXPECT_NE(app->rc.smgr->getSceneNodeFromId(kElementIdBase + s.rackB), nullptr);
   }
-  // Cut short: the error box, and an empty diagram without libraries.
+  // Cut short: the error box over a new Network diagram.
   std::vector<uint8_t> bytes;
   ASSERT_TRUE(readWholeFile(path, bytes));
   bytes.resize(bytes.size() / 2);
@@ -84,8 +96,10 @@ TEST(DiagramFiles, ADiagramNamedOnTheCommandLineOpensWithItsNodes) {
   EXPECT_EQ(app->dialogState, DS_MESSAGE);
   ASSERT_EQ(app->gui->modal, &app->fixedWindows[FW_MESSAGE]);
   EXPECT_STREQ(app->gui->modal->title, "ERROR");
+  EXPECT_TRUE(messageSays(*app, "ERROR opening file"));
   EXPECT_EQ(liveElements(*app->diagram), 0);
-  EXPECT_TRUE(app->rc.libraries.empty());
+  EXPECT_TRUE(app->diagram->fileName.empty());
+  EXPECT_EQ(app->rc.libraries.size(), 5u) << "the Network diagram's libraries";
   EXPECT_EQ(app->rc.smgr->getSceneNodeFromId(kElementIdBase + s.rackB), nullptr);
 }
 
@@ -116,8 +130,7 @@ TEST(DiagramFiles, SaveAsWritesIntoTheChosenFolderAndSaveWritesAtOnce) {
   EXPECT_EQ(saved.libraries.size(), 2u);
 
   // "Save" writes under the file name at once, no dialog.
-  SceneLink link = sceneLinkOf(*d.app->diagramScene);
-  ASSERT_TRUE(setElementName(d.diagram(), &link, d.slots.rackA, "Renamed"));
+  ASSERT_TRUE(setElementName(d.diagram(), &d.app->diagramLink, d.slots.rackA, "Renamed"));
   d.menu(0, 5);
   EXPECT_EQ(d.app->dialogState, DS_NONE);
   EXPECT_EQ(d.gui().modal, nullptr);
@@ -137,7 +150,9 @@ TEST(DiagramFiles, SaveAsWritesIntoTheChosenFolderAndSaveWritesAtOnce) {
   EXPECT_EQ(d.app->dialogState, DS_NONE);
 
   // A new diagram has no name yet: "Save" asks as "Save As..." does.
-  d.app->diagram = createDiagram();
+  d.menu(0, 0);
+  d.click(700, 285);  // "Empty" > "CREATE"
+  ASSERT_TRUE(d.diagram().fileName.empty());
   d.menu(0, 5);
   EXPECT_EQ(d.app->dialogState, DS_SAVE_DIAGRAM);
   EXPECT_EQ(d.gui().modal, &d.fixed(FW_SAVE_FILE));
@@ -161,7 +176,7 @@ TEST(DiagramFiles, AFileThatDoesNotOpenLeavesAnEmptyDiagramAndSaysSo) {
   EXPECT_TRUE(d.diagram().fileName.empty());
   EXPECT_STREQ(d.diagram().statusText, "FILE VERSION MISMATCH");
   EXPECT_TRUE(d.app->rc.libraries.empty());
-  EXPECT_EQ(elementBody(*d.app->diagramScene, d.slots.router), nullptr);
+  EXPECT_EQ(elementBody(d.app->diagramScene, d.slots.router), nullptr);
   EXPECT_EQ(d.app->rc.smgr->getSceneNodeFromId(kElementIdBase + d.slots.router), nullptr);
 }
 
@@ -206,6 +221,60 @@ TEST(DiagramFiles, CustomLibrariesComeFromMeshGroupFiles) {
   EXPECT_EQ(saved.libraries[0].entries.size(), d.app->rc.libraries[0]->entries.size());
 }
 
+// A group as the mesh-group editor saves it while work is under way: a cube, a mesh without
+// parts, a cylinder. In a library the middle entry cannot be placed.
+void saveGroupWithAnEmptyMesh(const std::string& path) {
+  MeshGroup g;
+  copyFixed(g.name, sizeof g.name, "Unfinished");
+  addTexture(g, solidRecord(2, 2, 200, 100, 0), "orange");
+  meshWithPart(g, PK_CUBE, 0);
+  addMesh(g);
+  meshWithPart(g, PK_CYLINDER, 0);
+  ASSERT_TRUE(saveMeshGroup(g, path));
+}
+
+TEST(DiagramFiles, ACustomLibraryWithAnEmptyMeshIsListedSavedAndOpenedAgain) {
+  FilesDriver d;
+  saveGroupWithAnEmptyMesh((d.docs / "unfinished.m2m").string());
+  d.menu(2, 0);
+  d.click(600, 360);  // "Custom" > "ADD"
+  d.doubleClickItem(d.indexOf("unfinished.m2m"));
+  ASSERT_EQ(d.app->dialogState, DS_NONE);
+  ASSERT_EQ(d.app->rc.libraries.size(), 1u);
+  const std::vector<bool> placeable = {true, false, true};
+  auto placeableNow = [&d] {
+    std::vector<bool> v;
+    for (int32_t i = 0; i < entryCount(d.app->rc, 0); ++i)
+      v.push_back(entryPlaceable(d.app->rc, i, 0));
+    return v;
+  };
+  EXPECT_EQ(placeableNow(), placeable);
+  // The mesh panel lists it: key 1 opens its thumbnails.
+  d.key(0x31, L'1');
+  EXPECT_EQ(d.gui().openLibrary, 0);
+  // An element of the first mesh, saved with the library.
+  ASSERT_EQ(addElement(d.diagram(), &d.app->diagramLink, {}, {}, {-1, -1, -1}, kCarrierColour,
+                       makeMeshRef(0, 2)),
+            0);
+  d.menu(0, 6);
+  d.retype(13, "unfinished");
+  d.saveButton();
+  const std::string path = (d.docs / "unfinished.m2d").string();
+  std::vector<uint8_t> first;
+  ASSERT_TRUE(readWholeFile(path, first));
+
+  d.open("unfinished.m2d");
+  ASSERT_EQ(d.app->dialogState, DS_NONE) << d.messageTitle();
+  ASSERT_EQ(d.app->rc.libraries.size(), 1u);
+  EXPECT_STREQ(d.app->rc.libraries[0]->name, "Unfinished");
+  EXPECT_EQ(placeableNow(), placeable);
+  EXPECT_NE(elementBody(d.app->diagramScene, 0), nullptr);
+  d.menu(0, 5);  // "Save": the same bytes again
+  std::vector<uint8_t> again;
+  ASSERT_TRUE(readWholeFile(path, again));
+  EXPECT_EQ(again, first);
+}
+
 TEST(DiagramFiles, ANewDiagramReplacesAnOpenedOne) {
   FilesDriver d;
   d.put("plan.m2d", d.sample);
@@ -217,6 +286,40 @@ TEST(DiagramFiles, ANewDiagramReplacesAnOpenedOne) {
   EXPECT_EQ(d.app->dialogState, DS_NONE);
   EXPECT_EQ(liveElements(d.diagram()), 0);
   EXPECT_TRUE(d.diagram().fileName.empty());
-  EXPECT_TRUE(d.app->rc.libraries.empty());
-  EXPECT_EQ(elementBody(*d.app->diagramScene, d.slots.router), nullptr);
+  EXPECT_EQ(d.app->rc.libraries.size(), 5u) << "the Network diagram's, none of the file's";
+  EXPECT_EQ(elementBody(d.app->diagramScene, d.slots.router), nullptr);
+}
+
+TEST(DiagramFiles, OpeningLetsGoOfEverythingTheOldDiagramHad) {
+  FilesDriver d;
+  d.put("plan.m2d", d.sample);
+  d.open("plan.m2d");
+  ASSERT_EQ(liveElements(d.diagram()), 6);
+  // A selected element, a window of its own, discovery results, then the mesh-group editor
+  // ("File" > "New Mesh Group"), from whose menu the next diagram is opened.
+  ASSERT_TRUE(select(d.diagram(), d.app->selection, &d.app->diagramLink,
+                     elementNodeId(d.slots.router, 0)));
+  ASSERT_GE(d.app->createExtraWindow(0x07000000 + d.slots.router, "Properties of router", 500,
+                                     300), 0);
+  GuiWindow* bound = d.app->extraWindow(0x07000000 + d.slots.router);
+  ASSERT_NE(bound, nullptr);
+  d.gui().openWindow(bound);
+  d.app->discoveryState = 2;
+  d.menu(0, 3);  // "New Mesh Group"
+  ASSERT_EQ(d.app->editor, EDITOR_MESHGROUP);
+  ASSERT_NE(d.app->meshEditor, nullptr);
+
+  d.open("plan.m2d");
+  EXPECT_EQ(d.app->dialogState, DS_NONE);
+  EXPECT_EQ(d.app->editor, EDITOR_DIAGRAM);
+  EXPECT_EQ(d.app->mode, MODE_MOVE);
+  EXPECT_EQ(d.app->meshEditor, nullptr) << "the edited group is closed";
+  EXPECT_EQ(d.app->selection.selectedCount, 0);
+  EXPECT_EQ(d.app->selection.moveCount, 0);
+  EXPECT_FALSE(d.gui().isOnStack(bound)) << "windows of the old elements are closed";
+  EXPECT_EQ(d.app->discoveryState, 0) << "the discovery results are dropped";
+  EXPECT_EQ(d.diagram().elements[size_t(d.slots.router)]->selected, 0);
+  EXPECT_NE(elementBody(d.app->diagramScene, d.slots.router), nullptr);
+  EXPECT_NE(d.app->rc.smgr->getSceneNodeFromId(100), nullptr) << "the floor";
+  EXPECT_EQ(d.app->rc.libraries.size(), 2u);
 }

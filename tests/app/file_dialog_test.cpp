@@ -77,7 +77,8 @@ TEST(FileDialog, LoadEntersDirectoriesAndHandsAChosenFileToItsState) {
   EXPECT_EQ(d.app->dialogState, DS_MESSAGE);
   EXPECT_EQ(d.gui().modal, &d.fixed(FW_MESSAGE));
   EXPECT_TRUE(d.messageSays("There was an error reading the selected file."));
-  // Each loading state lands in its own hook, which says why nothing was loaded.
+  // Each loading state lands in its own hook, each of which says it could not use the file (a
+  // texture, a mesh group, a custom library) or that it cannot load such files yet.
   for (int state : {DS_LOAD_TEXTURE, DS_OPEN_MESHGROUP, DS_IMPORT_XML, DS_ADD_CUSTOM_LIBRARY}) {
     d.openLoad("", state);
     d.doubleClickItem(d.indexOf("net.m2d"));

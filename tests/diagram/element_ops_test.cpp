@@ -131,7 +131,7 @@ TEST_F(Ops, NamesTextsAndVisibility) {
   scene.events.clear();
   ASSERT_TRUE(setElementName(d, &link, a, longName.c_str()));
   EXPECT_EQ(std::strlen(el(a).name), 127u);
-  EXPECT_EQ(scene.count(el(a).id, kElementBuilt), 1);
+  EXPECT_EQ(scene.count(el(a).id, kElementNamed), 1);
 
   ASSERT_TRUE(setElementText(d, &link, a, "Rack 4\nrow B", {1, 2, 3}, {0, 90, 0}));
   EXPECT_EQ(el(a).hasText, 1);

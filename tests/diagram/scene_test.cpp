@@ -5,15 +5,18 @@
 
 #include <cmath>
 
+#include "app/scene_setup.h"
 #include "diagram/bindings.h"
 #include "diagram/connector_ops.h"
 #include "diagram/diagram.h"
 #include "diagram/diagram_scene.h"
 #include "diagram/element_ops.h"
+#include "diagram/node_selectors.h"
 #include "diagram/node_ids.h"
 #include "diagram/selection.h"
 #include "meshgroup/engine_env.h"
 #include "meshgroup/mesh_library.h"
+#include "meshgroup/scene_nodes.h"
 
 using irr::core::vector3df;
 using irr::scene::ISceneNode;
@@ -67,6 +70,15 @@ struct SceneFixture : ::testing::Test {
     n->getAbsoluteTransformation().transformVect(local);
     return local;
   }
+  // Where the two ends (lowest and highest y of its mesh) of a segment node land.
+  vector3df segmentEnd(ISceneNode* n, bool top) {
+    const auto& box = static_cast<irr::scene::IMeshSceneNode*>(n)->getMesh()->getBoundingBox();
+    return world(n, {0, top ? box.MaxEdge.Y : box.MinEdge.Y, 0});
+  }
+  vector3df shapeSize(int32_t shape) {
+    const MeshEntry* e = findGlobalEntry(rc, shape);
+    return {e->size[0], e->size[1], e->size[2]};
+  }
   bool highlighted(ISceneNode* n) {
     return n->getMaterialCount() > 0 && n->getMaterial(0).MaterialType == irr::video::EMT_LIGHTMAP;
   }
@@ -87,73 +99,89 @@ TEST_F(SceneFixture, EveryPartOfAnElementHasItsNodeId) {
   EXPECT_TRUE(near(body->getPosition(), {2, 0, 3}));
   EXPECT_TRUE(near(body->getScale(), {1, 2, 1}));
   EXPECT_NE(body->getTriangleSelector(), nullptr);
+  // Unnamed, unselected, hooks hidden: the body alone (nothing else would show).
+  EXPECT_EQ(body->getChildren().size(), 0u);
 
   struct Part {
     const char* what;
     int32_t id;
-    bool visible;
-  } parts[] = {
-      {"scale handle", el.id | 0x10000, false},
-      {"height handle", el.id | 0x20000, false},
-      {"rotate handle", el.id | 0x30000, false},
-      {"name label", el.id | 0x40000, true},
-      {"hook 0", (0x40 << 16) | el.id, false},
-      {"hook 1", (0x41 << 16) | el.id, false},
+  } const handles[] = {{"scale handle", el.id | 0x10000},
+                       {"height handle", el.id | 0x20000},
+                       {"rotate handle", el.id | 0x30000}},
+          hooks[] = {{"hook 0", (0x40 << 16) | el.id}, {"hook 1", (0x41 << 16) | el.id}};
+  auto expectChildren = [&](const Part* parts, size_t n, bool there) {
+    for (size_t i = 0; i < n; ++i) {
+      ISceneNode* c = node(parts[i].id);
+      EXPECT_EQ(count(parts[i].id), there ? 1 : 0) << parts[i].what;
+      if (!there || !c) continue;
+      EXPECT_EQ(c->getParent(), body) << parts[i].what;
+      EXPECT_TRUE(c->isVisible()) << parts[i].what;
+      EXPECT_NE(c->getTriangleSelector(), nullptr) << parts[i].what;
+    }
   };
-  for (const Part& p : parts) {
-    ISceneNode* n = node(p.id);
-    ASSERT_NE(n, nullptr) << p.what;
-    EXPECT_EQ(n->getParent(), body) << p.what;
-    EXPECT_EQ(n->isVisible(), p.visible) << p.what;
-    EXPECT_EQ(count(p.id), 1) << p.what;
-  }
-  EXPECT_EQ(node(el.id | 0x50000), nullptr);  // no 3D text yet
-  EXPECT_EQ(node(((0x40 + el.hookCount) << 16) | el.id), nullptr);
 
-  // Selected: highlighted, handles shown; hooks shown on request; a 3D text when given.
+  // A name gives the label; selected: highlighted, handles shown; hooks on request.
+  ASSERT_TRUE(setElementName(d, &link, a, "spine"));
+  ASSERT_NE(node(el.id | 0x40000), nullptr);
+  EXPECT_EQ(node(el.id | 0x40000)->getParent(), body);
+  auto* label = static_cast<irr::scene::CNameLabel*>(node(el.id | 0x40000));
+  EXPECT_TRUE(label->getText() == L"spine");
+  EXPECT_FLOAT_EQ(label->getSize().Width, 0.5f);  // 0.1 per character
+  EXPECT_EQ(label->getSize().Height, 0.2f);
+  EXPECT_EQ(node(el.id), body);  // a new name makes the label again, not the element
   Selection sel;
   ASSERT_TRUE(select(d, sel, &link, el.id));
   EXPECT_TRUE(highlighted(body));
-  EXPECT_TRUE(node(el.id | 0x10000)->isVisible());
+  expectChildren(handles, 3, true);
   ASSERT_TRUE(toggleHooks(d, &link, a));
-  EXPECT_TRUE(node((0x40 << 16) | el.id)->isVisible());
+  expectChildren(hooks, 2, true);
+  EXPECT_EQ(node(((0x40 + el.hookCount) << 16) | el.id), nullptr);
   ASSERT_TRUE(setElementText(d, &link, a, "Floor 2", {0, 1, 0}, {0, 0, 0}));
   body = node(el.id);  // rebuilt
   ASSERT_NE(node(el.id | 0x50000), nullptr);
   EXPECT_EQ(node(el.id | 0x50000)->getParent(), body);
   EXPECT_TRUE(highlighted(body));  // a rebuild keeps what shows
-  EXPECT_TRUE(node((0x40 << 16) | el.id)->isVisible());
-  clearSelection(d, sel, &link);
-  EXPECT_FALSE(highlighted(body));
-  EXPECT_FALSE(node(el.id | 0x30000)->isVisible());
+  expectChildren(handles, 3, true);
+  expectChildren(hooks, 2, true);
+  EXPECT_EQ(count(el.id | 0x40000), 1);
 
-  // Another layer: nothing of it is editable, so neither handles nor hooks show.
-  ASSERT_TRUE(setElementLayer(d, &link, a, 2));
-  EXPECT_FALSE(node((0x40 << 16) | el.id)->isVisible());
-
-  // Picking off and on again.
+  // Picking off (while the element is dragged): nothing of it is picked, even what shows.
   ASSERT_TRUE(setPickable(d, &link, a, false));
   EXPECT_EQ(body->getTriangleSelector(), nullptr);
   EXPECT_EQ(node(el.id | 0x10000)->getTriangleSelector(), nullptr);
+  EXPECT_EQ(node((0x41 << 16) | el.id)->getTriangleSelector(), nullptr);
   ASSERT_TRUE(setPickable(d, &link, a, true));
   EXPECT_NE(body->getTriangleSelector(), nullptr);
-  EXPECT_NE(node((0x41 << 16) | el.id)->getTriangleSelector(), nullptr);
+  expectChildren(handles, 3, true);
+
+  // Deselected: no handles; another layer: not editable, so no hooks either.
+  clearSelection(d, sel, &link);
+  EXPECT_FALSE(highlighted(body));
+  expectChildren(handles, 3, false);
+  expectChildren(hooks, 2, true);
+  ASSERT_TRUE(setElementLayer(d, &link, a, 2));
+  expectChildren(hooks, 2, false);
 
   // Deleting removes the body with all its children.
   deleteElement(d, a, &link);
-  for (const Part& p : parts) EXPECT_EQ(count(p.id), 0) << p.what;
   EXPECT_EQ(count(el.id), 0);
+  EXPECT_EQ(count(el.id | 0x40000), 0);
+  EXPECT_EQ(count(el.id | 0x50000), 0);
   EXPECT_EQ(elementBody(scene, a), nullptr);
 }
 
 TEST_F(SceneFixture, HandleAndLabelGapsAreDividedByTheScale) {
   const int32_t a = add({1, 0, 1}, {0.5f, 2, 4});
   const Element& el = *d.elements[size_t(a)];
+  Selection sel;
+  ASSERT_TRUE(select(d, sel, &link, el.id));
+  ASSERT_TRUE(setElementName(d, &link, a, "gap"));
   ISceneNode* body = node(el.id);
   ISceneNode* scaleHandle = node(el.id | 0x10000);
   ISceneNode* label = node(el.id | 0x40000);
   ASSERT_NE(scaleHandle, nullptr);
-  EXPECT_TRUE(near(scaleHandle->getScale(), {2, 0.5f, 0.25f}));
+  // The handle keeps its own world size: the element's inverse scale times the shape's size.
+  EXPECT_TRUE(near(scaleHandle->getScale(), vector3df(2, 0.5f, 0.25f) * shapeSize(2)));
   // 0.1 world units beyond the right side and in front, whatever the scale.
   const vector3df h = world(scaleHandle, {0, 0, 0});
   EXPECT_NEAR(h.X, 1 + el.boundsMax.x * 0.5f + 0.1f, 1e-4);
@@ -165,7 +193,7 @@ TEST_F(SceneFixture, HandleAndLabelGapsAreDividedByTheScale) {
   // A new scale moves and rescales the children with it.
   ASSERT_TRUE(setElementScale(d, &link, a, {1, 1, 1}));
   EXPECT_TRUE(near(body->getScale(), {1, 1, 1}));
-  EXPECT_TRUE(near(scaleHandle->getScale(), {1, 1, 1}));
+  EXPECT_TRUE(near(scaleHandle->getScale(), shapeSize(2)));
   EXPECT_NEAR(world(scaleHandle, {0, 0, 0}).X, 1 + el.boundsMax.x + 0.1f, 1e-4);
   ASSERT_TRUE(setNamePosition(d, &link, a, kNameRight));
   EXPECT_NEAR(world(label, {0, 0, 0}).X, 1 + el.boundsMax.x + 0.6f, 1e-4);
@@ -174,7 +202,7 @@ TEST_F(SceneFixture, HandleAndLabelGapsAreDividedByTheScale) {
   // A zero scale never reaches a division: its gaps count as at scale 1.
   ASSERT_TRUE(setElementScale(d, &link, a, {0, 1, 1}));
   EXPECT_TRUE(std::isfinite(scaleHandle->getPosition().X));
-  EXPECT_TRUE(near(scaleHandle->getScale(), {1, 1, 1}));
+  EXPECT_TRUE(near(scaleHandle->getScale(), shapeSize(2)));
 }
 
 TEST_F(SceneFixture, NodesFollowLiftingAndScaling) {
@@ -209,7 +237,7 @@ TEST_F(SceneFixture, ReplacingTheMeshRebuildsTheBodyAndDetachesConnectorsToTheOr
   // The segment now starts at a's origin.
   ISceneNode* seg = node(segmentNodeId(k, 0));
   ASSERT_NE(seg, nullptr);
-  EXPECT_TRUE(near(world(seg, {0, -0.5f, 0}), {el.position.x, el.position.y, el.position.z}, 1e-3f));
+  EXPECT_TRUE(near(segmentEnd(seg, false), {el.position.x, el.position.y, el.position.z}, 1e-3f));
   // An element can never get a mesh that is not loaded.
   EXPECT_FALSE(replaceMesh(d, &link, a, makeMeshRef(5, 0)));
 }
@@ -229,23 +257,23 @@ TEST_F(SceneFixture, ConnectorSegmentsStretchFromAnchorToAnchor) {
     auto* seg = static_cast<irr::scene::IMeshSceneNode*>(node(segmentNodeId(k, s)));
     ASSERT_NE(seg, nullptr) << s;
     EXPECT_EQ(seg->getMesh(), arrow->mesh);
-    // The shape's ends (unit length along y) land on the path's points.
-    EXPECT_TRUE(near(world(seg, {0, -0.5f, 0}), {path[s].x, path[s].y, path[s].z}, 1e-3f)) << s;
-    EXPECT_TRUE(near(world(seg, {0, 0.5f, 0}), {path[s + 1].x, path[s + 1].y, path[s + 1].z}, 1e-3f)) << s;
-    EXPECT_FLOAT_EQ(seg->getScale().X, 0.25f);
+    // The shape's ends land on the path's points, its head (top) on the later one.
+    EXPECT_TRUE(near(segmentEnd(seg, false), {path[s].x, path[s].y, path[s].z}, 1e-3f)) << s;
+    EXPECT_TRUE(near(segmentEnd(seg, true), {path[s + 1].x, path[s + 1].y, path[s + 1].z}, 1e-3f)) << s;
+    EXPECT_FLOAT_EQ(seg->getScale().X, 0.25f * shapeSize(7).X);
   }
   EXPECT_EQ(node(segmentNodeId(k, 3)), nullptr);
-  // Point handles: marker 6, scale 2, at the points.
+  // Point handles: marker 6, twice its size, at the points.
   ISceneNode* h1 = node(pointHandleNodeId(k, 1));
   ASSERT_NE(h1, nullptr);
   EXPECT_EQ(pointHandleNodeId(k, 1), ((0x280 | 1) << 16) | (0x02000000 + k));
   EXPECT_TRUE(near(h1->getPosition(), {3, 2, 1}));
-  EXPECT_TRUE(near(h1->getScale(), {2, 2, 2}));
+  EXPECT_TRUE(near(h1->getScale(), shapeSize(6) * 2));
 
   // Moving an end element drags the segment that ends there.
   ASSERT_TRUE(moveElement(d, &link, b, 0, 2));
   ASSERT_TRUE(hookWorldPosition(d, b, 1, end));
-  EXPECT_TRUE(near(world(node(segmentNodeId(k, 2)), {0, 0.5f, 0}), {end.x, end.y, end.z}, 1e-3f));
+  EXPECT_TRUE(near(segmentEnd(node(segmentNodeId(k, 2)), true), {end.x, end.y, end.z}, 1e-3f));
   EXPECT_EQ(count(segmentNodeId(k, 2)), 1);  // rebuilt, not doubled
 
   // Selected: all segments highlighted; a selected point highlights its handle only.
@@ -286,4 +314,48 @@ TEST_F(SceneFixture, RemovingAMeshGroupUnloadsItThroughTheScene) {
   MeshFacts f;
   EXPECT_TRUE(meshFactsOf(rc, d.elements[size_t(wall)]->meshRef, f));
   EXPECT_FALSE(removeMeshGroup(d, 4, &link));
+}
+
+TEST_F(SceneFixture, PickingFindsBodiesSegmentsAndShownHandles) {
+  // Seen by the main camera at (0, 5, -5) looking at the origin, the screen's middle.
+  auto pick = [&](Vec3 at) {
+    rc.smgr->drawAll();  // settles absolute transforms as a drawn frame would
+    const irr::core::position2di p =
+        rc.smgr->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(
+            {at.x, at.y, at.z}, rc.mainCamera);
+    vector3df hit;
+    return filterPick(d, pickAt(rc, p.X, p.Y, hit));
+  };
+  const int32_t a = add({0, 0, 0});
+  const int32_t far = add({0, 0, 40});
+  const Element& el = *d.elements[size_t(a)];
+  EXPECT_EQ(pick({0, 0.05f, 0}), el.id);
+  // A body's triangles are copied for picking only once a pick ray comes near it.
+  auto lazy = [&](int32_t slot) {
+    return dynamic_cast<irr::scene::CLazyMeshSelector*>(elementBody(scene, slot)->getTriangleSelector());
+  };
+  ASSERT_NE(lazy(a), nullptr);
+  EXPECT_TRUE(lazy(a)->built());
+  ASSERT_NE(lazy(far), nullptr);
+  EXPECT_FALSE(lazy(far)->built());
+  // A free connector across the view: its segment, and the handle on its point.
+  const Vec3 pts[2] = {{-2, 0.5f, -2}, {2, 0.5f, -2}};
+  const int32_t k = newConnector(d, &link, kConnectorLine, -1, -1, -1, -1, pts, 2, kGrey, 1);
+  EXPECT_EQ(pick({0.5f, 0.5f, -2}), segmentNodeId(k, 1));
+  EXPECT_EQ(pick({2, 0.5f, -2}), pointHandleNodeId(k, 1));
+  // Moved, the connector keeps its nodes and is picked at its new place.
+  ISceneNode* seg = node(segmentNodeId(k, 1));
+  ASSERT_TRUE(moveConnector(d, &link, k, 0, 1));
+  EXPECT_EQ(node(segmentNodeId(k, 1)), seg);
+  EXPECT_EQ(count(segmentNodeId(k, 1)), 1);
+  EXPECT_EQ(pick({0.5f, 0.5f, -1}), segmentNodeId(k, 1));
+  // Another layer's items are picks of nothing.
+  ASSERT_TRUE(setConnectorLayer(d, &link, k, 1));
+  EXPECT_EQ(pick({0.5f, 0.5f, -1}), 0);
+  // Picking switched off passes through the element to the floor.
+  ASSERT_TRUE(addFloorNode(rc));
+  ASSERT_TRUE(setPickable(d, &link, a, false));
+  EXPECT_EQ(pick({0, 0.05f, 0}), 100);
+  ASSERT_TRUE(setPickable(d, &link, a, true));
+  EXPECT_EQ(pick({0, 0.05f, 0}), el.id);
 }

@@ -285,7 +285,7 @@ TEST(DiscoveryRun, ReleasingTheJobFreesExactlyWhatItStillOwns) {
   ASSERT_EQ(job->networks.size(), 3u);
   // Stand-ins for the element records (only their addresses are used) and a connector's id.
   alignas(8) char deviceElement[8], networkElement[8];
-  const int32_t connector = 0x02000000;
+  const int32_t connector = 0x02000001;
   ElementL3 drawnDevice, drawnNetwork;
   L3Device* core1 = job->devices[0];
   L3Network* lanA = job->networks[0];

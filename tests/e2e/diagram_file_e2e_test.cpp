@@ -1,7 +1,7 @@
-// A person works with diagram files in the real program, through real X input: starts it with
-// a diagram on the command line and sees it, adds a custom mesh library, saves the diagram with
-// "Save As..." into a new folder, quits, starts the program with the saved file and sees the
-// same; opens a diagram with "Open Diagram...", saves it again with "Save", and meets the
+// A person works with diagram files in the real program, through real X input: creates a
+// Network diagram in the "New Diagram" window, adds a custom mesh library, saves the diagram
+// with "Save As..." into a new folder, quits, starts the program with the saved file and sees
+// the same; opens a diagram with "Open Diagram...", saves it again with "Save", and meets the
 // messages of a damaged file, opened through the dialog and named on the command line.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "common/byte_io.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"
+#include "e2e/mesh_panel.h"
 #include "e2e/person.h"
 #include "files/diagram_file.h"
 #include "files/file_test_util.h"
@@ -141,13 +142,15 @@ TEST(DiagramFilesJourney, SaveAsQuitStartWithTheFileOpenAndDamagedFiles) {
   ASSERT_NE(data, nullptr);
   checkLeaksOutsideTheDriver();
 
-  // 1. Started with the diagram on its command line: no "New Diagram" choice, the diagram.
+  // 1. A new Network diagram: "CREATE" under "Network" in the start-up "New Diagram" window.
   ProgramUnderTest first;
   Person one{first};
-  ASSERT_TRUE(first.start({planPath})) << first.log();
-  EXPECT_PIXEL(first, 900, 600, kView, "the view, not dimmed by a modal window");
+  ASSERT_TRUE(first.start()) << first.log();
+  ASSERT_TRUE(first.waitForPixel(210, 146, kTitleActive, kTol, kStartMs)) << "New Diagram";
+  one.click(300, 285);
+  ASSERT_TRUE(headersAre(first, 5));
   one.moveTo(1000, 690);
-  const Picture shown = settled(first);
+  const Picture network = settled(first);
 
   // 2. "Add MeshGroup" > "Custom" > "ADD": a mesh-group file from the documents folder.
   const fs::path docs1 = fs::path(first.home) / "Documents";
@@ -157,44 +160,50 @@ TEST(DiagramFilesJourney, SaveAsQuitStartWithTheFileOpenAndDamagedFiles) {
   one.click(kCustomAddX, kCustomAddY);
   EXPECT_PIXEL(first, 210, 156, kTitleActive, "Load File for mesh groups");
   loadRow(one, kLoadRowY + kRowStep);  // "..", then "network.m2m"
+  EXPECT_TRUE(headersAre(first, 6)) << "the panel lists it";
   EXPECT_PIXEL(first, 900, 600, kView, "the dialog is gone");
   one.moveTo(1000, 690);
-  const Picture withLibrary = settled(first);
-  EXPECT_GT(differing(shown, withLibrary, 10, 56, 200, 71), 0.05) << "the panel lists it";
-  EXPECT_LT(differingMiddle(shown, withLibrary), 0.005) << "the diagram itself is unchanged";
+  const Picture made = settled(first);
+  EXPECT_LT(differingMiddle(network, made), 0.005) << "the view itself is unchanged";
+  one.key("6");  // its thumbnails
+  EXPECT_GT(thumbnailInk(first, headerY(5), kWaitMs), 40);
+  one.moveTo(1000, 690);
+  const Picture madeOpen = settled(first);
 
   // 3. "Save As..." into a new folder: its name enters it, then a name without extension.
   fs::create_directory(docs1 / "saved");
   one.menu(0, 6);
   EXPECT_PIXEL(first, 210, 146, kTitleActive, "Save File");
   typeSaveName(one, "saved");
-  typeSaveName(one, "copy");
-  const fs::path copy = docs1 / "saved" / "copy.m2d";
+  typeSaveName(one, "network");
+  const fs::path copy = docs1 / "saved" / "network.m2d";
   ASSERT_TRUE(waitForFile(copy, kWaitMs)) << first.log();
   EXPECT_PIXEL(first, 900, 600, kView, "Save File is gone");
   DiagramFileContents saved;
   ASSERT_TRUE(loadDiagram(copy.string(), saved)) << diagramLoadText(saved.stage);
-  DiagramFileContents original;
-  ASSERT_TRUE(decodeDiagram(plan.data(), plan.size(), original));
-  EXPECT_EQ(fileImage(*saved.diagram, {}), fileImage(*original.diagram, {}));
-  ASSERT_EQ(saved.libraries.size(), 1u);
-  EXPECT_STREQ(saved.libraries[0].name, "Network");
+  ASSERT_EQ(saved.libraries.size(), 6u) << "the Network diagram's five and the custom one";
+  EXPECT_STREQ(saved.libraries[5].name, "Network");
+  EXPECT_EQ(fileImage(*saved.diagram, {}), fileImage(*createDiagram(), {})) << "no elements";
 
   // 4. Quit.
   quitProgram(first, one);
   ASSERT_FALSE(HasFailure());
 
-  // 5. Started again with the saved file: the same diagram with its library.
+  // 5. Started again with the saved file: the same diagram with its six libraries.
   ProgramUnderTest second;
   Person two{second};
   ASSERT_TRUE(second.start({copy.string()})) << second.log();
-  EXPECT_PIXEL(second, 900, 600, kView, "the view, not dimmed");
+  EXPECT_PIXEL(second, 900, 600, kView, "the view, not dimmed by a modal window");
+  EXPECT_TRUE(headersAre(second, 6));
   two.moveTo(1000, 690);
-  const Picture again = settled(second);
-  EXPECT_LT(differingWindow(again, withLibrary), 0.005);
+  EXPECT_LT(differingWindow(settled(second), made), 0.005);
+  two.key("6");
+  EXPECT_GT(thumbnailInk(second, headerY(5), kWaitMs), 40);
+  two.moveTo(1000, 690);
+  EXPECT_LT(differingWindow(settled(second), madeOpen), 0.005) << "the same thumbnails";
   if (HasFailure()) second.savePng("/tmp/qv_e2e_m2d_again.png");
 
-  // 6. "Open Diagram...": the first plan from the documents folder, as at the start.
+  // 6. "Open Diagram...": a diagram the test wrote, three elements and two connectors.
   const fs::path docs2 = fs::path(second.home) / "Documents";
   fs::copy_file(planPath, docs2 / "plan.m2d");
   fs::copy_file(brokenPath, docs2 / "broken.m2d");
@@ -202,9 +211,10 @@ TEST(DiagramFilesJourney, SaveAsQuitStartWithTheFileOpenAndDamagedFiles) {
   EXPECT_PIXEL(second, 210, 156, kTitleActive, "Load File for diagrams");
   loadRow(two, kLoadRowY + 2 * kRowStep);  // "..", "broken.m2d", then "plan.m2d"
   EXPECT_PIXEL(second, 900, 600, kView, "the dialog is gone");
+  EXPECT_TRUE(headersAre(second, 0)) << "the file has no libraries of its own";
   two.moveTo(1000, 690);
   const Picture opened = settled(second);
-  EXPECT_LT(differingWindow(opened, shown), 0.005);
+  EXPECT_GT(differingMiddle(opened, made), 0.02) << "the elements stand in the view";
   if (HasFailure()) second.savePng("/tmp/qv_e2e_m2d_opened.png");
 
   // 7. "Save": written at once under its name, no dialog.
@@ -226,18 +236,29 @@ TEST(DiagramFilesJourney, SaveAsQuitStartWithTheFileOpenAndDamagedFiles) {
   EXPECT_PIXEL(second, 900, 600, kView, "the message is gone");
   two.moveTo(1000, 690);
   const Picture emptied = settled(second);
-  EXPECT_GT(differingMiddle(emptied, shown), 0.02) << "the diagram is gone";
+  EXPECT_GT(differingMiddle(emptied, opened), 0.02) << "the diagram is gone";
+  EXPECT_TRUE(headersAre(second, 0));
   if (HasFailure()) second.savePng("/tmp/qv_e2e_m2d_emptied.png");
   quitProgram(second, two);
 
-  // 9. The damaged file on the command line: "ERROR" / "ERROR opening file", an empty diagram.
+  // 9. The damaged file on the command line: "ERROR" / "ERROR opening file" over a new
+  // Network diagram; then the good file through "Open Diagram..." looks as before.
   ProgramUnderTest third;
   Person three{third};
   ASSERT_TRUE(third.start({brokenPath})) << third.log();
-  EXPECT_PIXEL(third, 310, 146, kTitleActive, "ERROR opening file");
+  ASSERT_TRUE(third.waitForPixel(310, 146, kTitleActive, kTol, kStartMs)) << "ERROR opening file";
   three.click(kBoxOkX, kBoxOkY);
   EXPECT_PIXEL(third, 900, 600, kView, "the message is gone");
+  EXPECT_TRUE(headersAre(third, 5));
   three.moveTo(1000, 690);
-  EXPECT_LT(differingWindow(settled(third), emptied), 0.005);
+  EXPECT_LT(differingWindow(settled(third), network), 0.005);
+  fs::copy_file(planPath, fs::path(third.home) / "Documents" / "plan.m2d");
+  three.menu(0, 1);
+  EXPECT_PIXEL(third, 210, 156, kTitleActive, "Load File");
+  loadRow(three, kLoadRowY + kRowStep);  // "..", then "plan.m2d"
+  EXPECT_PIXEL(third, 900, 600, kView, "the dialog is gone");
+  three.moveTo(1000, 690);
+  EXPECT_LT(differingWindow(settled(third), opened), 0.005);
   if (HasFailure()) third.savePng("/tmp/qv_e2e_m2d_third.png");
+  quitProgram(third, three);
 }

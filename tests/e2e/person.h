@@ -1,6 +1,6 @@
 #pragma once
 // A person at the real program: real X input (xdotool) in window coordinates, and the start of
-// a journey with the start-up "New Diagram" window dismissed.
+// a journey on an empty diagram.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +17,9 @@ const Rgb kView{215, 219, 223};  // the 3D view: the floor tiles under the start
 const Rgb kTitleActive{64, 64, 255};
 constexpr int kTol = 12;
 constexpr int kWaitMs = 4000;
+// The first frame waits for start-up, which loads the Network diagram's libraries and renders
+// their previews: slow in software OpenGL on a loaded machine.
+constexpr int kStartMs = 30000;
 
 inline void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -85,12 +88,13 @@ inline void checkLeaksOutsideTheDriver() {
   setenv("LSAN_OPTIONS", ("suppressions=" + supp + ":print_suppressions=0").c_str(), 1);
 }
 
-// Starts the program and dismisses the start-up "New Diagram" window with its close box.
+// Starts the program and chooses an "Empty" diagram in the start-up "New Diagram" window, so no
+// mesh library panel covers the view.
 inline bool startAndDismiss(ProgramUnderTest& p, Person& person) {
   checkLeaksOutsideTheDriver();
   if (!p.start()) return false;
-  if (!p.waitForPixel(210, 146, kTitleActive, kTol, kWaitMs)) return false;
-  person.click(792, 147);
+  if (!p.waitForPixel(210, 146, kTitleActive, kTol, kStartMs)) return false;
+  person.click(700, 285);
   return p.waitForPixel(900, 600, kView, kTol, kWaitMs);
 }
 

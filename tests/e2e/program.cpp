@@ -207,28 +207,35 @@ void ProgramUnderTest::requestClose() {
 }
 
 Rgb ProgramUnderTest::pixel(int x, int y) {
-  XImage* img = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
-  if (!img) return {-1, -1, -1};
-  unsigned long p = XGetPixel(img, 0, 0);
-  Rgb c{int((p & img->red_mask) >> 16), int((p & img->green_mask) >> 8), int(p & img->blue_mask)};
+  std::vector<Rgb> one = pixels(x, y, 1, 1);
+  return one.empty() ? Rgb{-1, -1, -1} : one[0];
+}
+
+std::vector<Rgb> ProgramUnderTest::pixels(int x, int y, int w, int h) {
+  std::vector<Rgb> out;
+  XImage* img = XGetImage(display, window, x, y, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
+  if (!img) return out;
+  out.reserve(size_t(w) * size_t(h));
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) {
+      unsigned long p = XGetPixel(img, i, j);
+      out.push_back({int((p & img->red_mask) >> 16), int((p & img->green_mask) >> 8),
+                     int(p & img->blue_mask)});
+    }
   XDestroyImage(img);
-  return c;
+  return out;
 }
 
 bool ProgramUnderTest::picture(int& w, int& h, std::vector<uint8_t>& rgb) {
   if (!windowSize(w, h)) return false;
-  XImage* img = XGetImage(display, window, 0, 0, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
-  if (!img) return false;
-  rgb.resize(size_t(w) * size_t(h) * 3);
-  uint8_t* d = rgb.data();
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x, d += 3) {
-      unsigned long p = XGetPixel(img, x, y);
-      d[0] = uint8_t((p >> 16) & 0xFF);
-      d[1] = uint8_t((p >> 8) & 0xFF);
-      d[2] = uint8_t(p & 0xFF);
-    }
-  XDestroyImage(img);
+  const std::vector<Rgb> px = pixels(0, 0, w, h);
+  if (px.empty()) return false;
+  rgb.resize(px.size() * 3);
+  for (size_t i = 0; i < px.size(); ++i) {
+    rgb[3 * i] = uint8_t(px[i].r);
+    rgb[3 * i + 1] = uint8_t(px[i].g);
+    rgb[3 * i + 2] = uint8_t(px[i].b);
+  }
   return true;
 }
 

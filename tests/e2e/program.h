@@ -41,6 +41,8 @@ struct ProgramUnderTest {
   void requestClose();
   // A pixel of the window, read from the X server.
   Rgb pixel(int x, int y);
+  // A w x h block of the window's pixels, row by row (empty when it cannot be read).
+  std::vector<Rgb> pixels(int x, int y, int w, int h);
   // The window's picture: width x height pixels, 3 bytes (red, green, blue) each, rows from
   // the top.
   bool picture(int& width, int& height, std::vector<uint8_t>& rgb);

@@ -15,6 +15,10 @@ const Rgb kDimmedView{108, 110, 112};
 
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// Start-up loads the Network diagram's libraries and renders their previews before the first
+// frame: slow in software OpenGL on a loaded machine.
+constexpr int kFirstFrameMs = 30000;
+
 }  // namespace
 
 TEST(ProgramStart, OpensItsWindowWithTheNewDiagramChoice) {
@@ -38,7 +42,7 @@ TEST(ProgramStart, OpensItsWindowWithTheNewDiagramChoice) {
   };
   // A loaded machine may take a while to render the first frames in software.
   for (const Spot& s : spots)
-    EXPECT_TRUE(p.waitForPixel(s.x, s.y, s.colour, 12, 8000))
+    EXPECT_TRUE(p.waitForPixel(s.x, s.y, s.colour, 12, kFirstFrameMs))
         << s.what << ": " << describe(p.pixel(s.x, s.y));
   if (HasFailure()) p.savePng("/tmp/qv_e2e_start.png");
 }
@@ -48,7 +52,7 @@ TEST(ProgramStart, CloseRequestAsksQuitAndKeepsRunning) {
   ASSERT_TRUE(p.start()) << p.log();
   p.requestClose();
   // The Quit window replaces the New Diagram window as the modal one.
-  EXPECT_TRUE(p.waitForPixel(203, 300, kDimmedView, 12, 5000))
+  EXPECT_TRUE(p.waitForPixel(203, 300, kDimmedView, 12, kFirstFrameMs))
       << "New Diagram still shown: " << describe(p.pixel(203, 300));
   EXPECT_TRUE(p.waitForPixel(310, 146, kTitleActive, 12, 5000)) << describe(p.pixel(310, 146));
   EXPECT_TRUE(p.waitForPixel(303, 230, {224, 224, 255}, 12, 5000)) << describe(p.pixel(303, 230));

@@ -261,8 +261,7 @@ TEST(XmlImportData, LayerThreeInterface) {
   EXPECT_EQ(dev->interfaces.size(), 1u);
   // Once a connector carries it, no second connector may.
   L3Interface* slot = nullptr;
-  const int32_t connectorId = 0x02000000;  // the connector in slot 0
-  ASSERT_TRUE(setConnectorL3Interface(slot, connectorId, iface));
+  ASSERT_TRUE(setConnectorL3Interface(slot, 0x02000000, iface));
   EXPECT_EQ(importXmlInterface(node(R"(<l3int name="ge-0/0/1" />)"), dev, net), nullptr);
 
   for (const char* refused : {
@@ -278,7 +277,7 @@ TEST(XmlImportData, LayerThreeInterface) {
   EXPECT_EQ(importXmlInterface(node(R"(<l3int name="b" />)"), nullptr, net), nullptr);
   EXPECT_EQ(importXmlInterface(node(R"(<l3int name="b" />)"), dev, nullptr), nullptr);
 
-  setConnectorL3Interface(slot, connectorId, nullptr);
+  setConnectorL3Interface(slot, 0x02000000, nullptr);
   destroyL3Device(dev);
   destroyL3Network(net);
 }

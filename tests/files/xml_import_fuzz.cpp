@@ -14,9 +14,6 @@
 
 namespace {
 
-// The id of the connector in slot i, which knows the interface it carries.
-int32_t carrierId(size_t i) { return 0x02000000 + static_cast<int32_t>(i); }
-
 void roundTrip(const uint8_t* data, size_t size) {
   XmlNode root;
   int32_t lines = 0;
@@ -80,7 +77,7 @@ void importSteps(const uint8_t* data, size_t size) {
         L3Interface* iface = nullptr;
         if (importXmlConnectorL3(imp, c, index, device, network, iface) && iface) {
           carried.push_back(nullptr);
-          setConnectorL3Interface(carried.back(), carrierId(carried.size() - 1), iface);
+          setConnectorL3Interface(carried.back(), 0x02000000 + int32_t(carried.size()), iface);
         }
       }
       ++index;
@@ -96,7 +93,7 @@ void importSteps(const uint8_t* data, size_t size) {
     }
   }
   for (size_t i = 0; i < carried.size(); ++i)
-    setConnectorL3Interface(carried[i], carrierId(i), nullptr);
+    setConnectorL3Interface(carried[i], 0x02000001 + int32_t(i), nullptr);
   for (ElementL3& r : l3) removeElementL3(r);
 }
 

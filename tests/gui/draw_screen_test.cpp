@@ -13,7 +13,7 @@
 #include "gui/draw.h"
 #include "gui/manager.h"
 #include "gui/window.h"
-#include "support/xvfb.h"
+#include "support/gl_screen.h"
 
 using irr::video::SColor;
 
@@ -169,22 +169,7 @@ class DrawScreen : public ::testing::Test {
   irr::video::ITexture* viewTexture = nullptr;
 
   void SetUp() override {
-    useReadableGl();
-    ASSERT_TRUE(xvfb.start()) << "Xvfb could not be started";
-    irr::SIrrlichtCreationParameters p;
-    p.DriverType = irr::video::EDT_OPENGL;
-    p.WindowSize = irr::core::dimension2du(1024, 700);
-    p.Bits = 32;
-    p.LoggingLevel = irr::ELL_NONE;
-    rc.device = irr::createDeviceEx(p);
-    ASSERT_NE(rc.device, nullptr) << "no OpenGL device under Xvfb";
-    rc.driver = rc.device->getVideoDriver();
-    rc.smgr = rc.device->getSceneManager();
-    if (const char* data = std::getenv("QV_DATA_DIR")) loadGuiResources(rc, data);
-    rc.fonts[FONT_BUILTIN] = rc.device->getGUIEnvironment()->getBuiltInFont();
-    // Where a font file is missing the built-in font stands in, so texts show anyway.
-    for (auto& f : rc.fonts)
-      if (!f) f = rc.fonts[FONT_BUILTIN];
+    ASSERT_TRUE(openGlScreen(xvfb, rc)) << "no OpenGL device under Xvfb";
     solid = solidTexture("solid", kSolid);
     viewTexture = solidTexture("view", rgb(10, 200, 30));
     rc.guiTextures[kTestImage] = solid;

@@ -51,7 +51,7 @@ std::vector<uint8_t> M2mFixture::bytes() const {
   w.i32(partKind);
   for (size_t i = 0; i < partTexts.size(); ++i)
     zText(w, partTexts[i], i + 1 < partTexts.size() || lastPartTextTerminated);
-  for (uint8_t s : switches) w.u8(s);
+  for (int i = 0; i < switchCount && i < 4; ++i) w.u8(switches[i]);
   const float hooks[2][3] = {{0.5f, 0.25f, -0.5f}, {-1, 0, 1}};
   for (const auto& h : hooks)
     for (float v : h) w.f32(v);

@@ -25,6 +25,7 @@ struct M2mFixture {
                                         "0.6", "0.8",  "0",  "2",  "0.5", "1"};
   bool lastPartTextTerminated = true;
   uint8_t switches[4] = {0, 1, 0, 1};  // ids 27, 28, 30, 29
+  int switchCount = 4;                 // how many of them are written
   int32_t hookCount = 2;               // the stored count; two hooks are written
   int32_t windowWidgetCount = 1;       // stored widget count of the object window (one written)
   uint8_t connectorPresent = 0;

@@ -254,8 +254,31 @@ TEST(Geometry, MergedMeshOffsetsIndicesAndAppliesRotationAndPosition) {
   EXPECT_NEAR(v.px, 0, 1e-6f);
   EXPECT_NEAR(v.py, 0.5f, 1e-6f);
   EXPECT_NEAR(v.pz, -1, 1e-6f);
+}
+
+// A part whose values cannot be used (a field typed wrong, a position that does not read) is
+// left out and the others still merge; a mesh with nothing to draw builds to nothing.
+TEST(Geometry, PartsThatDoNotBuildAreLeftOutOfTheMergedMesh) {
+  Mesh m;
+  ASSERT_EQ(addPart(m, PK_CUBE), 0);
+  ASSERT_EQ(addPart(m, PK_SPHERE), 1);
+  ASSERT_EQ(addPart(m, PK_CUBE), 2);
+  setPartText(m.parts[1]->params, 20, "0");        // sphere height below its bound
+  setPartText(m.parts[2]->params, kParamPosX, "1,5");  // a position that does not read
+  MeshGeometry mg;
+  ASSERT_TRUE(buildMeshGeometry(m, mg));
+  EXPECT_EQ(mg.partsBuilt, 1);
+  EXPECT_EQ(mg.geometry.vertices.size(), 24u);  // the first cube alone
+  EXPECT_FLOAT_EQ(mg.minX, -0.25f);
+
+  setPartText(m.parts[0]->params, 21, "abc");
+  ASSERT_TRUE(buildMeshGeometry(m, mg));
+  EXPECT_EQ(mg.partsBuilt, 0);
+  EXPECT_TRUE(mg.geometry.vertices.empty());
+  EXPECT_EQ(mg.minX, 0);
   Mesh none;
-  EXPECT_FALSE(buildMeshGeometry(none, mg));
+  ASSERT_TRUE(buildMeshGeometry(none, mg));
+  EXPECT_TRUE(mg.geometry.indices.empty());
 }
 
 }  // namespace

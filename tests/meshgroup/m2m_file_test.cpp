@@ -10,6 +10,7 @@
 #include "common/fixed_text.h"
 #include "gui/window_store.h"
 #include "meshgroup/fixture.h"
+#include "meshgroup/geometry.h"
 #include "meshgroup/m2m_file.h"
 #include "meshgroup/part_params.h"
 
@@ -193,17 +194,65 @@ TEST(M2mFile, WriterRefusesWhatItsReaderWouldReject) {
   Mesh& m = *g.meshes[addMesh(g)];
   ASSERT_EQ(addPart(m, PK_TORUS), 0);
   std::vector<uint8_t> bytes = {42};
-  // A value typed into a part field that is not valid for it (Num Points 2..32).
-  setPartText(m.parts[0]->params, 21, "40");
-  EXPECT_FALSE(writeMeshGroup(g, bytes));
-  setPartText(m.parts[0]->params, 21, "abc");
-  EXPECT_FALSE(writeMeshGroup(g, bytes));
-  setPartText(m.parts[0]->params, 21, "32");
   m.textureIndex = 0;  // names no texture
   EXPECT_FALSE(writeMeshGroup(g, bytes));
-  EXPECT_EQ(bytes, std::vector<uint8_t>{42});
   m.textureIndex = -1;
-  EXPECT_TRUE(writeMeshGroup(g, bytes));
+  m.parts[0]->params.removeWidget(21);  // a part without one of its value fields
+  EXPECT_FALSE(writeMeshGroup(g, bytes));
+  EXPECT_EQ(bytes, std::vector<uint8_t>{42});
+}
+
+// A value its field does not accept, typed in the editor (the field turns red) or stored by
+// another program, is saved and read as it stands. The geometry leaves out a part whose shape
+// values it cannot use; a position or rotation only has to read as a number.
+TEST(M2mFile, ValuesTheirFieldsRefuseAreKeptMarkedAndWrittenBack) {
+  struct Case {
+    const char* what;
+    int32_t kind;
+    size_t text;  // index into the stored texts (10..15, then the kind's own)
+    const char* value;
+    int16_t id;
+    bool draws;
+  } cases[] = {
+      {"position outside -1..1", PK_SPHERE, 0, "1.5", 10, true},
+      {"rotation above 360", PK_SPHERE, 3, "361", 13, true},
+      {"rotation not an integer", PK_SPHERE, 4, "12.5", 14, true},
+      {"position not a number", PK_SPHERE, 1, "left", 11, false},
+      {"sphere height below 0.01", PK_SPHERE, 6, "0", 20, false},
+      {"size not a number", PK_SPHERE, 7, "big", 21, false},
+      {"texture coordinate above 20", PK_SPHERE, 12, "20.5", 26, false},
+      {"empty height", PK_SPHERE, 6, "", 20, false},
+      {"torus with 1000 points", PK_TORUS, 7, "1000", 21, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    M2mFixture fx;
+    if (c.kind == PK_TORUS) {
+      fx.partKind = PK_TORUS;
+      fx.partTexts = {"0", "0", "0", "0", "0", "0", "0.4", "16", "360", "0.1", "16",
+                      "0", "1", "0", "1"};
+      fx.switchCount = 2;  // the torus has two switches
+    }
+    fx.partTexts[c.text] = c.value;
+    std::vector<uint8_t> bytes = fx.bytes();
+    MeshGroup g;
+    ASSERT_TRUE(readMeshGroup(bytes.data(), bytes.size(), g));
+    const auto* e = payloadAs<EditFieldData>(g.meshes[0]->parts[0]->params.widget(c.id));
+    ASSERT_NE(e, nullptr);
+    EXPECT_STREQ(e->text, c.value);
+    EXPECT_EQ(e->valid, 0);
+    // Written back as read: the same bytes a second time round.
+    std::vector<uint8_t> again, third;
+    ASSERT_TRUE(writeMeshGroup(g, again));
+    MeshGroup back;
+    ASSERT_TRUE(readMeshGroup(again.data(), again.size(), back));
+    ASSERT_TRUE(writeMeshGroup(back, third));
+    EXPECT_EQ(again, third);
+    MeshGeometry mg;
+    EXPECT_TRUE(buildMeshGeometry(*g.meshes[0], mg));
+    EXPECT_EQ(mg.partsBuilt, c.draws ? 1 : 0);
+    EXPECT_EQ(mg.geometry.vertices.empty(), !c.draws);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Damaged .m2m files: each is refused, the group is left empty, and nothing reads out of
-// bounds (the suite runs under the address and undefined-behaviour sanitizers).
+// bounds (the suite runs under the address and undefined-behaviour sanitizers). Part values
+// their fields do not accept are no damage (m2m_file_test.cpp).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -36,19 +37,6 @@ const RejectCase kCases[] = {
     {"part kind 0", [](M2mFixture& f) { f.partKind = 0; }},
     {"part kind 5", [](M2mFixture& f) { f.partKind = 5; }},
     {"part text without its zero", [](M2mFixture& f) { f.lastPartTextTerminated = false; }},
-    {"position outside -1..1", [](M2mFixture& f) { f.partTexts[0] = "1.5"; }},
-    {"rotation above 360", [](M2mFixture& f) { f.partTexts[3] = "361"; }},
-    {"rotation not an integer", [](M2mFixture& f) { f.partTexts[4] = "12.5"; }},
-    {"sphere height below 0.01", [](M2mFixture& f) { f.partTexts[6] = "0"; }},
-    {"size not a number", [](M2mFixture& f) { f.partTexts[7] = "big"; }},
-    {"texture coordinate above 20", [](M2mFixture& f) { f.partTexts[12] = "20.5"; }},
-    {"torus with 1000 points",
-     [](M2mFixture& f) {
-       f.partKind = 4;
-       f.partTexts = {"0", "0", "0", "0", "0", "0", "0.4", "1000", "360", "0.1", "16",
-                      "0", "1", "0", "1"};
-       f.switches[0] = 0;  // the torus has two switches; the fixture writes four bytes
-     }},
     {"object window with a widget count the file cannot hold",
      [](M2mFixture& f) { f.windowWidgetCount = 100000; }},
     {"connector window announced but missing", [](M2mFixture& f) { f.connectorPresent = 1; }},

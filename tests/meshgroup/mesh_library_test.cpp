@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 #include "data/mesh_defaults.h"
 #include "engine_env.h"
@@ -118,10 +120,6 @@ TEST(MeshLibrary, GroupsThatCannotBecomeALibrary) {
        }},
       {"mesh without texture", [](MeshGroup& g) { g.meshes[1]->textureIndex = -1; }},
       {"texture index past the textures", [](MeshGroup& g) { g.meshes[1]->textureIndex = 2; }},
-      {"mesh without parts", [](MeshGroup& g) { removePart(*g.meshes[1], 0); }},
-      {"position that does not parse", [](MeshGroup& g) {
-         setPartText(g.meshes[1]->parts[0]->params, kParamPosX, "1,5");
-       }},
   };
   for (const Case& c : cases) {
     auto g = sampleGroup();
@@ -133,6 +131,55 @@ TEST(MeshLibrary, GroupsThatCannotBecomeALibrary) {
   // Through the file: a missing or damaged file adds nothing to the list.
   EXPECT_FALSE(addLibrary(e.rc, "/nonexistent/shapes.m2m"));
   EXPECT_TRUE(e.rc.libraries.empty());
+}
+
+// A mesh that draws nothing is a normal state of a group being edited: it becomes an empty
+// entry (no mesh, no preview, not placeable) and the rest of the library loads. So does it
+// after a trip through the diagram file's library block.
+TEST(MeshLibrary, MeshesThatDrawNothingBecomeEmptyEntries) {
+  EngineContext e(false);
+  ASSERT_TRUE(e.ok());
+  auto g = sampleGroup();
+  addMesh(*g);  // 2: no parts, no texture, type 0
+  Mesh& bad = meshWithPart(*g, PK_CUBE, 1, MT_L3_DEVICE);  // 3: its only part cannot be built
+  setPartText(bad.parts[0]->params, kParamPosX, "1,5");
+  addHook(bad, 0.1f, 0.2f, 0.3f);
+  // 4: one part of two builds
+  Mesh& half = meshWithPart(*g, PK_CUBE, 0);
+  addPart(half, PK_SPHERE);
+  setPartText(half.parts[1]->params, 21, "3");
+  const std::string path = "/tmp/qv_empty_entries_" + std::to_string(getpid()) + ".m2m";
+  ASSERT_TRUE(saveMeshGroup(*g, path));
+  ASSERT_TRUE(addLibrary(e.rc, path));
+  std::remove(path.c_str());
+  const MeshLibrary& lib = *e.rc.libraries[0];
+  ASSERT_EQ(lib.entries.size(), 5u);
+  for (int32_t i : {0, 1, 4}) EXPECT_TRUE(entryPlaceable(e.rc, i, 0)) << i;
+  for (int32_t i : {2, 3}) {
+    SCOPED_TRACE(i);
+    const MeshEntry& empty = lib.entries[size_t(i)];
+    EXPECT_FALSE(entryPlaceable(e.rc, i, 0));
+    EXPECT_EQ(empty.mesh, nullptr);
+    EXPECT_EQ(empty.preview, nullptr);
+    EXPECT_FALSE(addLibraryNode(e.rc, i, 0, 0x1000000, vector3df(), vector3df(), vector3df(1, 1, 1)));
+    EXPECT_FALSE(showPlacementPreview(e.rc, i, 0));
+    EXPECT_GE(empty.textureIndex, 0);  // still names a texture, as stored entries must
+  }
+  EXPECT_STREQ(lib.entries[2].name, "Name");
+  EXPECT_EQ(lib.entries[3].textureIndex, 1);
+  EXPECT_EQ(lib.entries[3].hookCount, 1);  // hooks and defaults stay with the empty entry
+  EXPECT_GT(lib.entries[3].defaultData.count(), 0);
+  EXPECT_EQ(lib.entries[4].mesh->getMeshBuffer(0)->getVertexCount(), 24u);  // the cube alone
+
+  ByteWriter out;
+  ASSERT_TRUE(writeLoadedLibraries(e.rc, out));
+  ByteReader in(out.buf.data(), out.buf.size());
+  ASSERT_TRUE(readLoadedLibraries(e.rc, in, kLibraryDefaultsVersion));
+  ASSERT_EQ(e.rc.libraries.size(), 1u);
+  EXPECT_FALSE(entryPlaceable(e.rc, 2, 0));
+  EXPECT_FALSE(entryPlaceable(e.rc, 3, 0));
+  EXPECT_EQ(e.rc.libraries[0]->entries[3].preview, nullptr);
+  EXPECT_TRUE(entryPlaceable(e.rc, 4, 0));
 }
 
 TEST(MeshLibrary, BuiltInLibrariesAndTheDiagramList) {

@@ -14,7 +14,7 @@
 #include "gui/manager.h"
 #include "meshgroup/mesh_library.h"
 #include "meshgroup/scene_nodes.h"
-#include "support/xvfb.h"
+#include "support/gl_screen.h"
 
 using irr::video::SColor;
 
@@ -41,29 +41,15 @@ bool differs(SColor a, SColor b, int by) {
 }  // namespace
 
 TEST(MeshPanelScreen, ThumbnailsOfTheLoadedLibraries) {
-  useReadableGl();
   XvfbServer xvfb;
-  ASSERT_TRUE(xvfb.start()) << "Xvfb could not be started";
   RenderContext rc;
-  irr::SIrrlichtCreationParameters p;
-  p.DriverType = irr::video::EDT_OPENGL;
-  p.WindowSize = irr::core::dimension2du(1024, 700);
-  p.Bits = 32;
-  p.LoggingLevel = irr::ELL_NONE;
-  rc.device = irr::createDeviceEx(p);
-  ASSERT_NE(rc.device, nullptr) << "no OpenGL device under Xvfb";
-  rc.driver = rc.device->getVideoDriver();
-  rc.smgr = rc.device->getSceneManager();
-  const char* data = std::getenv("QV_DATA_DIR");
-  ASSERT_NE(data, nullptr);
-  loadGuiResources(rc, data);
-  for (auto& f : rc.fonts)
-    if (!f) f = rc.fonts[FONT_BUILTIN];
+  ASSERT_NE(std::getenv("QV_DATA_DIR"), nullptr);
+  ASSERT_TRUE(openGlScreen(xvfb, rc)) << "no OpenGL device under Xvfb";
   setupScene(rc);
   ASSERT_TRUE(loadGlobalLibrary(rc, meshFile("globalMeshes.m2m")));
   ASSERT_TRUE(loadSnmpLibrary(rc, meshFile("snmp.m2m")));
   ASSERT_TRUE(addFloorNode(rc));
-  // What a new diagram of kind Network loads (templates arrive later): its libraries.
+  // Three of the generated libraries.
   for (const char* f : {"network.m2m", "ldevices.m2m", "servers.m2m"})
     ASSERT_TRUE(addLibrary(rc, meshFile(f))) << f;
 

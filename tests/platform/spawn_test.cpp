@@ -50,16 +50,18 @@ TEST(Spawn, ChildRunsDetachedWithACleanStartAndIsReaped) {
   const fs::path probe = dir.path / "probe";
   {
     std::ofstream s(probe);
+    // The signal state is read first and by the shell itself: once the shell has started a
+    // command it blocks signals while it waits, and a command reading the shell's state then
+    // sees that instead of what the shell was started with.
     s << "#!/bin/sh\n"
          "{\n"
+         "  while read -r k v; do\n"
+         "    case \"$k\" in SigBlk:|SigIgn:) printf '%s\\t%s\\n' \"$k\" \"$v\";; esac\n"
+         "  done < /proc/$$/status\n"
          "  echo \"pid $$\"\n"
          "  echo \"sid $(cut -d' ' -f6 /proc/$$/stat)\"\n"
          "  echo \"stdin $(readlink /proc/$$/fd/0)\"\n"
          "  if [ -e /proc/$$/fd/200 ]; then echo 'fd200 open'; else echo 'fd200 closed'; fi\n"
-         // Read by the shell itself: a child reading the shell's status would catch the
-         // moment a fork blocks the shell's signals.
-         "  while IFS= read -r line; do case \"$line\" in SigBlk:*|SigIgn:*) echo \"$line\";; esac;"
-         " done < /proc/$$/status\n"
          "  for a in \"$@\"; do echo \"arg <$a>\"; done\n"
          "} > \"$0.part\"\n"
          "mv \"$0.part\" \"" << out.string() << "\"\n";

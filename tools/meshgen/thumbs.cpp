@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
       const Mesh& m = *g->meshes[i];
       int x0 = (n % cols) * cell, y0 = (n / cols) * (cell + labelH);
       MeshGeometry mg;
-      if (!buildMeshGeometry(m, mg)) {
+      if (!buildMeshGeometry(m, mg) || mg.partsBuilt != m.partCount || mg.partsBuilt == 0) {
         std::fprintf(stderr, "%s: mesh %d (%s) does not build\n", g->name, i, m.name);
         continue;
       }

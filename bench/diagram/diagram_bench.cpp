@@ -1,0 +1,270 @@
+// A large diagram: 10,000 elements from the eleven predefined libraries on a grid, named, and
+// 10,000 connectors of two to four points (half joining neighbouring elements, half free).
+// Prints the time to build it (model alone, and model with its scene nodes), the memory it
+// takes, and the time of a frame next to the engine drawing the same meshes (bodies, segments
+// and point handles) as bare scene nodes in a scene manager of their own, frames of the two
+// taken in turn in the same run; the median of each and their ratio.
+//
+//   bench_diagram [null|opengl] [frames]
+// null (default): the engine's NULL driver, so the frame is the scene graph's own work;
+// opengl: OpenGL (Mesa's default software renderer) in a private Xvfb.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
+#include <string>
+#include <vector>
+
+#include <irrlicht.h>
+
+#include "app/scene_setup.h"
+#include "diagram/connector_geometry.h"
+#include "diagram/diagram.h"
+#include "diagram/diagram_scene.h"
+#include "diagram/element_ops.h"
+#include "files/templates.h"
+#include "meshgroup/mesh_library.h"
+#include "meshgroup/scene_nodes.h"
+#include "support/xvfb.h"
+
+using Clock = std::chrono::steady_clock;
+using irr::core::vector3df;
+
+namespace {
+
+constexpr int kSide = 100;  // 100 x 100 elements
+constexpr float kSpacing = 3.0f;
+constexpr int32_t kColour[3] = {90, 120, 200};
+
+double msSince(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+// Bytes of the heap in use (not the resident size, which keeps what was freed).
+double heapMiB() { return double(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+
+// Every mesh of the loaded libraries, in turn.
+std::vector<MeshRef> allMeshes(const RenderContext& rc) {
+  std::vector<MeshRef> refs;
+  for (int32_t lib = 0; lib < int32_t(rc.libraries.size()); ++lib)
+    for (int32_t e = 0; e < entryCount(rc, lib); ++e) refs.push_back(makeMeshRef(lib, e));
+  return refs;
+}
+
+// The diagram: elements on the grid, connectors to the right-hand neighbour (even ones) or
+// free beside it (odd ones), with 2, 3 or 4 points.
+void buildDiagram(Diagram& d, const SceneLink* link, const std::vector<MeshRef>& meshes) {
+  char name[32];
+  for (int i = 0; i < kSide * kSide; ++i) {
+    const Vec3 pos{(i % kSide) * kSpacing, 0, (i / kSide) * kSpacing};
+    const int32_t slot = addElement(d, link, pos, {0, float(i % 4) * 90, 0}, {-1, -1, -1}, kColour,
+                                    meshes[size_t(i) % meshes.size()]);
+    std::snprintf(name, sizeof name, "E%d", i);
+    setElementName(d, link, slot, name);
+  }
+  for (int i = 0; i < kSide * kSide; ++i) {
+    const int32_t a = i, b = (i % kSide == kSide - 1) ? i - 1 : i + 1;
+    const float x = (i % kSide) * kSpacing, z = (i / kSide) * kSpacing;
+    const int32_t count = 2 + i % 3;
+    Vec3 pts[4];
+    for (int32_t p = 0; p < count; ++p)
+      pts[p] = {x + 0.5f + p * 0.6f, 0.3f + 0.2f * float(p % 2), z + 1.2f};
+    if (i % 2 == 0)
+      newConnector(d, link, kConnectorLine + i % 4, a, -1, b, -1, pts, count, kColour, 0.25f);
+    else
+      newConnector(d, link, kConnectorLine + i % 4, -1, -1, -1, -1, pts, count, kColour, 0.25f);
+  }
+}
+
+// The same meshes with the same transforms as plain mesh nodes: bodies, segments, point
+// handles. No children, no selectors, the engine's defaults otherwise.
+int buildBare(RenderContext& rc, irr::scene::ISceneManager* smgr, const Diagram& d) {
+  int nodes = 0;
+  auto add = [&](irr::scene::IMesh* mesh, irr::video::ITexture* tex, vector3df pos,
+                 vector3df rot, vector3df scale) {
+    irr::scene::IMeshSceneNode* n = smgr->addMeshSceneNode(mesh, nullptr, -1, pos, rot, scale);
+    if (!n) return;
+    n->setMaterialTexture(0, tex);
+    ++nodes;
+  };
+  for (const auto& e : d.elements) {
+    if (!e->inUse) continue;
+    const MeshEntry* m = findEntry(rc, meshRefEntry(e->meshRef), meshRefLibrary(e->meshRef));
+    add(m->mesh, entryTexture(rc, meshRefEntry(e->meshRef), meshRefLibrary(e->meshRef)),
+        {e->position.x, e->position.y, e->position.z},
+        {e->rotation.x, e->rotation.y, e->rotation.z}, {e->scale.x, e->scale.y, e->scale.z});
+  }
+  for (const auto& c : d.connectors) {
+    if (!c->inUse) continue;
+    const int32_t shape = kConnectorShapes[c->type];
+    const MeshEntry* m = findGlobalEntry(rc, shape);
+    const vector3df size(m->size[0], m->size[1], m->size[2]);
+    ConnectorSegment segs[kMaxConnectorPoints + 1];
+    const int32_t n = connectorSegments(d, *c, segs);
+    for (int32_t i = 0; i < n; ++i) {
+      const SegmentTransform t = segmentTransform(segs[i].from, segs[i].to, c->width);
+      add(m->mesh, globalEntryTexture(rc, shape), {t.position.x, t.position.y, t.position.z},
+          {t.rotation.x, t.rotation.y, t.rotation.z},
+          vector3df(t.scale.x, t.scale.y, t.scale.z) * size);
+    }
+    const MeshEntry* marker = findGlobalEntry(rc, kPointHandleShape);
+    for (int32_t p = 0; p < c->pointCount; ++p)
+      add(marker->mesh, globalEntryTexture(rc, kPointHandleShape),
+          {c->points[p].x, c->points[p].y, c->points[p].z}, {0, 0, 0},
+          vector3df(marker->size[0], marker->size[1], marker->size[2]) * 2);
+  }
+  return nodes;
+}
+
+int countNodes(irr::scene::ISceneNode* n, bool visibleOnly) {
+  if (visibleOnly && !n->isVisible()) return 0;
+  int c = 1;
+  for (irr::scene::ISceneNode* child : n->getChildren()) c += countNodes(child, visibleOnly);
+  return c;
+}
+
+// Frames of the two scenes in turn, so that both see the same machine load; the median time
+// of each.
+struct Frames {
+  double diagram, bare;
+};
+Frames alternateFrames(RenderContext& rc, irr::scene::ISceneManager* bare, int frames) {
+  auto one = [&](irr::scene::ISceneManager* smgr) {
+    rc.device->run();
+    const Clock::time_point t = Clock::now();
+    rc.driver->beginScene(true, true, irr::video::SColor(0xFFC0C0FF));
+    smgr->drawAll();
+    rc.driver->endScene();
+    return msSince(t);
+  };
+  one(rc.smgr);
+  one(bare);
+  std::vector<double> d, b;
+  for (int i = 0; i < frames; ++i) {
+    d.push_back(one(rc.smgr));
+    b.push_back(one(bare));
+  }
+  std::sort(d.begin(), d.end());
+  std::sort(b.begin(), b.end());
+  return {d[d.size() / 2], b[b.size() / 2]};
+}
+
+// A camera high above the middle of the grid that sees all of it.
+void overview(irr::scene::ICameraSceneNode* camera) {
+  const float mid = kSide * kSpacing / 2;
+  camera->setPosition(vector3df(mid, 260, mid - 120));
+  camera->setTarget(vector3df(mid, 0, mid));
+  camera->setFarValue(2000);
+}
+
+// A second scene manager on the same driver for the bare nodes, with the same camera and
+// light as the program's scene.
+irr::scene::ISceneManager* bareScene(RenderContext& rc) {
+  irr::scene::ISceneManager* smgr = rc.smgr->createNewSceneManager(false);
+  irr::scene::ICameraSceneNode* cam = smgr->addCameraSceneNode();
+  cam->bindTargetAndRotation(true);
+  cam->setProjectionMatrix(rc.mainCamera->getProjectionMatrix(), false);
+  overview(cam);
+  irr::scene::ILightSceneNode* light = smgr->addLightSceneNode(
+      nullptr, vector3df(0, 100, 0), irr::video::SColorf(1, 1, 1, 1), 10000);
+  light->setLightType(irr::video::ELT_DIRECTIONAL);
+  light->setRotation(vector3df(45, -15, 0));
+  smgr->setAmbientLight(rc.smgr->getAmbientLight());
+  return smgr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool opengl = argc > 1 && std::strcmp(argv[1], "opengl") == 0;
+  const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : (opengl ? 5 : 30);
+  const char* data = std::getenv("QV_DATA_DIR");
+  const std::string dataDir = data ? data : QV_BENCH_DATA_DIR;
+
+  XvfbServer xvfb;
+  if (opengl) {
+    // The default software renderer (llvmpipe): nothing is read back here.
+    if (!xvfb.start()) {
+      std::fprintf(stderr, "Xvfb could not be started\n");
+      return 1;
+    }
+  }
+  RenderContext rc;
+  irr::SIrrlichtCreationParameters p;
+  p.DeviceType = opengl ? irr::EIDT_BEST : irr::EIDT_CONSOLE;
+  p.DriverType = opengl ? irr::video::EDT_OPENGL : irr::video::EDT_NULL;
+  p.WindowSize = irr::core::dimension2du(1024, 700);
+  p.LoggingLevel = irr::ELL_NONE;
+  rc.device = irr::createDeviceEx(p);
+  if (!rc.device) {
+    std::fprintf(stderr, "no engine device\n");
+    return 1;
+  }
+  rc.driver = rc.device->getVideoDriver();
+  rc.smgr = rc.device->getSceneManager();
+  loadGuiResources(rc, dataDir.c_str());
+  setupScene(rc);
+  if (!loadGlobalLibrary(rc, dataDir + "/meshes/globalMeshes.m2m") ||
+      !loadSnmpLibrary(rc, dataDir + "/meshes/snmp.m2m")) {
+    std::fprintf(stderr, "the built-in libraries did not load from %s\n", dataDir.c_str());
+    return 1;
+  }
+  for (int32_t i = 0; i < kPredefinedLibraryCount; ++i)
+    if (!addLibrary(rc, dataDir + predefinedLibrary(i))) {
+      std::fprintf(stderr, "predefined library %d did not load\n", i);
+      return 1;
+    }
+  overview(rc.mainCamera);
+  const std::vector<MeshRef> meshes = allMeshes(rc);
+  std::printf("driver %s, %zu meshes in 11 predefined libraries, %d x %d elements, %d frames\n",
+              opengl ? "OpenGL (Xvfb)" : "NULL", meshes.size(), kSide, kSide, frames);
+
+  // The model alone.
+  {
+    const double before = heapMiB();
+    const Clock::time_point t = Clock::now();
+    std::unique_ptr<Diagram> d = createDiagram();
+    buildDiagram(*d, nullptr, meshes);
+    std::printf("model alone:          built in %8.1f ms, %7.1f MiB\n", msSince(t),
+                heapMiB() - before);
+  }
+
+  // The same meshes as bare nodes first (their memory), in a scene of their own; then the
+  // diagram with its nodes in the program's scene.
+  std::unique_ptr<Diagram> d = createDiagram();
+  buildDiagram(*d, nullptr, meshes);
+  irr::scene::ISceneManager* bare = bareScene(rc);
+  const double bareBefore = heapMiB();
+  Clock::time_point t = Clock::now();
+  const int bareNodes = buildBare(rc, bare, *d);
+  const double bareBuildMs = msSince(t);
+  const double bareMiB = heapMiB() - bareBefore;
+  d.reset();
+
+  const double before = heapMiB();
+  DiagramScene scene(rc);
+  const SceneLink link = sceneLinkOf(scene);
+  d = createDiagram();
+  t = Clock::now();
+  buildDiagram(*d, &link, meshes);
+  const double buildMs = msSince(t);
+  const double diagramMiB = heapMiB() - before;
+  irr::scene::ISceneNode* root = rc.smgr->getRootSceneNode();
+  std::printf("bare engine nodes:    built in %8.1f ms, %7.1f MiB, %d nodes\n", bareBuildMs,
+              bareMiB, bareNodes);
+  std::printf("diagram with nodes:   built in %8.1f ms, %7.1f MiB, %d nodes (%d visible)\n",
+              buildMs, diagramMiB, countNodes(root, false) - 5, countNodes(root, true) - 5);
+
+  const Frames f = alternateFrames(rc, bare, frames);
+  std::printf("frame (median of %d): diagram %.2f ms, bare engine %.2f ms, ratio %.2f\n", frames,
+              f.diagram, f.bare, f.diagram / f.bare);
+  forgetDiagramNodes(scene);
+  bare->drop();
+  rc.smgr->clear();
+  d.reset();
+  destroyAllLibraries(rc);
+  rc.device->drop();
+  return 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Starting a diagram afresh: the reset that also precedes opening and importing, a new diagram
+// of one of the five kinds with its libraries, adding a predefined library, and the mesh
+// panel's removal of a library.
+#include <cstdint>
+
+class Quorvandel;
+
+// Replaces the diagram by an empty one: discovery results dropped, the scene set up again (its
+// libraries unloaded, cameras and light made again), every window closed, the selection empty,
+// the diagram editor's menus and toolbar built, the floor added, the diagram editor active.
+void resetDiagram(Quorvandel& app);
+// Resets, then loads the kind's libraries in order (going on past a failure); Move mode, no
+// dialog, the default view. True when every library loaded.
+bool newDiagram(Quorvandel& app, int32_t kind);
+// What a "CREATE" button of the "New Diagram" window does: a new diagram of the kind; when that
+// fails, an empty diagram without libraries and the message "ERROR IN NEW PROJECT".
+void createNewDiagram(Quorvandel& app, int32_t kind);
+// Appends predefined library 0..10 to the loaded libraries.
+bool loadPredefinedLibrary(Quorvandel& app, int32_t index);
+// "Add MeshGroup" > "Predefined" > "ADD": with a list entry chosen, closes the window and loads
+// it; "Error loading predefined mesh." when that fails.
+void addChosenPredefinedLibrary(Quorvandel& app);
+// The mesh panel's "DELETE" on a library: removed when no element uses it (the toolbar is
+// built again); otherwise "This MeshGroup is being used in the diagram.".
+void deleteMeshLibrary(Quorvandel& app, int32_t library);
