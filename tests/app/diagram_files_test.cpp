@@ -103,6 +103,23 @@ TEST(DiagramFiles, ADiagramNamedOnTheCommandLineOpensWithItsNodes) {
   EXPECT_EQ(app->rc.smgr->getSceneNodeFromId(kElementIdBase + s.rackB), nullptr);
 }
 
+// A name relative to the folder the program was started in is taken from there, although the
+// program then works in the documents folder, where a damaged file of the same name lies.
+TEST(DiagramFiles, ARelativeNameOnTheCommandLineIsTakenFromTheStartingFolder) {
+  PrivateHome home;
+  const std::filesystem::path here = home.dir / "projects";
+  std::filesystem::create_directories(here);
+  ASSERT_TRUE(writeFileAtomic((here / "plan.m2d").string(),
+                              fileImage(*sampleDiagram(nullptr), sampleLibraries())));
+  ASSERT_TRUE(writeFileAtomic((home.dir / "Documents" / "plan.m2d").string(), {'2', '0', '5'}));
+  std::filesystem::current_path(here);
+  std::unique_ptr<Quorvandel> app = startWith("plan.m2d");
+  EXPECT_EQ(app->dialogState, DS_NONE) << "no error box";
+  EXPECT_EQ(liveElements(*app->diagram), 6);
+  EXPECT_EQ(app->diagram->fileName, (here / "plan.m2d").string()) << "Save writes it back there";
+  EXPECT_EQ(std::filesystem::current_path(), home.dir / "Documents");
+}
+
 TEST(DiagramFiles, SaveAsWritesIntoTheChosenFolderAndSaveWritesAtOnce) {
   FilesDriver d;
   const std::string plan = d.put("plan.m2d", d.sample);
