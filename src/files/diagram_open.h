@@ -22,8 +22,6 @@ struct FileMessage {
 // "Open Diagram..." failed.
 inline constexpr FileMessage kOpenDiagramFailed{
     "ERROR LOADING FILE", "There was an error reading the selected file.", "OK", false};
-// The diagram named on the command line could not be opened.
-inline constexpr FileMessage kStartupOpenFailed{"ERROR", "ERROR opening file", "OK", true};
 // "Save" or "Save As..." could not write the file (the old file is kept).
 inline constexpr FileMessage kSaveDiagramFailed{
     "Error", "There was an error saving the diagram.", "OK", true};
