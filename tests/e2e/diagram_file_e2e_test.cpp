@@ -73,6 +73,13 @@ double differingMiddle(const Picture& a, const Picture& b) {
   return differing(a, b, 256, 150, 768, 550);
 }
 
+// The view shows again, the dialog or message over it gone, once the file work behind it is
+// done: opening or saving with libraries renders or packs every preview, which takes its time
+// in software OpenGL on a loaded machine.
+#define EXPECT_VIEW_AFTER_FILE_WORK(p, what)                                  \
+  EXPECT_TRUE((p).waitForPixel(900, 600, kView, kTol, kLoadMs))              \
+      << what << ": (900, 600) is " << describe((p).pixel(900, 600))
+
 bool waitForFile(const fs::path& f, int timeoutMs) {
   for (int t = 0; t <= timeoutMs; t += 100) {
     if (fs::exists(f)) return true;
@@ -161,12 +168,12 @@ TEST(DiagramFilesJourney, SaveAsQuitStartWithTheFileOpenAndDamagedFiles) {
   EXPECT_PIXEL(first, 210, 156, kTitleActive, "Load File for mesh groups");
   loadRow(one, kLoadRowY + kRowStep);  // "..", then "network.m2m"
   EXPECT_TRUE(headersAre(first, 6)) << "the panel lists it";
-  EXPECT_PIXEL(first, 900, 600, kView, "the dialog is gone");
+  EXPECT_VIEW_AFTER_FILE_WORK(first, "the dialog is gone");
   one.moveTo(1000, 690);
   const Picture made = settled(first);
   EXPECT_LT(differingMiddle(network, made), 0.005) << "the view itself is unchanged";
   one.key("6");  // its thumbnails
-  EXPECT_GT(thumbnailInk(first, headerY(5), kWaitMs), 40);
+  EXPECT_GT(thumbnailInk(first, headerY(5), kLoadMs), 40);
   one.moveTo(1000, 690);
   const Picture madeOpen = settled(first);
 
@@ -177,8 +184,8 @@ TEST(DiagramFilesJourney, SaveAsQuitStartWithTheFileOpenAndDamagedFiles) {
   typeSaveName(one, "saved");
   typeSaveName(one, "network");
   const fs::path copy = docs1 / "saved" / "network.m2d";
-  ASSERT_TRUE(waitForFile(copy, kWaitMs)) << first.log();
-  EXPECT_PIXEL(first, 900, 600, kView, "Save File is gone");
+  ASSERT_TRUE(waitForFile(copy, kLoadMs)) << first.log();
+  EXPECT_VIEW_AFTER_FILE_WORK(first, "Save File is gone");
   DiagramFileContents saved;
   ASSERT_TRUE(loadDiagram(copy.string(), saved)) << diagramLoadText(saved.stage);
   ASSERT_EQ(saved.libraries.size(), 6u) << "the Network diagram's five and the custom one";
@@ -193,12 +200,12 @@ TEST(DiagramFilesJourney, SaveAsQuitStartWithTheFileOpenAndDamagedFiles) {
   ProgramUnderTest second;
   Person two{second};
   ASSERT_TRUE(second.start({copy.string()})) << second.log();
-  EXPECT_PIXEL(second, 900, 600, kView, "the view, not dimmed by a modal window");
+  EXPECT_VIEW_AFTER_FILE_WORK(second, "the view, not dimmed by a modal window");
   EXPECT_TRUE(headersAre(second, 6));
   two.moveTo(1000, 690);
   EXPECT_LT(differingWindow(settled(second), made), 0.005);
   two.key("6");
-  EXPECT_GT(thumbnailInk(second, headerY(5), kWaitMs), 40);
+  EXPECT_GT(thumbnailInk(second, headerY(5), kLoadMs), 40);
   two.moveTo(1000, 690);
   EXPECT_LT(differingWindow(settled(second), madeOpen), 0.005) << "the same thumbnails";
   if (HasFailure()) second.savePng("/tmp/qv_e2e_m2d_again.png");
@@ -210,7 +217,7 @@ TEST(DiagramFilesJourney, SaveAsQuitStartWithTheFileOpenAndDamagedFiles) {
   two.menu(0, 1);
   EXPECT_PIXEL(second, 210, 156, kTitleActive, "Load File for diagrams");
   loadRow(two, kLoadRowY + 2 * kRowStep);  // "..", "broken.m2d", then "plan.m2d"
-  EXPECT_PIXEL(second, 900, 600, kView, "the dialog is gone");
+  EXPECT_VIEW_AFTER_FILE_WORK(second, "the dialog is gone");
   EXPECT_TRUE(headersAre(second, 0)) << "the file has no libraries of its own";
   two.moveTo(1000, 690);
   const Picture opened = settled(second);
@@ -220,7 +227,7 @@ TEST(DiagramFilesJourney, SaveAsQuitStartWithTheFileOpenAndDamagedFiles) {
   // 7. "Save": written at once under its name, no dialog.
   const ino_t before = inodeOf(docs2 / "plan.m2d");
   two.menu(0, 5);
-  for (int t = 0; t < kWaitMs && inodeOf(docs2 / "plan.m2d") == before; t += 100) pause(100);
+  for (int t = 0; t < kLoadMs && inodeOf(docs2 / "plan.m2d") == before; t += 100) pause(100);
   EXPECT_NE(inodeOf(docs2 / "plan.m2d"), before) << "a new file took the old one's place";
   EXPECT_PIXEL(second, 900, 600, kView, "no dialog");
   std::vector<uint8_t> resaved;
@@ -231,7 +238,7 @@ TEST(DiagramFilesJourney, SaveAsQuitStartWithTheFileOpenAndDamagedFiles) {
   two.menu(0, 1);
   EXPECT_PIXEL(second, 210, 156, kTitleActive, "Load File again");
   loadRow(two, kLoadRowY + kRowStep);
-  EXPECT_PIXEL(second, 310, 146, kTitleActive, "ERROR LOADING FILE");
+  EXPECT_TRUE(second.waitForPixel(310, 146, kTitleActive, kTol, kLoadMs)) << "ERROR LOADING FILE";
   two.click(kBoxOkX, kBoxOkY);
   EXPECT_PIXEL(second, 900, 600, kView, "the message is gone");
   two.moveTo(1000, 690);
@@ -256,7 +263,7 @@ TEST(DiagramFilesJourney, SaveAsQuitStartWithTheFileOpenAndDamagedFiles) {
   three.menu(0, 1);
   EXPECT_PIXEL(third, 210, 156, kTitleActive, "Load File");
   loadRow(three, kLoadRowY + kRowStep);  // "..", then "plan.m2d"
-  EXPECT_PIXEL(third, 900, 600, kView, "the dialog is gone");
+  EXPECT_VIEW_AFTER_FILE_WORK(third, "the dialog is gone");
   three.moveTo(1000, 690);
   EXPECT_LT(differingWindow(settled(third), opened), 0.005);
   if (HasFailure()) third.savePng("/tmp/qv_e2e_m2d_third.png");
