@@ -3,6 +3,7 @@
 // say so in a message box instead of doing nothing silently.
 #include "app/actions.h"
 #include "app/camera_windows.h"
+#include "app/diagram_files.h"
 #include "app/dispatch.h"
 #include "app/file_dialog.h"
 #include "app/help.h"
@@ -52,10 +53,19 @@ void showNotAvailable(Quorvandel& app) {
 void runMenuCommand(Quorvandel& app, int command) {
   switch (command) {
     case 100: setModal(app, FW_NEW_DIAGRAM, DS_NEW_DIAGRAM); break;
+    case 101:
+      openLoadDialog(app, "m2d;");
+      app.dialogState = DS_OPEN_DIAGRAM;
+      break;
     case 102: startNewMeshGroup(app); break;
     case 103:
       openLoadDialog(app, "m2m;");
       app.dialogState = DS_OPEN_MESHGROUP;
+      break;
+    case 104: saveDiagramCommand(app); break;
+    case 105:
+      openSaveDialog(app);
+      app.dialogState = DS_SAVE_DIAGRAM;
       break;
     case 106: printCommand(app); break;
     case 121:
@@ -77,9 +87,8 @@ void runMenuCommand(Quorvandel& app, int command) {
       else if (app.discoveryState == 1) openFixed(app, FW_DISCOVERY_STATUS);
       else if (app.discoveryState == 2) openFixed(app, FW_DISCOVERED_DATA);
       break;
-    // Opening, saving and importing diagrams and Auto View need parts of the program that are
-    // not there yet.
-    case 101: case 104: case 105: case 119: case 120:
+    // Importing diagrams and Auto View need parts of the program that are not there yet.
+    case 119: case 120:
       showNotAvailable(app);
       break;
     default: break;
@@ -138,8 +147,13 @@ void windowButton(Quorvandel& app, int id, int widget) {
       }
       break;
     case kWindowAddMeshGroup:
-      if (widget == 11) addChosenPredefinedLibrary(app);
-      else if (widget == 12) showNotAvailable(app);  // custom libraries come with the file dialog
+      if (widget == 11) {
+        addChosenPredefinedLibrary(app);
+      } else if (widget == 12) {  // "Custom": a ".m2m" file chosen in "Load File"
+        app.gui->closeWindow(&app.fixedWindows[FW_ADD_MESHGROUP]);
+        openLoadDialog(app, "m2m;");
+        app.dialogState = DS_ADD_CUSTOM_LIBRARY;
+      }
       break;
     case kWindowAutoDiscovery:
       if (widget == 14) discoveryFormStart(app);

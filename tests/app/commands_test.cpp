@@ -187,7 +187,6 @@ TEST(Commands, NoSettingsButtonIsSilent) {
       {2, 3, FW_NAME_POSITION, 11, -1},
       {2, 4, FW_ACTIONS, 10, -1},
       {2, 4, FW_ACTIONS, 12, 11},
-      {2, 0, FW_ADD_MESHGROUP, 12, -1},
   };
   for (const Case& c : cases) {
     GuiWindow& w = d.fixed(c.window);
