@@ -2,6 +2,7 @@
 // of the modal dialogs. Commands whose work belongs to a feature the program does not have yet
 // say so in a message box instead of doing nothing silently.
 #include "app/dispatch.h"
+#include "app/element_windows.h"
 #include "app/file_dialog.h"
 #include "app/meshgroup_editor.h"
 #include "app/new_diagram.h"
@@ -128,7 +129,9 @@ void windowButton(Quorvandel& app, int id, int widget) {
     // the camera windows to the view; with the editing tools and the camera they act.
     case kConnectorSettings: case kElementSettings: case kNamePosition: case kActions:
     case kCameraSettings: case kPredefinedCameras:
+      break;
     default:
+      elementWindowClick(app, id, widget);  // windows of elements and connectors
       break;
   }
 }

@@ -17,16 +17,18 @@ int32_t clampCursor(int32_t cursor, int32_t len) { return std::clamp(cursor, 0, 
 
 void clickEditField(EditFieldData& d, const GuiWidget& wd, const GuiInputEnv& env, int32_t x,
                     bool wasFocused) {
+  char masked[kTextSize];
+  const char* text = editFieldShownText(d, masked);  // what the user sees is what is measured
   int32_t len = int32_t(strnlen(d.text, sizeof d.text));
   int32_t offset = x - wd.x1 - 5;
   // A focused field whose cursor lies beyond its box shows its text moved left (drawing keeps
   // the cursor in view); the click lands in that moved text.
   if (wasFocused && env.textWidth) {
-    int32_t c = env.textWidth(d.text, clampCursor(d.cursor, len));
+    int32_t c = env.textWidth(text, clampCursor(d.cursor, len));
     int32_t w = wd.x2 - wd.x1;
     if (w < c + 5) offset += c - w / 2 + 5;
   }
-  int32_t pos = env.charAtPixel ? env.charAtPixel(d.text, offset) : 0;
+  int32_t pos = env.charAtPixel ? env.charAtPixel(text, offset) : 0;
   d.cursor = clampCursor(pos, len);
 }
 
