@@ -92,8 +92,7 @@ bool connectorMenu(Quorvandel& app, int32_t slot, int32_t x, int32_t y) {
   const Diagram& d = *app.diagram;
   const Connector* c = liveConnector(d, slot);
   if (!c) return false;
-  std::vector<MenuItem> items = {{"Open Properties", kConnItemProperties},
-                                 {"Data", kConnItemData}};
+  std::vector<MenuItem> items = {{"Open Properties", kConnItemProperties}, {"Data", kConnItemData}};
   if (c->l3Interface) items.push_back({"L3 Data", kConnItemL3Data});
   items.push_back({"Replace Mesh", kConnItemReplaceMesh});
   if (liveElement(d, c->end1)) items.push_back({endName(d, c->end1), kConnItemHookEnd1});
@@ -129,8 +128,8 @@ void pasteSpecialMenu(Quorvandel& app, int32_t slot) {
 void connectorShapeMenu(Quorvandel& app, int32_t slot) {
   GuiManager& gm = *app.gui;
   gm.closePopup();
-  if (!gm.openIconPopup(kConnectorTypeCount, "Conn Shape", kPopupConnectorShape, slot,
-                        menuX(app), menuY(app), IMG_GUI, kFirstShapeIcon, kConnectorLine))
+  if (!gm.openIconPopup(kConnectorTypeCount, "Conn Shape", kPopupConnectorShape, slot, menuX(app),
+                        menuY(app), IMG_GUI, kFirstShapeIcon, kConnectorLine))
     return;
   for (int32_t t = 1; t < kConnectorTypeCount; ++t)
     gm.addIconPopupItem(IMG_GUI, kFirstShapeIcon + t, t);
@@ -143,37 +142,67 @@ void pasteSpecial(Quorvandel& app, int32_t slot, int32_t item) {
   Element* e = liveElement(d, slot);
   if (!e || d.clipboard.elements.empty() || !d.clipboard.elements[0]) return;
   const Element& from = *d.clipboard.elements[0];
-  if (item == kPasteData) copyDataDef(e->data, from.data);
-  else if (item == kPasteRemoteAccess) copyRemoteAccessList(e->remoteAccess, from.remoteAccess);
+  if (item == kPasteData)
+    copyDataDef(e->data, from.data);
+  else if (item == kPasteRemoteAccess)
+    copyRemoteAccessList(e->remoteAccess, from.remoteAccess);
 }
 
 void elementItem(Quorvandel& app, int32_t slot, int32_t item) {
   if (!liveElement(*app.diagram, slot)) return;
   switch (item) {
-    case kItemProperties: openElementWindow(app, kElementPropertiesWindow, slot); break;
-    case kItemData: openElementWindow(app, kElementDataWindow, slot); break;
-    case kItemRemoteAccess: openElementWindow(app, kElementRemoteAccessWindow, slot); break;
-    case kItemSnmpConfig: openElementWindow(app, kElementSnmpWindow, slot); break;
-    case kItemL3Data: openElementWindow(app, kElementInterfacesWindow, slot); break;
+    case kItemProperties:
+      openElementWindow(app, kElementPropertiesWindow, slot);
+      break;
+    case kItemData:
+      openElementWindow(app, kElementDataWindow, slot);
+      break;
+    case kItemRemoteAccess:
+      openElementWindow(app, kElementRemoteAccessWindow, slot);
+      break;
+    case kItemSnmpConfig:
+      openElementWindow(app, kElementSnmpWindow, slot);
+      break;
+    case kItemL3Data:
+      openElementWindow(app, kElementInterfacesWindow, slot);
+      break;
     // Discovering one device comes with the discovery of single devices.
-    case kItemSnmpScan: showNotAvailable(app); break;
-    case kItemReplaceMesh: meshGroupsMenu(app, slot); break;
-    case kItemPasteSpecial: pasteSpecialMenu(app, slot); break;
-    default: break;
+    case kItemSnmpScan:
+      showNotAvailable(app);
+      break;
+    case kItemReplaceMesh:
+      meshGroupsMenu(app, slot);
+      break;
+    case kItemPasteSpecial:
+      pasteSpecialMenu(app, slot);
+      break;
+    default:
+      break;
   }
 }
 
 void connectorItem(Quorvandel& app, int32_t slot, int32_t item) {
   if (!liveConnector(*app.diagram, slot)) return;
   switch (item) {
-    case kConnItemProperties: openElementWindow(app, kConnectorPropertiesWindow, slot); break;
-    case kConnItemData: openElementWindow(app, kConnectorDataWindow, slot); break;
-    case kConnItemL3Data: openElementWindow(app, kConnectorInterfaceWindow, slot); break;
-    case kConnItemReplaceMesh: connectorShapeMenu(app, slot); break;
+    case kConnItemProperties:
+      openElementWindow(app, kConnectorPropertiesWindow, slot);
+      break;
+    case kConnItemData:
+      openElementWindow(app, kConnectorDataWindow, slot);
+      break;
+    case kConnItemL3Data:
+      openElementWindow(app, kConnectorInterfaceWindow, slot);
+      break;
+    case kConnItemReplaceMesh:
+      connectorShapeMenu(app, slot);
+      break;
     // Choosing another hook of an end is a tool of the editor that comes with the editing tools.
     case kConnItemHookEnd1:
-    case kConnItemHookEnd2: showNotAvailable(app); break;
-    default: break;
+    case kConnItemHookEnd2:
+      showNotAvailable(app);
+      break;
+    default:
+      break;
   }
 }
 
@@ -188,7 +217,8 @@ bool openDiagramContextMenu(Quorvandel& app, int32_t pickId, int32_t x, int32_t 
   if (!app.diagram || app.editor != EDITOR_DIAGRAM) return false;
   if (app.mode != MODE_MOVE && app.mode != MODE_CONNECTOR) return false;
   const int32_t c = filterPick(*app.diagram, pickId);
-  if (isElementNode(c) && nodePart(c) == kPartBody) return elementMenu(app, nodeSlot(c), x - 1, y - 1);
+  if (isElementNode(c) && nodePart(c) == kPartBody)
+    return elementMenu(app, nodeSlot(c), x - 1, y - 1);
   if (isConnectorNode(c)) return connectorMenu(app, nodeSlot(c), x - 1, y - 1);
   return false;
 }

@@ -19,25 +19,25 @@ enum DiagramPopupOwner : int32_t {
 
 // Items of the element's menu (their values); the SNMP and layer-3 items only for an L3 Device.
 enum ElementMenuItem : int32_t {
-  kItemProperties = 0,     // "Properties"
-  kItemData = 1,           // "Data"
-  kItemRemoteAccess = 2,   // "Remote Access/Commands"
-  kItemSnmpConfig = 3,     // "SNMP Configuration"
-  kItemL3Data = 4,         // "L3 Data"
-  kItemSnmpScan = 5,       // "SNMP Scan Device"
-  kItemReplaceMesh = 6,    // "Replace Mesh"
-  kItemPasteSpecial = 7,   // "Paste Special"
+  kItemProperties = 0,    // "Properties"
+  kItemData = 1,          // "Data"
+  kItemRemoteAccess = 2,  // "Remote Access/Commands"
+  kItemSnmpConfig = 3,    // "SNMP Configuration"
+  kItemL3Data = 4,        // "L3 Data"
+  kItemSnmpScan = 5,      // "SNMP Scan Device"
+  kItemReplaceMesh = 6,   // "Replace Mesh"
+  kItemPasteSpecial = 7,  // "Paste Special"
 };
 
 // Items of the connector's menu; "L3 Data" only when it carries an interface, a "Change Hook
 // of %s" for each end at an element.
 enum ConnectorMenuItem : int32_t {
-  kConnItemProperties = 0,  // "Open Properties"
-  kConnItemData = 1,        // "Data"
-  kConnItemL3Data = 2,      // "L3 Data"
-  kConnItemReplaceMesh = 3, // "Replace Mesh"
-  kConnItemHookEnd1 = 4,    // "Change Hook of %s", first end
-  kConnItemHookEnd2 = 5,    // the same for the second end
+  kConnItemProperties = 0,   // "Open Properties"
+  kConnItemData = 1,         // "Data"
+  kConnItemL3Data = 2,       // "L3 Data"
+  kConnItemReplaceMesh = 3,  // "Replace Mesh"
+  kConnItemHookEnd1 = 4,     // "Change Hook of %s", first end
+  kConnItemHookEnd2 = 5,     // the same for the second end
 };
 
 // "Paste Special" items.

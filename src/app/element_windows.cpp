@@ -74,7 +74,8 @@ void follow(Quorvandel& app, int32_t tag, ElementWindowOutcome outcome) {
       break;
     case kWindowFailed:
       app.deleteExtraWindow(tag);
-      if (const char* text = elementWindowErrorText(tag)) showError(app, kElementWindowErrorTitle, text);
+      if (const char* text = elementWindowErrorText(tag))
+        showError(app, kElementWindowErrorTitle, text);
       break;
     case kWindowRunFailed:
       showError(app, kElementWindowErrorTitle, kRunCommandErrorText);
@@ -196,7 +197,8 @@ void elementWindowClosed(Quorvandel& app, int32_t tag) {
 }
 
 bool renameBoundElement(Quorvandel& app, GuiWindow& w, const char* name) {
-  if (!app.diagram || !isElementWindowTag(w.id) || elementWindowKind(w.id) != kElementPropertiesWindow)
+  if (!app.diagram || !isElementWindowTag(w.id) ||
+      elementWindowKind(w.id) != kElementPropertiesWindow)
     return false;
   const int32_t slot = elementWindowIndex(w.id);
   // The window may be older than the element in its slot: only the element it was opened for.
@@ -214,5 +216,6 @@ void deleteElementWindows(Quorvandel& app) {
 
 void deleteWindowsOf(Quorvandel& app, bool connector, int32_t slot) {
   for (int32_t kind = kFirstElementWindowKind; kind <= kLastElementWindowKind; ++kind)
-    if (isConnectorWindowKind(kind) == connector) app.deleteExtraWindow(elementWindowTag(kind, slot));
+    if (isConnectorWindowKind(kind) == connector)
+      app.deleteExtraWindow(elementWindowTag(kind, slot));
 }

@@ -11,20 +11,6 @@
 
 namespace {
 
-bool createWindow(GuiWindow& w, int32_t kind, int32_t index, const char* name, int32_t right,
-                  int32_t bottom) {
-  char title[kTitleSize];
-  elementWindowTitle(kind, name, title, kTitleSize);
-  return w.create(title, elementWindowTag(kind, index), kElementWindowLeft, kElementWindowTop,
-                  right, bottom);
-}
-
-bool addButtons(GuiWindow& w, int32_t y) {
-  return w.addButton(kPwOk, 100, y, 160, y + 20, "", "OK") &&
-         w.addButton(kPwApply, 170, y, 230, y + 20, "", "APPLY") &&
-         w.addButton(kPwCancel, 240, y, 300, y + 20, "", "CANCEL");
-}
-
 std::string ipv4Text(const L3Addr4& a) {
   char t[32];
   formatIPv4(a.addr, a.mask, t, sizeof t);
@@ -92,8 +78,8 @@ bool addIPv4Part(GuiWindow& w, const L3Interface& iface) {
 
 bool addIPv6Part(GuiWindow& w, const L3Interface& iface) {
   const int32_t n = int32_t(iface.ipv6.size());
-  bool ok = addAddressList(w, kIfIPv6List, 10, 155, 380, 215, n, ipv6Items(iface, false),
-                           "No IPv6 Data");
+  bool ok =
+      addAddressList(w, kIfIPv6List, 10, 155, 380, 215, n, ipv6Items(iface, false), "No IPv6 Data");
   if (ok && n > 0) ok = w.addButton(kIfDelIPv6, 385, 155, 440, 175, "", "DEL");
   return ok;
 }
@@ -122,8 +108,8 @@ bool nameTaken(const L3Interface& iface, const std::string& name) {
 
 bool openSnmpWindow(GuiWindow& w, int32_t elementIndex, const char* elementName,
                     const L3Device& dev) {
-  if (!createWindow(w, kElementSnmpWindow, elementIndex, elementName, kSnmpWindowRight,
-                    kSnmpWindowBottom))
+  if (!createElementWindow(w, kElementSnmpWindow, elementIndex, elementName, kSnmpWindowRight,
+                           kSnmpWindowBottom))
     return false;
   const auto version = listItems({"Version 2c"});
   char address[32];
@@ -136,7 +122,7 @@ bool openSnmpWindow(GuiWindow& w, int32_t elementIndex, const char* elementName,
   if (auto* community = widgetData<EditFieldData>(w, kSnmpCommunity)) community->masked = 1;
   ok = ok && w.addLabel(kCaptionId, 10, 60, 125, 75, "MGMT IP") &&
        w.addEditField(kSnmpAddress, 130, 60, 390, 75, address, EV_IPV4, 0, 0);
-  return ok && addButtons(w, 100);
+  return ok && addPropertyButtons(w, 100);
 }
 
 ElementWindowOutcome snmpWindowClick(GuiWindow& w, uint16_t focusedId, L3Device& dev) {
@@ -158,10 +144,11 @@ ElementWindowOutcome snmpWindowClick(GuiWindow& w, uint16_t focusedId, L3Device&
 
 bool openInterfacesWindow(GuiWindow& w, int32_t elementIndex, const char* elementName,
                           const L3Device& dev) {
-  if (!createWindow(w, kElementInterfacesWindow, elementIndex, elementName,
-                    kInterfacesWindowRight, kInterfacesWindowBottom))
+  if (!createElementWindow(w, kElementInterfacesWindow, elementIndex, elementName,
+                           kInterfacesWindowRight, kInterfacesWindowBottom))
     return false;
-  if (dev.interfaces.empty()) return w.addLabel(kCaptionId, 10, 10, 390, 25, "Device has no interfaces");
+  if (dev.interfaces.empty())
+    return w.addLabel(kCaptionId, 10, 10, 390, 25, "Device has no interfaces");
   std::vector<uint8_t> names;
   for (const L3Interface* i : dev.interfaces) listAppendItem(names, 0xFF, i ? i->name.c_str() : "");
   return w.addLabel(kCaptionId, 10, 10, 390, 25, "Interface List") &&
@@ -185,8 +172,8 @@ ElementWindowOutcome interfacesWindowClick(GuiWindow& w, uint16_t focusedId, con
 // ---- "Interface %s Data" ----
 
 bool openInterfaceWindow(GuiWindow& w, int32_t connectorIndex, const L3Interface& iface) {
-  if (!createWindow(w, kConnectorInterfaceWindow, connectorIndex, iface.name.c_str(),
-                    kInterfaceWindowRight, kInterfaceWindowBottom))
+  if (!createElementWindow(w, kConnectorInterfaceWindow, connectorIndex, iface.name.c_str(),
+                           kInterfaceWindowRight, kInterfaceWindowBottom))
     return false;
   return w.addLabel(kCaptionId, 10, 10, 110, 25, "Interface Name") &&
          w.addEditField(kIfName, 115, 10, 440, 25, iface.name.c_str(), EV_TEXT, 0, 0) &&
@@ -197,7 +184,7 @@ bool openInterfaceWindow(GuiWindow& w, int32_t connectorIndex, const L3Interface
          w.addLabel(kCaptionId, 10, 140, 380, 155, "IPv6 addresses") && addIPv6Part(w, iface) &&
          w.addLabel(kCaptionId, 10, 220, 75, 235, "New IPv6") &&
          w.addEditField(kIfNewIPv6, 80, 220, 320, 235, "FC00:0:0:0:0:0:0:1", EV_IPV6, 0, 0) &&
-         w.addButton(kIfAddIPv6, 325, 218, 380, 237, "", "ADD") && addButtons(w, 255);
+         w.addButton(kIfAddIPv6, 325, 218, 380, 237, "", "ADD") && addPropertyButtons(w, 255);
 }
 
 ElementWindowOutcome interfaceWindowClick(GuiWindow& w, uint16_t focusedId, L3Interface& iface,

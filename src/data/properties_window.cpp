@@ -32,25 +32,11 @@ float readNumber(GuiWindow& w, int16_t id) {
   return float(v);
 }
 
-bool addButtons(GuiWindow& w, int32_t y) {
-  return w.addButton(kPwOk, 100, y, 160, y + 20, "", "OK") &&
-         w.addButton(kPwApply, 170, y, 230, y + 20, "", "APPLY") &&
-         w.addButton(kPwCancel, 240, y, 300, y + 20, "", "CANCEL");
-}
-
-bool createWindow(GuiWindow& w, int32_t kind, int32_t index, const char* name, int32_t right,
-                  int32_t bottom) {
-  char title[kTitleSize];
-  elementWindowTitle(kind, name, title, kTitleSize);
-  return w.create(title, elementWindowTag(kind, index), kElementWindowLeft, kElementWindowTop,
-                  right, bottom);
-}
-
 }  // namespace
 
 bool openElementPropertiesWindow(GuiWindow& w, int32_t elementIndex, const ElementProperties& v) {
-  if (!createWindow(w, kElementPropertiesWindow, elementIndex, v.name.c_str(),
-                    kPropertiesWindowRight, kPropertiesWindowBottom))
+  if (!createElementWindow(w, kElementPropertiesWindow, elementIndex, v.name.c_str(),
+                           kPropertiesWindowRight, kPropertiesWindowBottom))
     return false;
   static const auto positions =
       optionTexts({"Top", "Left", "Right", "Front", "Front Left", "Front Right"});
@@ -76,11 +62,11 @@ bool openElementPropertiesWindow(GuiWindow& w, int32_t elementIndex, const Eleme
     ok = w.addEditField(int16_t(kPpOffsetX + i), x, 190, x + 55, 205, number, EV_DECIMAL,
                         -kTextOffsetLimit, kTextOffsetLimit);
     std::snprintf(number, sizeof number, "%.0f", double(shownAngle(v.rotation[i])));
-    ok = ok && w.addEditField(int16_t(kPpRotationX + i), x, 215, x + 55, 230, number, EV_INTEGER,
-                              0, kTextRotationLimit);
+    ok = ok && w.addEditField(int16_t(kPpRotationX + i), x, 215, x + 55, 230, number, EV_INTEGER, 0,
+                              kTextRotationLimit);
   }
   ok = ok && w.addTextArea(v.text.c_str(), kPpText, 295, 170, 390, 250, 0, nullptr);
-  return ok && addButtons(w, 265);
+  return ok && addPropertyButtons(w, 265);
 }
 
 ElementProperties readElementPropertiesWindow(GuiWindow& w) {
@@ -101,14 +87,14 @@ ElementProperties readElementPropertiesWindow(GuiWindow& w) {
 }
 
 bool openConnectorPropertiesWindow(GuiWindow& w, int32_t connectorIndex, bool carriesInterface) {
-  if (!createWindow(w, kConnectorPropertiesWindow, connectorIndex, nullptr,
-                    kConnPropertiesWindowRight, kConnPropertiesWindowBottom))
+  if (!createElementWindow(w, kConnectorPropertiesWindow, connectorIndex, nullptr,
+                           kConnPropertiesWindowRight, kConnPropertiesWindowBottom))
     return false;
   static const auto types = optionTexts({"Unspecified", "L3 Interface"});
   return w.addLabel(kCaptionId, 10, 10, 150, 25, "Connector type") &&
          w.addOptionList(kPpDeviceType, 10, 25, 150, 25 + 2 * 15, 2, carriesInterface ? 1 : 0,
                          types.data()) &&
-         addButtons(w, 65);
+         addPropertyButtons(w, 65);
 }
 
 bool readConnectorPropertiesWindow(GuiWindow& w) { return chosen(w, kPpDeviceType) == 1; }
@@ -117,4 +103,18 @@ int16_t propertiesWindowButton(GuiWindow& w, uint16_t focusedId) {
   const int16_t id = int16_t(focusedId);
   if (focusedId == kNoFocus || w.widgetKind(id) != WK_BUTTON) return 0;
   return id == kPwOk || id == kPwApply || id == kPwCancel ? id : 0;
+}
+
+bool createElementWindow(GuiWindow& w, int32_t kind, int32_t index, const char* name, int32_t right,
+                         int32_t bottom) {
+  char title[kTitleSize];
+  elementWindowTitle(kind, name, title, kTitleSize);
+  return w.create(title, elementWindowTag(kind, index), kElementWindowLeft, kElementWindowTop,
+                  right, bottom);
+}
+
+bool addPropertyButtons(GuiWindow& w, int32_t y) {
+  return w.addButton(kPwOk, 100, y, 160, y + 20, "", "OK") &&
+         w.addButton(kPwApply, 170, y, 230, y + 20, "", "APPLY") &&
+         w.addButton(kPwCancel, 240, y, 300, y + 20, "", "CANCEL");
 }

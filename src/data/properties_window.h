@@ -28,7 +28,7 @@ enum PropertiesWindowWidget : int16_t {
   kPpDeviceType = 22,  // also the connector's type list
   kPpShowText = 23,
   kPpText = 24,
-  kPpOffsetX = 25,  // 25, 26, 27
+  kPpOffsetX = 25,    // 25, 26, 27
   kPpRotationX = 28,  // 28, 29, 30
 };
 
@@ -59,6 +59,13 @@ ElementProperties readElementPropertiesWindow(GuiWindow& w);
 bool openConnectorPropertiesWindow(GuiWindow& w, int32_t connectorIndex, bool carriesInterface);
 // Whether "L3 Interface" is chosen.
 bool readConnectorPropertiesWindow(GuiWindow& w);
+
+// What the windows of elements and connectors with these buttons share: w created with the
+// kind's title (for the name given) and tag at (300, 100); the row "OK", "APPLY", "CANCEL" at
+// height y.
+bool createElementWindow(GuiWindow& w, int32_t kind, int32_t index, const char* name, int32_t right,
+                         int32_t bottom);
+bool addPropertyButtons(GuiWindow& w, int32_t y);
 
 // The button a click in one of these windows hit: kPwOk, kPwApply, kPwCancel, or 0 for any
 // other widget (which changes nothing beyond the widget itself).

@@ -54,14 +54,21 @@ std::vector<std::string> previewLines(GuiWindow& w) {
   return lines;
 }
 
+// The command of definition row now; false (and the preview taken away) when it cannot be
+// built.
+bool commandOf(GuiWindow& w, int32_t row, const RemoteAccessList& list, const RemoteTarget& target,
+               const std::string& installDir, ArgVector& argv) {
+  if (row < list.count() && buildRemoteCommand(list.defs[size_t(row)], target, installDir, argv))
+    return true;
+  removeRemoteAccessPreview(w);
+  return false;
+}
+
 // A definition's button: its command is shown with the row's "RUN" button.
 ElementWindowOutcome preview(GuiWindow& w, int32_t row, const RemoteAccessList& list,
                              const RemoteTarget& target, const std::string& installDir) {
   ArgVector argv;
-  if (row >= list.count() || !buildRemoteCommand(list.defs[size_t(row)], target, installDir, argv)) {
-    removeRemoteAccessPreview(w);
-    return kWindowRunFailed;
-  }
+  if (!commandOf(w, row, list, target, installDir, argv)) return kWindowRunFailed;
   return showRemoteAccessPreview(w, row, argv) ? kWindowRebuilt : kWindowRunFailed;
 }
 
@@ -72,10 +79,7 @@ ElementWindowOutcome run(GuiWindow& w, int32_t row, const RemoteAccessList& list
                          ArgVectorStarter start) {
   const std::vector<std::string> shown = previewLines(w);
   ArgVector argv;
-  if (row >= list.count() || !buildRemoteCommand(list.defs[size_t(row)], target, installDir, argv)) {
-    removeRemoteAccessPreview(w);
-    return kWindowRunFailed;
-  }
+  if (!commandOf(w, row, list, target, installDir, argv)) return kWindowRunFailed;
   if (!showRemoteAccessPreview(w, row, argv)) return kWindowRunFailed;
   if (previewLines(w) != shown) return kWindowRebuilt;  // the user sees the new command first
   return start && start(std::move(argv)) ? kWindowUnchanged : kWindowRunFailed;

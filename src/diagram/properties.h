@@ -18,8 +18,9 @@ bool applyElementProperties(Diagram& d, const SceneLink* link, int32_t slot,
 
 enum ConnectorPropertiesResult : int32_t {
   kConnectorPropertiesApplied = 0,  // done, or nothing to do
-  kConnectorPropertiesBadEnds = 1,  // "L3 Interface" on a connector not between a device and a network
-  kConnectorPropertiesFailed = 2,   // a free slot, or the interface could not be made
+  kConnectorPropertiesBadEnds =
+      1,  // "L3 Interface" on a connector not between a device and a network
+  kConnectorPropertiesFailed = 2,  // a free slot, or the interface could not be made
 };
 
 // "L3 Interface" on a connector that carries none: between an L3 Device and an L3 Network (in

@@ -38,7 +38,8 @@ struct MenuDriver : AppDriver {
   Diagram& dia() { return *app->diagram; }
   Element& el(int32_t slot) { return *dia().elements[size_t(slot)]; }
   int32_t add(const char* name, float x, float z = 0, MeshRef mesh = makeMeshRef(1, 0)) {
-    const int32_t s = addElement(dia(), &app->diagramLink, {x, 0, z}, {}, {-1, -1, -1}, kGrey, mesh);
+    const int32_t s =
+        addElement(dia(), &app->diagramLink, {x, 0, z}, {}, {-1, -1, -1}, kGrey, mesh);
     EXPECT_GE(s, 0);
     if (s >= 0) setElementName(dia(), &app->diagramLink, s, name);
     return s;
@@ -83,7 +84,8 @@ struct MenuDriver : AppDriver {
   GuiPopup& popup() { return gui().popup; }
   std::vector<std::string> items() {
     std::vector<std::string> out;
-    for (int32_t k = 0; k < popup().itemCount; ++k) out.emplace_back(popup().texts[size_t(k)].data());
+    for (int32_t k = 0; k < popup().itemCount; ++k)
+      out.emplace_back(popup().texts[size_t(k)].data());
     return out;
   }
   // Clicks the item of the text popup.
@@ -98,7 +100,8 @@ struct MenuDriver : AppDriver {
   }
   // Clicks cell k of the icon popup.
   void chooseIcon(int k) {
-    click(popup().x + 5 + 32 * (k % popup().columns) + 16, popup().y + 16 + 32 * (k / popup().columns) + 16);
+    click(popup().x + 5 + 32 * (k % popup().columns) + 16,
+          popup().y + 16 + 32 * (k / popup().columns) + 16);
   }
 
   GuiWindow* window(int32_t kind, int32_t slot) {
@@ -150,10 +153,9 @@ TEST(ContextMenus, ARightClickOnAnElementOpensItsMenuByItsKind) {
   EXPECT_FALSE(d.popup().active);
   d.setKind(plain, kL3KindDevice);
   d.rightClickElement(plain);
-  EXPECT_EQ(d.items(), (std::vector<std::string>{"Properties", "Data", "Remote Access/Commands",
-                                                 "SNMP Configuration", "L3 Data",
-                                                 "SNMP Scan Device", "Replace Mesh",
-                                                 "Paste Special"}));
+  EXPECT_EQ(d.items(), (std::vector<std::string>{
+                           "Properties", "Data", "Remote Access/Commands", "SNMP Configuration",
+                           "L3 Data", "SNMP Scan Device", "Replace Mesh", "Paste Special"}));
   d.gui().closePopup();
 
   // Only in the Move and Connector tools, and only for the current layer.
@@ -182,8 +184,7 @@ TEST(ContextMenus, AConnectorsMenuNamesTheHooksOfItsEnds) {
   EXPECT_STREQ(d.popup().title, "Properties");
   EXPECT_EQ(d.popup().ownerKind, kPopupConnector);
   EXPECT_EQ(d.items(), (std::vector<std::string>{"Open Properties", "Data", "Replace Mesh",
-                                                 "Change Hook of r1",
-                                                 "Change Hook of <unnamed>"}));
+                                                 "Change Hook of r1", "Change Hook of <unnamed>"}));
   d.gui().closePopup();
   // With an interface: "L3 Data"; a long end name is cut with the 32-byte item.
   d.setKind(a, kL3KindDevice);
@@ -191,9 +192,9 @@ TEST(ContextMenus, AConnectorsMenuNamesTheHooksOfItsEnds) {
   setElementName(d.dia(), &d.app->diagramLink, b, "a-network-with-a-long-name");
   ASSERT_EQ(applyConnectorProperties(d.dia(), c, true), kConnectorPropertiesApplied);
   d.rightClickConnector(c);
-  EXPECT_EQ(d.items(), (std::vector<std::string>{"Open Properties", "Data", "L3 Data",
-                                                 "Replace Mesh", "Change Hook of r1",
-                                                 "Change Hook of a-network-with-a"}));
+  EXPECT_EQ(d.items(),
+            (std::vector<std::string>{"Open Properties", "Data", "L3 Data", "Replace Mesh",
+                                      "Change Hook of r1", "Change Hook of a-network-with-a"}));
   char text[32];
   changeHookItemText(std::string(300, 'x').c_str(), text);
   EXPECT_EQ(std::string(text), "Change Hook of " + std::string(16, 'x'));
@@ -365,8 +366,8 @@ TEST(ContextMenus, PasteSpecialCopiesTheFirstClipboardElementsLists) {
   ASSERT_TRUE(copyDataDef(src.data, DataDef{}));
   ASSERT_TRUE(addTextField(src.data, "Rack", "R12", false, "1"));
   ASSERT_TRUE(addIPv4Field(src.data, "MGMT IPv4", "10.9.8.7/16"));
-  ASSERT_TRUE(addRemoteAccess(src.remoteAccess, "Console", kRaSSH, kRaFromElementName, -1, "",
-                              "", 2222, ""));
+  ASSERT_TRUE(addRemoteAccess(src.remoteAccess, "Console", kRaSSH, kRaFromElementName, -1, "", "",
+                              2222, ""));
   const int32_t toFields = d.el(to).data.count(), toCommands = d.el(to).remoteAccess.count();
   // Nothing with an empty clipboard.
   d.rightClickElement(to);
@@ -481,8 +482,8 @@ TEST(ContextMenus, TheWindowsOfADeviceAndItsInterface) {
 TEST(ContextMenus, DataAndRemoteAccessWindowsOfTheElement) {
   MenuDriver d;
   const int32_t a = d.add("srv", 0, 0, makeMeshRef(1, 0));
-  ASSERT_TRUE(addRemoteAccess(d.el(a).remoteAccess, "Looks harmless", kRaCustom,
-                              kRaFromElementName, -1, "", "rm -rf /tmp/nothing", 0, ""));
+  ASSERT_TRUE(addRemoteAccess(d.el(a).remoteAccess, "Looks harmless", kRaCustom, kRaFromElementName,
+                              -1, "", "rm -rf /tmp/nothing", 0, ""));
   const int32_t last = d.el(a).remoteAccess.count() - 1;
   d.rightClickElement(a);
   d.choose("Remote Access/Commands");

@@ -110,8 +110,8 @@ TEST(ElementWindowTags, OnlyTheEightKindsAreElementWindows) {
     EXPECT_TRUE(isElementWindowTag(elementWindowTag(kind, 0xFFFF)));
     EXPECT_EQ(isConnectorWindowKind(kind), kind >= 6) << kind;
   }
-  for (int32_t id : {0, 100, 122, 130, elementWindowTag(9, 1), elementWindowTag(1, 1) | 0x10000,
-                     -1})
+  for (int32_t id :
+       {0, 100, 122, 130, elementWindowTag(9, 1), elementWindowTag(1, 1) | 0x10000, -1})
     EXPECT_FALSE(isElementWindowTag(id)) << id;
 }
 
@@ -191,9 +191,9 @@ TEST(ElementPropertiesWindow, ReadsWhatTheUserLeftInvalidNumbersAsZero) {
   tick(w, kPpShowText, true);
   typeText(w, kPpText, "hello");
   typeText(w, 25, "12.5");
-  typeText(w, 26, "600");    // beyond 500.00
+  typeText(w, 26, "600");  // beyond 500.00
   typeText(w, 27, "-0.25");
-  typeText(w, 28, "400");    // beyond 360
+  typeText(w, 28, "400");  // beyond 360
   typeText(w, 29, "x");
   typeText(w, 30, "360");
   const ElementProperties r = readElementPropertiesWindow(w);

@@ -456,7 +456,8 @@ TEST_F(RemoteAccessWindowTest, AFreeCommandShowsEveryArgumentWhateverItsCaptionS
   // Every line fits the list.
   const GuiWidget* box = w.widget(kRaPreview);
   ASSERT_NE(box, nullptr);
-  for (const std::string& l : lines) EXPECT_LE(int32_t(l.size()) * 8 + 16 + 15, box->x2 - box->x1) << l;
+  for (const std::string& l : lines)
+    EXPECT_LE(int32_t(l.size()) * 8 + 16 + 15, box->x2 - box->x1) << l;
   EXPECT_LE(box->y2 - box->y1, 6 * 15 + 2) << "a long command scrolls";
   EXPECT_EQ(click(remoteAccessRowId(3, kRaRowRun)), kWindowUnchanged);
   ASSERT_EQ(gRuns.started.size(), 1u);

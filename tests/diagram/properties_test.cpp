@@ -1,11 +1,12 @@
 // What "OK" and "APPLY" of the properties windows change in the diagram: the order of the
 // element's steps, the layer-3 cascade, the 3D text rules, and the connector's interface.
+#include "diagram/properties.h"
+
 #include <gtest/gtest.h>
 
 #include "data/properties_window.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"
-#include "diagram/properties.h"
 #include "gui/window.h"
 #include "model_env.h"
 
