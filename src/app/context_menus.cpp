@@ -17,6 +17,7 @@
 #include "diagram/node_ids.h"
 #include "diagram/selection.h"
 #include "gui/draw_primitives.h"
+#include "gui/input.h"
 #include "meshgroup/mesh_library.h"
 
 namespace {
@@ -53,6 +54,19 @@ bool openMenu(Quorvandel& app, const char* title, int32_t owner, int32_t ownerVa
   keepOnScreen(app);
   app.redraw = true;
   return true;
+}
+
+// Whether (x, y) is on the program's own GUI: the menu bar and toolbar, the mesh panel, the
+// popup, a window. A right click there is not a click on the diagram behind it.
+bool overGui(Quorvandel& app, int32_t x, int32_t y) {
+  const GuiManager& gm = *app.gui;
+  if (y <= kToolbarBottom || gm.modal) return true;
+  const int32_t panel = meshPanelHeight(gm, app.inputEnv);
+  if (panel > 0 && x >= 10 && x <= 200 && y >= 56 && y <= 56 + panel) return true;
+  if (gm.popup.active && popupContains(gm.popup, x, y)) return true;
+  for (const GuiWindow* w : gm.stack)
+    if (w && x >= w->x1 && x <= w->x2 && y >= w->y1 && y <= w->y2) return true;
+  return false;
 }
 
 // Submenus open where the item that asked for them was chosen.
@@ -216,6 +230,7 @@ void changeHookItemText(const char* elementName, char (&out)[32]) {
 bool openDiagramContextMenu(Quorvandel& app, int32_t pickId, int32_t x, int32_t y) {
   if (!app.diagram || app.editor != EDITOR_DIAGRAM) return false;
   if (app.mode != MODE_MOVE && app.mode != MODE_CONNECTOR) return false;
+  if (overGui(app, x, y)) return false;
   const int32_t c = filterPick(*app.diagram, pickId);
   if (isElementNode(c) && nodePart(c) == kPartBody)
     return elementMenu(app, nodeSlot(c), x - 1, y - 1);

@@ -46,7 +46,8 @@ enum PasteSpecialItem : int32_t { kPasteData = 0, kPasteRemoteAccess = 1 };
 // The right press of the diagram editor on pick id (an unfiltered pick is filtered by the
 // current layer) at (x, y): in the modes Move and Connector, on the body of an element (which
 // becomes the selection unless it is selected) or any node of a connector, the context menu
-// opens one pixel up and left of the mouse. False, and nothing changes, otherwise.
+// opens one pixel up and left of the mouse. False, and nothing changes, otherwise, and when
+// (x, y) is on the GUI (bars, mesh panel, popup, a window) rather than on the diagram.
 bool openDiagramContextMenu(Quorvandel& app, int32_t pickId, int32_t x, int32_t y);
 
 // An item of one of these popups was chosen (the popup is already closed). False when the

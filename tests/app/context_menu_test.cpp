@@ -158,6 +158,17 @@ TEST(ContextMenus, ARightClickOnAnElementOpensItsMenuByItsKind) {
                            "L3 Data", "SNMP Scan Device", "Replace Mesh", "Paste Special"}));
   d.gui().closePopup();
 
+  // A right click on a window lying over the element is not one on the element.
+  ASSERT_TRUE(openElementWindow(*d.app, kElementDataWindow, plain));
+  GuiWindow* over = d.window(kElementDataWindow, plain);
+  ASSERT_NE(over, nullptr);
+  const Element& e = d.el(plain);
+  const core::position2di at = d.screenOf({e.position.x, e.boundsMax.y * e.scale.y / 2, 0});
+  ASSERT_TRUE(at.X >= over->x1 && at.X <= over->x2 && at.Y >= over->y1 && at.Y <= over->y2);
+  d.rightClickElement(plain);
+  EXPECT_FALSE(d.popup().active);
+  d.clickWidget(*over, kDwCancel);
+
   // Only in the Move and Connector tools, and only for the current layer.
   d.key(0x71);  // F2: Select
   d.rightClickElement(plain);
@@ -214,7 +225,12 @@ TEST(ContextMenus, PropertiesRenameTheElementAndOneWindowStaysPerTag) {
   ASSERT_NE(w, nullptr);
   EXPECT_STREQ(w->title, "Properties of core-1");
   EXPECT_EQ(d.gui().stack[0], w) << "in front";
-  // Again for the same element: still one window; for another element: a second one.
+  // Again for the same element (its window dragged off it first: a right click on a window
+  // is none on the element behind): still one window; for another element: a second one.
+  d.press(w->x1 + 20, w->y1 + 5);
+  d.move(w->x1 + 220, w->y1 + 5);
+  d.release(w->x1 + 20, w->y1 + 5);
+  EXPECT_EQ(w->x1, 500) << "dragged to the right, off the element";
   d.rightClickElement(a);
   d.choose("Properties");
   d.rightClickElement(b);
