@@ -1,0 +1,208 @@
+// A person at the program's window under a private X server: real X input (xdotool) and real
+// OpenGL, the application's own main loop handling it. The program cannot place elements by
+// hand yet, so the journey's elements are made through the model; everything after that is
+// done with the mouse and the keyboard: a right click on an element opens its menu titled with
+// its name, "Properties" opens its window, the name is typed over, "OK" renames the element and
+// its label shows the new name on the screen.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "app/element_windows.h"
+#include "app_fixture.h"
+#include "data/element_window.h"
+#include "data/properties_window.h"
+#include "diagram/diagram.h"
+#include "diagram/element_ops.h"
+#include "diagram/label_batch.h"
+#include "diagram/node_ids.h"
+#include "meshgroup/mesh_library.h"
+#include "support/xvfb.h"
+
+extern char** environ;
+
+// The Mesa driver leaks a few blocks under texture uploads and is unloaded before the leak
+// check; with full unwinding their stacks show the engine's upload and are suppressed.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:irr::video::COpenGLTexture::uploadTexture\n";
+}
+
+using namespace irr;
+
+namespace {
+
+constexpr int32_t kGrey[3] = {128, 128, 128};
+constexpr int kWaitMs = 8000;  // software OpenGL on a loaded machine
+
+// The display for the whole suite: one server, started before the first application.
+class ElementJourney : public ::testing::Test {
+ protected:
+  static XvfbServer* display;
+  static void SetUpTestSuite() {
+    useReadableGl();
+    display = new XvfbServer;
+    if (!display->start()) {
+      delete display;
+      display = nullptr;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete display;
+    display = nullptr;
+  }
+  void SetUp() override { ASSERT_NE(display, nullptr) << "no X server"; }
+};
+XvfbServer* ElementJourney::display = nullptr;
+
+// The application on OpenGL in the private display, driven only through X.
+struct Person : AppDriver {
+  Person() : AppDriver(false, video::EDT_OPENGL) {}
+
+  unsigned long window() {
+    return app->rc.driver->getExposedVideoData().OpenGLLinux.X11Window;
+  }
+  // Runs xdotool with the arguments (real X input to the server, not to the program directly).
+  bool xdotool(std::vector<std::string> args) {
+    args.insert(args.begin(), "xdotool");
+    std::vector<char*> argv;
+    for (std::string& s : args) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  // The main loop's passes until the condition holds (each pass takes the input that arrived
+  // and draws a frame when something changed), up to a deadline.
+  bool until(const std::function<bool()>& done, int timeoutMs = kWaitMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      app->runPass();
+    }
+    return true;
+  }
+  void settle() {
+    app->redraw = true;
+    app->runPass();
+  }
+  void mouse(int x, int y, const char* button) {
+    ASSERT_TRUE(xdotool({"mousemove", "--window", std::to_string(window()), std::to_string(x),
+                         std::to_string(y), "click", button}));
+  }
+  void leftClick(int x, int y) { mouse(x, y, "1"); }
+  void rightClick(int x, int y) { mouse(x, y, "3"); }
+  void keys(std::vector<std::string> names) {
+    names.insert(names.begin(), "key");
+    ASSERT_TRUE(xdotool(names));
+  }
+  void typeText(const char* text) { ASSERT_TRUE(xdotool({"type", "--delay", "20", text})); }
+
+  Diagram& dia() { return *app->diagram; }
+  Element& el(int32_t slot) { return *dia().elements[size_t(slot)]; }
+  int32_t add(const char* name, float x) {
+    const int32_t s = addElement(dia(), &app->diagramLink, {x, 0, 0}, {}, {-1, -1, -1}, kGrey,
+                                 makeMeshRef(1, 0));
+    EXPECT_GE(s, 0);
+    if (s >= 0) setElementName(dia(), &app->diagramLink, s, name);
+    return s;
+  }
+  core::position2di screenOf(const core::vector3df& p) {
+    scene::ICameraSceneNode* cam = app->rc.smgr->getActiveCamera();
+    return app->rc.smgr->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(p, cam);
+  }
+  core::position2di bodyOnScreen(int32_t slot) {
+    const Element& e = el(slot);
+    const float midY = (e.boundsMin.y + e.boundsMax.y) / 2 * e.scale.y;
+    return screenOf({e.position.x, e.position.y + midY, e.position.z});
+  }
+  scene::CNameLabel* label(int32_t slot) {
+    return static_cast<scene::CNameLabel*>(
+        app->rc.smgr->getSceneNodeFromId(elementNodeId(slot, kPartNameLabel)));
+  }
+  // The pixels of a box of the screen as the last frame drew it.
+  std::vector<uint32_t> shot(core::position2di c, int half) {
+    std::vector<uint32_t> px;
+    video::IImage* img = app->rc.driver->createScreenShot();
+    if (!img) return px;
+    for (int y = c.Y - half / 2; y <= c.Y + half / 2; ++y)
+      for (int x = c.X - half; x <= c.X + half; ++x) px.push_back(img->getPixel(x, y).color);
+    img->drop();
+    return px;
+  }
+  GuiWindow* propertiesWindow(int32_t slot) {
+    GuiWindow* w = app->extraWindow(elementWindowTag(kElementPropertiesWindow, slot));
+    return w && gui().isOnStack(w) ? w : nullptr;
+  }
+  core::position2di widgetCentre(const GuiWindow& w, int16_t id) {
+    const GuiWidget* g = w.widget(id);
+    if (!g) return {-1, -1};
+    return {w.x1 + (g->x1 + g->x2) / 2, w.y1 + 15 + (g->y1 + g->y2) / 2};
+  }
+};
+
+std::string text(const scene::CNameLabel* l) {
+  std::string s;
+  if (l)
+    for (u32 i = 0; i < l->getText().size(); ++i) s += char(l->getText()[i]);
+  return s;
+}
+
+}  // namespace
+
+TEST_F(ElementJourney, RightClickPropertiesRenameOkAndTheLabelShowsTheNewName) {
+  Person p;
+  p.settle();
+  // The start-up "New Diagram" window's close box keeps the Network diagram behind it.
+  p.leftClick(792, 147);
+  ASSERT_TRUE(p.until([&] { return p.gui().modal == nullptr; })) << "New Diagram still open";
+  const int32_t a = p.add("n1", 0);
+  ASSERT_GE(a, 0);
+  p.settle();
+  const core::position2di body = p.bodyOnScreen(a);
+  ASSERT_NE(p.label(a), nullptr);
+  const core::position2di labelAt = p.screenOf(p.label(a)->getAbsolutePosition());
+  const std::vector<uint32_t> before = p.shot(labelAt, 40);
+
+  // The right click opens the element's menu, titled with its name.
+  p.rightClick(body.X, body.Y);
+  ASSERT_TRUE(p.until([&] { return p.gui().popup.active; })) << "no context menu";
+  GuiPopup& menu = p.gui().popup;
+  EXPECT_STREQ(menu.title, "n1");
+  ASSERT_GE(menu.itemCount, 1);
+  EXPECT_STREQ(menu.texts[0].data(), "Properties");
+
+  // "Properties": the window opens in front, titled with the element's name.
+  p.leftClick(menu.x + menu.width / 2, menu.y + 16 + 7);
+  ASSERT_TRUE(p.until([&] { return p.propertiesWindow(a) != nullptr; })) << "no window";
+  GuiWindow& w = *p.propertiesWindow(a);
+  EXPECT_STREQ(w.title, "Properties of n1");
+
+  // The name typed over: the field cleared from its end, the new name typed, "OK".
+  const core::position2di name = p.widgetCentre(w, kPpName);
+  p.leftClick(name.X, name.Y);
+  p.keys({"End"});
+  p.keys({"--repeat", "8", "BackSpace"});
+  p.typeText("renamed-core");
+  const core::position2di ok = p.widgetCentre(w, kPwOk);
+  ASSERT_TRUE(p.until([&] {
+    const auto* f = widgetData<EditFieldData>(w, kPpName);
+    return f && std::string(f->text) == "renamed-core";
+  })) << "the typed name did not arrive";
+  p.leftClick(ok.X, ok.Y);
+  ASSERT_TRUE(p.until([&] { return p.propertiesWindow(a) == nullptr; })) << "OK kept the window";
+
+  // The element and its label took the name, and the screen shows the new label.
+  EXPECT_STREQ(p.el(a).name, "renamed-core");
+  EXPECT_EQ(text(p.label(a)), "renamed-core");
+  p.settle();
+  EXPECT_NE(p.shot(labelAt, 40), before) << "the label on the screen did not change";
+  EXPECT_FALSE(p.gui().popup.active);
+}
