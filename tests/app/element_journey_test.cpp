@@ -3,11 +3,17 @@
 // hand yet, so the journey's elements are made through the model; everything after that is
 // done with the mouse and the keyboard: a right click on an element opens its menu titled with
 // its name, "Properties" opens its window, the name is typed over, "OK" renames the element and
-// its label shows the new name on the screen.
+// its label shows the new name on the screen; "Remote Access/Commands" gets a new SSH entry,
+// whose button shows the command line and whose "RUN" starts it through the installed launcher
+// (a recording stand-in terminal on PATH shows the exact argument vector).
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -17,6 +23,7 @@
 #include "app_fixture.h"
 #include "data/element_window.h"
 #include "data/properties_window.h"
+#include "data/remote_access_window.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"
 #include "diagram/label_batch.h"
@@ -141,10 +148,78 @@ struct Person : AppDriver {
     GuiWindow* w = app->extraWindow(elementWindowTag(kElementPropertiesWindow, slot));
     return w && gui().isOnStack(w) ? w : nullptr;
   }
+  // The centre of row k of an OptionList.
+  core::position2di optionRow(const GuiWindow& w, int16_t id, int k) {
+    const GuiWidget* g = w.widget(id);
+    if (!g) return {-1, -1};
+    return {w.x1 + g->x1 + 20, w.y1 + 15 + g->y1 + 15 * k + 7};
+  }
+  // The box of a CheckBox (its caption does not tick it).
+  void tick(const GuiWindow& w, int16_t id) {
+    const GuiWidget* g = w.widget(id);
+    ASSERT_NE(g, nullptr) << "no check box " << id;
+    leftClick(w.x1 + g->x1 + 7, w.y1 + 15 + g->y1 + 7);
+  }
+  void clickWidget(const GuiWindow& w, int16_t id) {
+    const core::position2di c = widgetCentre(w, id);
+    ASSERT_GE(c.X, 0) << "no widget " << id;
+    leftClick(c.X, c.Y);
+  }
+  // Clicks into the field, clears it from its end and types the text; waits until it arrived.
+  void retype(GuiWindow& w, int16_t id, const char* text) {
+    clickWidget(w, id);
+    keys({"End"});
+    keys({"--repeat", "40", "BackSpace"});
+    typeText(text);
+    ASSERT_TRUE(until([&] {
+      const auto* f = widgetData<EditFieldData>(w, id);
+      return f && std::string(f->text) == text;
+    })) << "the typed text did not arrive in widget " << id;
+  }
   core::position2di widgetCentre(const GuiWindow& w, int16_t id) {
     const GuiWidget* g = w.widget(id);
     if (!g) return {-1, -1};
     return {w.x1 + (g->x1 + g->x2) / 2, w.y1 + 15 + (g->y1 + g->y2) / 2};
+  }
+};
+
+// A private PATH whose x-terminal-emulator writes its arguments (NUL-separated) to a file.
+struct StandInTerminal {
+  std::filesystem::path dir, record;
+  std::string savedPath;
+  StandInTerminal() {
+    char tmpl[] = "/tmp/qv-journey-XXXXXX";
+    dir = mkdtemp(tmpl);
+    record = dir / "record";
+    const std::filesystem::path stub = dir / "x-terminal-emulator";
+    std::ofstream s(stub);
+    s << "#!/bin/sh\n{ for a in \"$@\"; do printf '%s\\0' \"$a\"; done; } > \""
+      << record.string() << ".part\"\nmv \"" << record.string() << ".part\" \""
+      << record.string() << "\"\n";
+    s.close();
+    std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
+    savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (dir.string() + ":/usr/bin:/bin").c_str(), 1);
+  }
+  ~StandInTerminal() {
+    setenv("PATH", savedPath.c_str(), 1);
+    std::filesystem::remove_all(dir);
+  }
+  std::vector<std::string> arguments() {
+    std::ifstream in(record, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : ss.str()) {
+      if (c) {
+        cur += c;
+      } else {
+        out.push_back(cur);
+        cur.clear();
+      }
+    }
+    return out;
   }
 };
 
@@ -205,4 +280,73 @@ TEST_F(ElementJourney, RightClickPropertiesRenameOkAndTheLabelShowsTheNewName) {
   p.settle();
   EXPECT_NE(p.shot(labelAt, 40), before) << "the label on the screen did not change";
   EXPECT_FALSE(p.gui().popup.active);
+}
+
+TEST_F(ElementJourney, RemoteAccessNewSshEntryShowsItsCommandAndRunStartsExactlyThat) {
+  StandInTerminal terminal;
+  Person p;
+  p.settle();
+  p.leftClick(792, 147);
+  ASSERT_TRUE(p.until([&] { return p.gui().modal == nullptr; })) << "New Diagram still open";
+  const int32_t a = p.add("srv", 0);
+  ASSERT_GE(a, 0);
+  p.settle();
+  const core::position2di body = p.bodyOnScreen(a);
+
+  p.rightClick(body.X, body.Y);
+  ASSERT_TRUE(p.until([&] { return p.gui().popup.active; })) << "no context menu";
+  GuiPopup& menu = p.gui().popup;
+  ASSERT_GE(menu.itemCount, 3);
+  ASSERT_STREQ(menu.texts[2].data(), "Remote Access/Commands");
+  p.leftClick(menu.x + menu.width / 2, menu.y + 16 + 16 * 2 + 7);
+  const int32_t tag = elementWindowTag(kElementRemoteAccessWindow, a);
+  auto window = [&]() -> GuiWindow* {
+    GuiWindow* w = p.app->extraWindow(tag);
+    return w && p.gui().isOnStack(w) ? w : nullptr;
+  };
+  ASSERT_TRUE(p.until([&] { return window() != nullptr; })) << "no remote-access window";
+  GuiWindow& w = *window();
+  EXPECT_STREQ(w.title, "srv Remote Access");
+
+  // "Edit Window", then SSH to the IPv4 address typed in, named "console", after the entries
+  // a new element comes with.
+  const int32_t before = p.el(a).remoteAccess.count();
+  p.tick(w, kRaEditMode);
+  ASSERT_TRUE(p.until([&] { return w.widget(kRaProtocolList) != nullptr; })) << "no frame";
+  const core::position2di ssh = p.optionRow(w, kRaProtocolList, kRaSSH);
+  p.leftClick(ssh.X, ssh.Y);
+  ASSERT_TRUE(p.until([&] {
+    const auto* o = widgetData<OptionListData>(w, kRaProtocolList);
+    return o && o->selected == kRaSSH;
+  })) << "SSH not chosen";
+  const core::position2di v4 = p.optionRow(w, kRaSourceList, kRaFromIPv4);
+  p.leftClick(v4.X, v4.Y);
+  ASSERT_TRUE(p.until([&] { return w.widget(kRaAddress) != nullptr; })) << "no address field";
+  p.retype(w, kRaAddress, "192.0.2.7");
+  p.retype(w, kRaName, "console");
+  p.clickWidget(w, kRaNew);
+  ASSERT_TRUE(p.until([&] { return p.el(a).remoteAccess.count() == before + 1; })) << "no entry";
+  const int32_t row = before;
+  ASSERT_EQ(p.el(a).remoteAccess.defs[size_t(row)].protocol, kRaSSH);
+  ASSERT_TRUE(p.until([&] { return w.widget(remoteAccessRowId(row, 0)) != nullptr; }));
+
+  // Its button shows what it starts, and starts nothing yet.
+  p.clickWidget(w, remoteAccessRowId(row, 0));
+  ASSERT_TRUE(p.until([&] { return w.widget(remoteAccessRowId(row, kRaRowRun)) != nullptr; }))
+      << "no preview";
+  std::vector<std::string> shown;
+  if (const auto* list = widgetData<ListBoxData>(w, kRaPreview))
+    for (int32_t i = 0; i < list->count; ++i) shown.emplace_back(listItemText(*list, i));
+  // The installed launcher, which opens a terminal with ssh in it.
+  EXPECT_EQ(shown, (std::vector<std::string>{p.app->installDir + "/ssh", "192.0.2.7", "-P", "22"}));
+  EXPECT_FALSE(std::filesystem::exists(terminal.record)) << "started before RUN";
+
+  // "RUN": through the launcher, the stand-in terminal receives ssh with exactly that address
+  // and port.
+  p.clickWidget(w, remoteAccessRowId(row, kRaRowRun));
+  ASSERT_TRUE(p.until([&] { return std::filesystem::exists(terminal.record); }))
+      << "nothing started";
+  EXPECT_EQ(terminal.arguments(),
+            (std::vector<std::string>{"-e", "ssh", "-p", "22", "--", "192.0.2.7"}));
+  EXPECT_EQ(p.app->dialogState, DS_NONE) << "no error message";
 }
