@@ -53,16 +53,16 @@ bool openElementPropertiesWindow(GuiWindow& w, int32_t elementIndex, const Eleme
 
   ok = ok && w.addGroupBox(kCaptionId, 5, 150, 395, 255, "3D Text data");
   ok = ok && w.addCheckBox(kPpShowText, 10, 170, 150, 185, v.showText ? 1 : 0, "Show 3D Text");
-  ok = ok && w.addLabel(kCaptionId, 10, 190, 110, 205, "3D Text Position");
-  ok = ok && w.addLabel(kCaptionId, 10, 215, 110, 230, "3D Text Rotation");
+  ok = ok && w.addLabel(kCaptionId, 10, 190, 118, 205, "3D Text Position");
+  ok = ok && w.addLabel(kCaptionId, 10, 215, 118, 230, "3D Text Rotation");
   char number[32];
   for (int32_t i = 0; ok && i < 3; ++i) {
-    const int32_t x = 115 + 58 * i;
+    const int32_t x = 121 + 57 * i;  // the captions need 110 pixels
     std::snprintf(number, sizeof number, "%.2f", double(v.offset[i]));
-    ok = w.addEditField(int16_t(kPpOffsetX + i), x, 190, x + 55, 205, number, EV_DECIMAL,
+    ok = w.addEditField(int16_t(kPpOffsetX + i), x, 190, x + 54, 205, number, EV_DECIMAL,
                         -kTextOffsetLimit, kTextOffsetLimit);
     std::snprintf(number, sizeof number, "%.0f", double(shownAngle(v.rotation[i])));
-    ok = ok && w.addEditField(int16_t(kPpRotationX + i), x, 215, x + 55, 230, number, EV_INTEGER, 0,
+    ok = ok && w.addEditField(int16_t(kPpRotationX + i), x, 215, x + 54, 230, number, EV_INTEGER, 0,
                               kTextRotationLimit);
   }
   ok = ok && w.addTextArea(v.text.c_str(), kPpText, 295, 170, 390, 250, 0, nullptr);
