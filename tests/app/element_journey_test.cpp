@@ -148,6 +148,25 @@ struct Person : AppDriver {
     GuiWindow* w = app->extraWindow(elementWindowTag(kElementPropertiesWindow, slot));
     return w && gui().isOnStack(w) ? w : nullptr;
   }
+  // Closes the start-up "New Diagram" window with its close box (the Network diagram behind it
+  // stays) and puts an element of that name in the middle of the floor; its slot, or -1.
+  int32_t startWithElement(const char* name) {
+    settle();
+    leftClick(792, 147);
+    if (!until([&] { return gui().modal == nullptr; })) {
+      ADD_FAILURE() << "New Diagram still open";
+      return -1;
+    }
+    const int32_t slot = add(name, 0);
+    settle();
+    return slot;
+  }
+  // A right click on the element's body; true when a popup opened.
+  bool rightClickElement(int32_t slot) {
+    const core::position2di body = bodyOnScreen(slot);
+    rightClick(body.X, body.Y);
+    return until([&] { return gui().popup.active; });
+  }
   // The centre of row k of an OptionList.
   core::position2di optionRow(const GuiWindow& w, int16_t id, int k) {
     const GuiWidget* g = w.widget(id);
@@ -234,21 +253,14 @@ std::string text(const scene::CNameLabel* l) {
 
 TEST_F(ElementJourney, RightClickPropertiesRenameOkAndTheLabelShowsTheNewName) {
   Person p;
-  p.settle();
-  // The start-up "New Diagram" window's close box keeps the Network diagram behind it.
-  p.leftClick(792, 147);
-  ASSERT_TRUE(p.until([&] { return p.gui().modal == nullptr; })) << "New Diagram still open";
-  const int32_t a = p.add("n1", 0);
+  const int32_t a = p.startWithElement("n1");
   ASSERT_GE(a, 0);
-  p.settle();
-  const core::position2di body = p.bodyOnScreen(a);
   ASSERT_NE(p.label(a), nullptr);
   const core::position2di labelAt = p.screenOf(p.label(a)->getAbsolutePosition());
   const std::vector<uint32_t> before = p.shot(labelAt, 40);
 
   // The right click opens the element's menu, titled with its name.
-  p.rightClick(body.X, body.Y);
-  ASSERT_TRUE(p.until([&] { return p.gui().popup.active; })) << "no context menu";
+  ASSERT_TRUE(p.rightClickElement(a)) << "no context menu";
   GuiPopup& menu = p.gui().popup;
   EXPECT_STREQ(menu.title, "n1");
   ASSERT_GE(menu.itemCount, 1);
@@ -285,16 +297,9 @@ TEST_F(ElementJourney, RightClickPropertiesRenameOkAndTheLabelShowsTheNewName) {
 TEST_F(ElementJourney, RemoteAccessNewSshEntryShowsItsCommandAndRunStartsExactlyThat) {
   StandInTerminal terminal;
   Person p;
-  p.settle();
-  p.leftClick(792, 147);
-  ASSERT_TRUE(p.until([&] { return p.gui().modal == nullptr; })) << "New Diagram still open";
-  const int32_t a = p.add("srv", 0);
+  const int32_t a = p.startWithElement("srv");
   ASSERT_GE(a, 0);
-  p.settle();
-  const core::position2di body = p.bodyOnScreen(a);
-
-  p.rightClick(body.X, body.Y);
-  ASSERT_TRUE(p.until([&] { return p.gui().popup.active; })) << "no context menu";
+  ASSERT_TRUE(p.rightClickElement(a)) << "no context menu";
   GuiPopup& menu = p.gui().popup;
   ASSERT_GE(menu.itemCount, 3);
   ASSERT_STREQ(menu.texts[2].data(), "Remote Access/Commands");
