@@ -5,7 +5,9 @@
 // its name, "Properties" opens its window, the name is typed over, "OK" renames the element and
 // its label shows the new name on the screen; "Remote Access/Commands" gets a new SSH entry,
 // whose button shows the command line and whose "RUN" starts it through the installed launcher
-// (a recording stand-in terminal on PATH shows the exact argument vector).
+// (a recording stand-in terminal on PATH shows the exact argument vector); "Data" gets a new
+// IPv4 field that turns red on a bad address and stores a good one on "APPLY"; a connector's
+// "Replace Mesh" gives it another shape.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,6 +23,8 @@
 
 #include "app/element_windows.h"
 #include "app_fixture.h"
+#include "data/data_def.h"
+#include "data/data_window.h"
 #include "data/element_window.h"
 #include "data/properties_window.h"
 #include "data/remote_access_window.h"
@@ -354,4 +358,106 @@ TEST_F(ElementJourney, RemoteAccessNewSshEntryShowsItsCommandAndRunStartsExactly
   EXPECT_EQ(terminal.arguments(),
             (std::vector<std::string>{"-e", "ssh", "-p", "22", "--", "192.0.2.7"}));
   EXPECT_EQ(p.app->dialogState, DS_NONE) << "no error message";
+}
+
+TEST_F(ElementJourney, DataNewIPv4FieldTurnsRedOnABadAddressAndApplyStoresAGoodOne) {
+  Person p;
+  const int32_t a = p.startWithElement("srv");
+  ASSERT_GE(a, 0);
+  ASSERT_TRUE(p.rightClickElement(a)) << "no context menu";
+  GuiPopup& menu = p.gui().popup;
+  ASSERT_GE(menu.itemCount, 2);
+  ASSERT_STREQ(menu.texts[1].data(), "Data");
+  p.leftClick(menu.x + menu.width / 2, menu.y + 16 + 16 * 1 + 7);
+  const int32_t tag = elementWindowTag(kElementDataWindow, a);
+  auto window = [&]() -> GuiWindow* {
+    GuiWindow* w = p.app->extraWindow(tag);
+    return w && p.gui().isOnStack(w) ? w : nullptr;
+  };
+  ASSERT_TRUE(p.until([&] { return window() != nullptr; })) << "no data window";
+  GuiWindow& w = *window();
+  EXPECT_STREQ(w.title, "srv Data");
+
+  // "Edit Window", the kind IPv4 (third in the list), a label, "NEW".
+  const int32_t before = p.el(a).data.count();
+  p.tick(w, kDwEditMode);
+  ASSERT_TRUE(p.until([&] { return w.widget(kDwKindList) != nullptr; })) << "no frame";
+  const core::position2di v4 = p.optionRow(w, kDwKindList, 2);
+  p.leftClick(v4.X, v4.Y);
+  ASSERT_TRUE(p.until([&] {
+    const auto* o = widgetData<OptionListData>(w, kDwKindList);
+    return o && o->selected == 2;
+  })) << "IPv4 not chosen";
+  p.retype(w, kDwLabel, "mgmt");
+  p.clickWidget(w, kDwNew);
+  ASSERT_TRUE(p.until([&] { return p.el(a).data.count() == before + 1; })) << "no field";
+  const int16_t value = dataWindowRowId(before, 1);
+  ASSERT_TRUE(p.until([&] { return w.widget(value) != nullptr; }));
+  EXPECT_STREQ(fieldLabel(p.el(a).data, before), "mgmt");
+
+  // An address that is none: the field turns red, on the screen too.
+  p.retype(w, value, "300.1.1.1");
+  ASSERT_TRUE(p.until([&] { return widgetData<EditFieldData>(w, value)->valid == 0; }))
+      << "the field did not turn invalid";
+  p.settle();
+  const core::position2di at = p.widgetCentre(w, value);
+  const GuiWidget* g = w.widget(value);
+  video::IImage* img = p.app->rc.driver->createScreenShot();
+  ASSERT_NE(img, nullptr);
+  // Just inside the field's right end, past any text.
+  const video::SColor red = img->getPixel(u32(w.x1 + g->x2 - 4), u32(at.Y));
+  img->drop();
+  EXPECT_EQ(red.color & 0xFFFFFF, 0xCDA5A5u) << std::hex << red.color;
+
+  // A good one, "APPLY": stored, the window stays.
+  p.retype(w, value, "10.0.0.9/24");
+  EXPECT_EQ(widgetData<EditFieldData>(w, value)->valid, 1);
+  p.clickWidget(w, kDwApply);
+  std::string stored;
+  ASSERT_TRUE(p.until([&] {
+    return fieldValueText(p.el(a).data, before, stored) && stored == "10.0.0.9/24";
+  })) << "stored: " << stored;
+  EXPECT_NE(window(), nullptr);
+  EXPECT_EQ(p.app->dialogState, DS_NONE);
+}
+
+TEST_F(ElementJourney, ReplaceMeshOfAConnectorGivesItAnotherShapeOnTheScreen) {
+  Person p;
+  const int32_t a = p.startWithElement("left");
+  ASSERT_GE(a, 0);
+  const int32_t b = p.add("right", 4);
+  ASSERT_GE(b, 0);
+  ASSERT_TRUE(setElementPosition(p.dia(), &p.app->diagramLink, a, {-4, 0, 0}));
+  const int32_t c = newConnector(p.dia(), &p.app->diagramLink, kConnectorLine, a, -1, b, -1,
+                                 nullptr, 0, kGrey, 0.5f);
+  ASSERT_GE(c, 0);
+  p.settle();
+  // The middle of the connector, and a box around it as the screen shows it.
+  const Element& ea = p.el(a);
+  const Element& eb = p.el(b);
+  const core::position2di mid = p.screenOf({(ea.position.x + eb.position.x) / 2,
+                                            (ea.position.y + eb.position.y) / 2,
+                                            (ea.position.z + eb.position.z) / 2});
+  const std::vector<uint32_t> line = p.shot(mid, 60);
+
+  p.rightClick(mid.X, mid.Y);
+  ASSERT_TRUE(p.until([&] { return p.gui().popup.active; })) << "no context menu";
+  GuiPopup& menu = p.gui().popup;
+  EXPECT_STREQ(menu.title, "Properties");
+  ASSERT_GE(menu.itemCount, 3);
+  ASSERT_STREQ(menu.texts[2].data(), "Replace Mesh");
+  p.leftClick(menu.x + menu.width / 2, menu.y + 16 + 16 * 2 + 7);
+  ASSERT_TRUE(p.until([&] {
+    return p.gui().popup.active && std::string(p.gui().popup.title) == "Conn Shape";
+  })) << "no shapes";
+
+  // The third shape: the connector takes it and the screen shows another picture there.
+  GuiPopup& shapes = p.gui().popup;
+  const int k = kConnectorArrow;
+  p.leftClick(shapes.x + 5 + 32 * (k % shapes.columns) + 16,
+              shapes.y + 16 + 32 * (k / shapes.columns) + 16);
+  ASSERT_TRUE(p.until([&] { return p.dia().connectors[size_t(c)]->type == kConnectorArrow; }))
+      << "the shape did not change";
+  p.settle();
+  EXPECT_NE(p.shot(mid, 60), line) << "the screen shows the same connector";
 }
