@@ -4,6 +4,7 @@
 // meshgroup_editor_input.cpp.
 #include "app/dispatch.h"
 
+#include "app/actions.h"
 #include "app/context_menus.h"
 #include "app/element_windows.h"
 #include "app/file_dialog.h"
@@ -18,7 +19,6 @@ using namespace irr;
 namespace {
 
 constexpr int kKeyEscape = 0x1B;
-constexpr int32_t kDiscoveredDataWindow = 122;
 
 uint8_t keyCharacter(const SEvent::SKeyInput& k) { return uint8_t(uint32_t(k.Char) & 0xFF); }
 
@@ -37,10 +37,6 @@ void finishBinding(Quorvandel&) {}
 void popupChoice(Quorvandel& app, int32_t ownerKind, int32_t ownerValue, int32_t value) {
   diagramPopupChoice(app, ownerKind, ownerValue, value);
 }
-void deleteSelection(Quorvandel&) {}
-void copySelection(Quorvandel&) {}
-void pasteAtViewCentre(Quorvandel&) {}
-void toggleHooks(Quorvandel&) {}
 // ---------------------------------------------------------------------------------------------
 
 GuiWindow* topWindow(GuiManager& gm) { return gm.modal ? gm.modal : gm.stack[0]; }
@@ -174,7 +170,7 @@ bool diagramKey(Quorvandel& app, const SEvent::SKeyInput& k) {
   if (keyTest(gm, app.inputEnv, k.Key, keyCharacter(k), k.Shift)) {
     GuiWindow* top = topWindow(gm);
     // Up and Down in these windows' lists update them as clicks do.
-    if (top && (top->id == kDiscoveredDataWindow ||
+    if (top && (top->id == kWindowDiscoveredData ||
                 top->id == elementWindowTag(kElementInterfacesWindow, elementWindowIndex(top->id))))
       windowButton(app, top->id, top->focusedWidgetId());
     return true;

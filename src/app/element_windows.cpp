@@ -219,3 +219,17 @@ void deleteWindowsOf(Quorvandel& app, bool connector, int32_t slot) {
     if (isConnectorWindowKind(kind) == connector)
       app.deleteExtraWindow(elementWindowTag(kind, slot));
 }
+
+void deleteWindowsOfDeletedObjects(Quorvandel& app) {
+  if (!app.diagram) return;
+  std::vector<int32_t> tags;
+  for (const auto& w : app.extraWindows) {
+    if (!isElementWindowTag(w->id)) continue;
+    const int32_t slot = elementWindowIndex(w->id);
+    const bool live = isConnectorWindowKind(elementWindowKind(w->id))
+                          ? liveConnector(*app.diagram, slot) != nullptr
+                          : liveElement(*app.diagram, slot) != nullptr;
+    if (!live) tags.push_back(w->id);
+  }
+  for (int32_t tag : tags) app.deleteExtraWindow(tag);
+}

@@ -27,3 +27,5 @@ void deleteElementWindows(Quorvandel& app);
 // Deletes the windows of one element (connector false) or connector: for the code that
 // deletes it, so that a window never outlives its object into the next one of that slot.
 void deleteWindowsOf(Quorvandel& app, bool connector, int32_t slot);
+// Deletes every window whose element or connector is gone (after a deletion of several).
+void deleteWindowsOfDeletedObjects(Quorvandel& app);

@@ -541,3 +541,21 @@ TEST(ContextMenus, DataAndRemoteAccessWindowsOfTheElement) {
   elementWindowClick(*d.app, elementWindowTag(kElementDataWindow, a), kDwApply);
   EXPECT_EQ(d.app->extraWindow(elementWindowTag(kElementDataWindow, a)), nullptr);
 }
+
+TEST(ContextMenus, DeletingTheElementARightClickSelectedClosesItsWindows) {
+  MenuDriver d;
+  const int32_t a = d.add("gone", -2), b = d.add("stays", 2);
+  const int32_t c = d.join(a, b);
+  ASSERT_GE(c, 0);
+  d.rightClickElement(a);
+  d.choose("Properties");
+  ASSERT_TRUE(openElementWindow(*d.app, kConnectorDataWindow, c));
+  ASSERT_TRUE(openElementWindow(*d.app, kElementDataWindow, b));
+  ASSERT_NE(d.window(kElementPropertiesWindow, a), nullptr);
+  // The right click selected the element; Delete takes it with its connector, and their windows.
+  d.key(0x2E);  // Delete
+  EXPECT_EQ(liveElement(d.dia(), a), nullptr);
+  EXPECT_EQ(d.window(kElementPropertiesWindow, a), nullptr);
+  EXPECT_EQ(d.window(kConnectorDataWindow, c), nullptr);
+  EXPECT_NE(d.window(kElementDataWindow, b), nullptr) << "the other element's window stays";
+}
