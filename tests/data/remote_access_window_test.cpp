@@ -464,16 +464,10 @@ TEST_F(RemoteAccessWindowTest, AFreeCommandShowsEveryArgumentWhateverItsCaptionS
   EXPECT_EQ(gRuns.started[0], (ArgVector{"sh", "-c", "rm -rf ~/x; echo done", "10.0.0.5", ""}));
 }
 
-// What the program's runner would start, built but never started: a test starts no real
-// desktop program.
+// What "RUN" would start, recorded but never started: a test starts no real desktop program.
 std::vector<ArgVector> gBuilt;
-bool buildOnly(const RemoteAccessList& list, int32_t pos, const RemoteTarget& target,
-               const std::string& installDir) {
-  ArgVector argv;
-  if (pos < 0 || pos >= list.count() ||
-      !buildRemoteCommand(list.defs[size_t(pos)], target, installDir, argv))
-    return false;
-  gBuilt.push_back(argv);
+bool buildOnly(ArgVector argv) {
+  gBuilt.push_back(std::move(argv));
   return true;
 }
 
@@ -484,8 +478,12 @@ TEST_F(RemoteAccessWindowTest, TheLauncherRefusesAHostileAddressAndTheWindowSays
   EXPECT_EQ(remoteAccessWindowClick(w, uint16_t(remoteAccessRowId(1, 0)), list, target,
                                     installDir, buildOnly),
             kWindowRunFailed);
+  EXPECT_EQ(w.widget(remoteAccessRowId(1, kRaRowRun)), nullptr) << "no RUN for it";
   EXPECT_TRUE(gBuilt.empty());
   EXPECT_EQ(remoteAccessWindowClick(w, uint16_t(remoteAccessRowId(0, 0)), list, target,
+                                    installDir, buildOnly),
+            kWindowRebuilt);
+  EXPECT_EQ(remoteAccessWindowClick(w, uint16_t(remoteAccessRowId(0, kRaRowRun)), list, target,
                                     installDir, buildOnly),
             kWindowUnchanged);
   ASSERT_EQ(gBuilt.size(), 1u);
