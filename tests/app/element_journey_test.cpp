@@ -171,6 +171,23 @@ struct Person : AppDriver {
     rightClick(body.X, body.Y);
     return until([&] { return gui().popup.active; });
   }
+  // Chooses item k (whose text is given) of the open element menu and waits for the window of
+  // that kind; null when it did not open.
+  GuiWindow* chooseWindow(int32_t slot, int k, const char* item, int32_t kind) {
+    GuiPopup& menu = gui().popup;
+    if (!menu.active || menu.itemCount <= k || std::string(menu.texts[size_t(k)].data()) != item) {
+      ADD_FAILURE() << "no item " << item;
+      return nullptr;
+    }
+    leftClick(menu.x + menu.width / 2, menu.y + 16 + 16 * k + 7);
+    const int32_t tag = elementWindowTag(kind, slot);
+    GuiWindow* w = nullptr;
+    until([&] {
+      w = app->extraWindow(tag);
+      return w && gui().isOnStack(w);
+    });
+    return w && gui().isOnStack(w) ? w : nullptr;
+  }
   // The centre of row k of an OptionList.
   core::position2di optionRow(const GuiWindow& w, int16_t id, int k) {
     const GuiWidget* g = w.widget(id);
@@ -304,17 +321,9 @@ TEST_F(ElementJourney, RemoteAccessNewSshEntryShowsItsCommandAndRunStartsExactly
   const int32_t a = p.startWithElement("srv");
   ASSERT_GE(a, 0);
   ASSERT_TRUE(p.rightClickElement(a)) << "no context menu";
-  GuiPopup& menu = p.gui().popup;
-  ASSERT_GE(menu.itemCount, 3);
-  ASSERT_STREQ(menu.texts[2].data(), "Remote Access/Commands");
-  p.leftClick(menu.x + menu.width / 2, menu.y + 16 + 16 * 2 + 7);
-  const int32_t tag = elementWindowTag(kElementRemoteAccessWindow, a);
-  auto window = [&]() -> GuiWindow* {
-    GuiWindow* w = p.app->extraWindow(tag);
-    return w && p.gui().isOnStack(w) ? w : nullptr;
-  };
-  ASSERT_TRUE(p.until([&] { return window() != nullptr; })) << "no remote-access window";
-  GuiWindow& w = *window();
+  GuiWindow* opened = p.chooseWindow(a, 2, "Remote Access/Commands", kElementRemoteAccessWindow);
+  ASSERT_NE(opened, nullptr) << "no remote-access window";
+  GuiWindow& w = *opened;
   EXPECT_STREQ(w.title, "srv Remote Access");
 
   // "Edit Window", then SSH to the IPv4 address typed in, named "console", after the entries
@@ -365,17 +374,9 @@ TEST_F(ElementJourney, DataNewIPv4FieldTurnsRedOnABadAddressAndApplyStoresAGoodO
   const int32_t a = p.startWithElement("srv");
   ASSERT_GE(a, 0);
   ASSERT_TRUE(p.rightClickElement(a)) << "no context menu";
-  GuiPopup& menu = p.gui().popup;
-  ASSERT_GE(menu.itemCount, 2);
-  ASSERT_STREQ(menu.texts[1].data(), "Data");
-  p.leftClick(menu.x + menu.width / 2, menu.y + 16 + 16 * 1 + 7);
-  const int32_t tag = elementWindowTag(kElementDataWindow, a);
-  auto window = [&]() -> GuiWindow* {
-    GuiWindow* w = p.app->extraWindow(tag);
-    return w && p.gui().isOnStack(w) ? w : nullptr;
-  };
-  ASSERT_TRUE(p.until([&] { return window() != nullptr; })) << "no data window";
-  GuiWindow& w = *window();
+  GuiWindow* opened = p.chooseWindow(a, 1, "Data", kElementDataWindow);
+  ASSERT_NE(opened, nullptr) << "no data window";
+  GuiWindow& w = *opened;
   EXPECT_STREQ(w.title, "srv Data");
 
   // "Edit Window", the kind IPv4 (third in the list), a label, "NEW".
@@ -417,7 +418,7 @@ TEST_F(ElementJourney, DataNewIPv4FieldTurnsRedOnABadAddressAndApplyStoresAGoodO
   ASSERT_TRUE(p.until([&] {
     return fieldValueText(p.el(a).data, before, stored) && stored == "10.0.0.9/24";
   })) << "stored: " << stored;
-  EXPECT_NE(window(), nullptr);
+  EXPECT_TRUE(p.gui().isOnStack(&w)) << "APPLY keeps the window";
   EXPECT_EQ(p.app->dialogState, DS_NONE);
 }
 
