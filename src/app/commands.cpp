@@ -5,6 +5,7 @@
 #include "app/camera_windows.h"
 #include "app/diagram_files.h"
 #include "app/dispatch.h"
+#include "app/element_windows.h"
 #include "app/file_dialog.h"
 #include "app/help.h"
 #include "app/meshgroup_editor.h"
@@ -180,6 +181,7 @@ void windowButton(Quorvandel& app, int id, int widget) {
         showNotAvailable(app);
       break;
     default:
+      elementWindowClick(app, id, widget);  // windows of elements and connectors
       break;
   }
 }
