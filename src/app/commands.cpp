@@ -7,6 +7,7 @@
 #include "app/new_diagram.h"
 #include "app/print_dialog.h"
 #include "app/quorvandel.h"
+#include "app/xml_open.h"
 
 namespace {
 
@@ -72,14 +73,15 @@ void runMenuCommand(Quorvandel& app, int command) {
     case 114: openFixed(app, FW_ACTIONS); break;
     case 117: setModal(app, FW_ABOUT, DS_ABOUT); break;
     case 118: openFixed(app, FW_PREDEFINED_CAMERAS); break;
+    case 120: openXmlDiagramDialog(app); break;
     case 122:
       if (app.discoveryState == 0) openFixed(app, FW_AUTODISCOVERY);
       else if (app.discoveryState == 1) openFixed(app, FW_DISCOVERY_STATUS);
       else if (app.discoveryState == 2) openFixed(app, FW_DISCOVERED_DATA);
       break;
-    // Opening, saving, importing and exporting diagrams, the manual and Auto View need parts
+    // Opening, saving and exporting diagrams, the manual and Auto View need parts
     // of the program that are not there yet.
-    case 101: case 104: case 105: case 115: case 119: case 120: case 121:
+    case 101: case 104: case 105: case 115: case 119: case 121:
       showNotAvailable(app);
       break;
     default: break;

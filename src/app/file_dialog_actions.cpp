@@ -5,6 +5,7 @@
 #include "app/meshgroup_editor.h"
 #include "app/print_dialog.h"
 #include "app/quorvandel.h"
+#include "app/xml_open.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ void notYet(Quorvandel& app, const std::string&) {
 void loadTexture(Quorvandel& app, const std::string& path) { addMeshGroupTexture(app, path); }
 void openMeshGroupFile(Quorvandel& app, const std::string& path) { openMeshGroup(app, path); }
 void openDiagram(Quorvandel& app, const std::string& path) { notYet(app, path); }
-void importXmlDiagram(Quorvandel& app, const std::string& path) { notYet(app, path); }
+void importXml(Quorvandel& app, const std::string& path) { openXmlDiagramFile(app, path); }
 void addCustomLibrary(Quorvandel& app, const std::string& path) { notYet(app, path); }
 // Save File.
 void saveMeshGroup(Quorvandel& app, const std::string& path) { saveMeshGroupAs(app, path); }
@@ -31,7 +32,7 @@ void loadFileChosen(Quorvandel& app, const std::string& path) {
     case DS_LOAD_TEXTURE: loadTexture(app, path); break;
     case DS_OPEN_MESHGROUP: openMeshGroupFile(app, path); break;
     case DS_OPEN_DIAGRAM: openDiagram(app, path); break;
-    case DS_IMPORT_XML: importXmlDiagram(app, path); break;
+    case DS_IMPORT_XML: importXml(app, path); break;
     case DS_ADD_CUSTOM_LIBRARY: addCustomLibrary(app, path); break;
     default: break;
   }
