@@ -9,6 +9,7 @@
 #include "app/app_fixture.h"
 #include "app/xml_open.h"
 #include "diagram/diagram.h"
+#include "diagram/model_env.h"
 #include "meshgroup/mesh_library.h"
 
 namespace fs = std::filesystem;
@@ -50,18 +51,8 @@ struct XmlDriver : AppDriver {
     click(300, clientTop() + 51 + 15 * (i - list().firstVisible) + 7);
     click(400, clientTop() + 385);  // "Load"
   }
-  int32_t liveElements() {
-    int32_t n = 0;
-    for (int32_t s = 0; s < app->diagram->elementCapacity(); ++s)
-      n += liveElement(*app->diagram, s) != nullptr;
-    return n;
-  }
-  int32_t liveConnectors() {
-    int32_t n = 0;
-    for (int32_t s = 0; s < app->diagram->connectorCapacity(); ++s)
-      n += liveConnector(*app->diagram, s) != nullptr;
-    return n;
-  }
+  int32_t liveElements() { return liveElementCount(*app->diagram); }
+  int32_t liveConnectors() { return liveConnectorCount(*app->diagram); }
 };
 
 const char* kGood = R"(<?xml version="1.0"?>

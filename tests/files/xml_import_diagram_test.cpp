@@ -57,16 +57,6 @@ void importText(Imported& r, const std::string& text) {
 
 bool same(Vec3 a, Vec3 b) { return near3(a, b); }
 
-int32_t liveElements(const Diagram& d) {
-  int32_t n = 0;
-  for (int32_t s = 0; s < d.elementCapacity(); ++s) n += liveElement(d, s) != nullptr;
-  return n;
-}
-int32_t liveConnectors(const Diagram& d) {
-  int32_t n = 0;
-  for (int32_t s = 0; s < d.connectorCapacity(); ++s) n += liveConnector(d, s) != nullptr;
-  return n;
-}
 
 const char* kLibraries = R"(<meshgroupset><mg file="libs\net.m2m"/><mg predef="3"/></meshgroupset>)";
 
@@ -113,7 +103,7 @@ TEST(XmlImportDiagram, AGoodFileBuildsItsDiagram) {
   EXPECT_EQ(r.libs.loaded[0].path, "/data/xml/libs/net.m2m");
   EXPECT_EQ(r.libs.loaded[1].predefined, 3);
 
-  ASSERT_EQ(liveElements(d), 3);
+  ASSERT_EQ(liveElementCount(d), 3);
   const Element& core = *liveElement(d, 0);
   EXPECT_STREQ(core.name, "Core &amp; Edge");
   EXPECT_PRED2(same, core.position, (Vec3{3, 0, -4}));  // XML x = 1.5 is world x = 3
@@ -143,7 +133,7 @@ TEST(XmlImportDiagram, AGoodFileBuildsItsDiagram) {
   EXPECT_PRED2(same, top.position, (Vec3{3, 0, -4}));
   EXPECT_TRUE(boundTo(d, 2, 0));
 
-  ASSERT_EQ(liveConnectors(d), 2);
+  ASSERT_EQ(liveConnectorCount(d), 2);
   const Connector& link = *liveConnector(d, 0);
   EXPECT_EQ(link.type, 2);
   EXPECT_FLOAT_EQ(link.width, 1.0f);  // width index 3: 2^0
@@ -265,8 +255,8 @@ TEST(XmlImportDiagram, MissingPartsImportNothingOfThem) {
     importText(r, R"(<diagram><elements><e/></elements><connectors><c>
         <point x="0" y="0" z="0"/><point x="1" y="0" z="1"/></c></connectors></diagram>)");
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(liveElements(*r.d), 0);
-    EXPECT_EQ(liveConnectors(*r.d), 1);
+    EXPECT_EQ(liveElementCount(*r.d), 0);
+    EXPECT_EQ(liveConnectorCount(*r.d), 1);
     EXPECT_TRUE(r.libs.loaded.empty());
   }
   {
