@@ -4,6 +4,7 @@
 // meshgroup_editor_input.cpp.
 #include "app/dispatch.h"
 
+#include "app/actions.h"
 #include "app/file_dialog.h"
 #include "app/new_diagram.h"
 #include "app/quorvandel.h"
@@ -14,7 +15,6 @@ using namespace irr;
 namespace {
 
 constexpr int kKeyEscape = 0x1B;
-constexpr int32_t kDiscoveredDataWindow = 122;
 
 uint8_t keyCharacter(const SEvent::SKeyInput& k) { return uint8_t(uint32_t(k.Char) & 0xFF); }
 
@@ -28,10 +28,6 @@ void placeMesh(Quorvandel&) {}
 void selectUnderBand(Quorvandel&) {}
 void finishBinding(Quorvandel&) {}
 void popupChoice(Quorvandel&, int32_t /*ownerKind*/, int32_t /*ownerValue*/, int32_t /*value*/) {}
-void deleteSelection(Quorvandel&) {}
-void copySelection(Quorvandel&) {}
-void pasteAtViewCentre(Quorvandel&) {}
-void toggleHooks(Quorvandel&) {}
 // ---------------------------------------------------------------------------------------------
 
 GuiWindow* topWindow(GuiManager& gm) { return gm.modal ? gm.modal : gm.stack[0]; }
@@ -163,7 +159,7 @@ bool diagramKey(Quorvandel& app, const SEvent::SKeyInput& k) {
   GuiManager& gm = *app.gui;
   if (keyTest(gm, app.inputEnv, k.Key, keyCharacter(k), k.Shift)) {
     GuiWindow* top = topWindow(gm);
-    if (top && top->id == kDiscoveredDataWindow)
+    if (top && top->id == kWindowDiscoveredData)
       windowButton(app, top->id, top->focusedWidgetId());  // Up and Down update it as clicks
     return true;
   }

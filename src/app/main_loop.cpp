@@ -57,6 +57,7 @@ void Quorvandel::runPass() {
     rc.lastFrameTime = now;
     if (!autoView) drawGui(rc, *gui, lastMouseX, lastMouseY);
     rc.driver->endScene();
+    ++framesDrawn;
   }
 
   // 4. The Auto View turn joins with the camera feature.
