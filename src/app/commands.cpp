@@ -59,6 +59,10 @@ void runMenuCommand(Quorvandel& app, int command) {
       app.dialogState = DS_OPEN_MESHGROUP;
       break;
     case 106: printCommand(app); break;
+    case 121:
+      openSaveDialog(app);
+      app.dialogState = DS_EXPORT_WEBGL;
+      break;
     case 107: setModal(app, FW_QUIT, DS_QUIT); break;
     case 109: openFixed(app, FW_CAMERA_SETTINGS); break;
     case 110: openFixed(app, FW_ADD_MESHGROUP); break;
@@ -75,9 +79,9 @@ void runMenuCommand(Quorvandel& app, int command) {
       else if (app.discoveryState == 1) openFixed(app, FW_DISCOVERY_STATUS);
       else if (app.discoveryState == 2) openFixed(app, FW_DISCOVERED_DATA);
       break;
-    // Opening, saving and exporting diagrams and Auto View need parts of the program that
-    // are not there yet.
-    case 101: case 104: case 105: case 119: case 121:
+    // Opening and saving diagrams and Auto View need parts of the program that are not there
+    // yet.
+    case 101: case 104: case 105: case 119:
       showNotAvailable(app);
       break;
     default: break;
