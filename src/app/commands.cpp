@@ -7,6 +7,7 @@
 #include "app/new_diagram.h"
 #include "app/print_dialog.h"
 #include "app/quorvandel.h"
+#include "app/view_camera.h"
 
 namespace {
 
@@ -77,9 +78,10 @@ void runMenuCommand(Quorvandel& app, int command) {
       else if (app.discoveryState == 1) openFixed(app, FW_DISCOVERY_STATUS);
       else if (app.discoveryState == 2) openFixed(app, FW_DISCOVERED_DATA);
       break;
-    // Opening, saving, importing and exporting diagrams, the manual and Auto View need parts
-    // of the program that are not there yet.
-    case 101: case 104: case 105: case 115: case 119: case 120: case 121:
+    case 119: startAutoView(app); break;
+    // Opening, saving, importing and exporting diagrams and the manual need parts of the
+    // program that are not there yet.
+    case 101: case 104: case 105: case 115: case 120: case 121:
       showNotAvailable(app);
       break;
     default: break;

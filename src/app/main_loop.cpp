@@ -1,4 +1,5 @@
 #include "app/quorvandel.h"
+#include "app/view_camera.h"
 #include "gui/draw.h"
 #include "platform/window_close.h"
 
@@ -59,7 +60,8 @@ void Quorvandel::runPass() {
     rc.driver->endScene();
   }
 
-  // 4. The Auto View turn joins with the camera feature.
+  // 4. Auto View turns its camera a little in every frame.
+  if (autoView) spinAutoView(rc);
   // 5. A running discovery: its status text, and its results when it has ended.
   pollDiscovery(*this);
 }

@@ -6,6 +6,7 @@
 #include "app/modes.h"
 #include "app/quorvandel.h"
 #include "app/scene_setup.h"
+#include "app/view_camera.h"
 #include "diagram/diagram.h"
 #include "files/templates.h"
 #include "meshgroup/mesh_library.h"
@@ -17,12 +18,7 @@ constexpr int16_t kPredefinedList = 10;
 
 // The default view: the main camera above and in front of the origin, looking at it, with the
 // default perspective.
-void defaultView(RenderContext& rc) {
-  if (!rc.mainCamera) return;
-  rc.mainCamera->setPosition(irr::core::vector3df(0.01f, 5, -5));
-  rc.mainCamera->setTarget(irr::core::vector3df(0, 0, 0));
-  setPerspective(rc, 0.07f, 0.045f);
-}
+void defaultView(RenderContext& rc) { applyPredefinedView(rc, 0); }
 
 // The toolbar made again, showing the current tool and layer.
 void rebuildToolbar(Quorvandel& app) {
@@ -64,6 +60,7 @@ void resetDiagram(Quorvandel& app) {
   addFloorNode(app.rc);
   app.editor = EDITOR_DIAGRAM;
   app.dragWindowId = -1;
+  app.tools = EditorTools{};  // a preview left over went with the scene
   app.redraw = true;
 }
 
