@@ -1,0 +1,293 @@
+// The diagram editor's tools through the application's event handler on the NULL driver:
+// placing meshes from the panel, selecting (click, Control-click, rubber band), moving,
+// drawing connectors, the wheel, the view gestures and Auto View. Picking works without a
+// display: the scene's nodes and the camera are the same.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/app_fixture.h"
+#include "app/editor_tools.h"
+#include "diagram/diagram.h"
+#include "diagram/node_ids.h"
+#include "diagram/scene_link.h"
+
+using namespace irr;
+
+namespace {
+
+// The Network diagram (its first library opened in the panel) with the Move tool.
+struct DiagramEditor : AppDriver {
+  DiagramEditor() : AppDriver(false) {
+    click(200 + 70, 140 + 15 + 125);  // "New Diagram": Network's CREATE
+    click(50, 60);                    // the first library's header opens it
+  }
+  Diagram& diagram() { return *app->diagram; }
+  int32_t liveElements() {
+    int32_t n = 0;
+    for (auto& e : diagram().elements) n += e->inUse;
+    return n;
+  }
+  int32_t liveConnectors() {
+    int32_t n = 0;
+    for (auto& c : diagram().connectors) n += c->inUse;
+    return n;
+  }
+  // Thumbnail 0 of the open library dragged to (x, y); the slot of the new element or -1.
+  int32_t place(int x, int y, int thumbnail = 0) {
+    const int32_t before = liveElements();
+    press(15 + 47 * thumbnail + 10, 56 + 15 + 10 + 10);
+    move(x, y);
+    release(x, y);
+    if (liveElements() == before) return -1;
+    int32_t last = -1;
+    for (int32_t i = 0; i < diagram().elementCapacity(); ++i)
+      if (diagram().elements[size_t(i)]->inUse) last = i;
+    return last;
+  }
+  // A right drag on the floor lifts the view until the upper half of the screen sees the sky.
+  void lookUp() {
+    send(mouseEvent(EMIE_RMOUSE_PRESSED_DOWN, 600, 600));
+    move(600, 300);
+    send(mouseEvent(EMIE_RMOUSE_LEFT_UP, 600, 300));
+  }
+  Element& element(int32_t slot) { return *diagram().elements[size_t(slot)]; }
+  // The screen point of an element's position, found by picking around it.
+  bool findOnScreen(int32_t slot, int& sx, int& sy) {
+    for (int y = 100; y < 700; y += 3)
+      for (int x = 220; x < 1024; x += 3) {
+        ScenePick p = pickScene(*app, x, y);
+        if (p.id == elementNodeId(slot, kPartBody)) {
+          sx = x;
+          sy = y;
+          return true;
+        }
+      }
+    return false;
+  }
+  void wheel(int x, int y, float w) { send(mouseEvent(EMIE_MOUSE_WHEEL, x, y, w)); }
+  void controlHeld(bool on) { app->controlHeld = on; }
+};
+
+}  // namespace
+
+TEST(Tools, AMeshFromThePanelStandsOnTheFloorWhereItIsReleased) {
+  DiagramEditor d;
+  ASSERT_EQ(d.gui().openLibrary, 0);
+  const int32_t slot = d.place(600, 400);
+  ASSERT_GE(slot, 0);
+  EXPECT_EQ(d.app->mode, MODE_MOVE);
+  EXPECT_EQ(d.gui().dragIconValue, -1);
+  EXPECT_EQ(d.app->rc.smgr->getSceneNodeFromId(12), nullptr) << "the ghost is gone";
+  const Element& e = d.element(slot);
+  MeshFacts facts;
+  ASSERT_TRUE(meshFactsOf(d.app->rc, e.meshRef, facts));
+  EXPECT_EQ(e.meshRef, makeMeshRef(0, 0));
+  EXPECT_NEAR(e.position.y, -facts.boundsMin.y * facts.size.y + 0.01f, 1e-4);
+  EXPECT_NEAR(e.scale.y, facts.size.y, 1e-5) << "the mesh's default size";
+  EXPECT_GT(e.position.z, -5);  // in front of the camera
+  // The colour of "Element Settings".
+  EXPECT_EQ(e.colour[0], 254);
+}
+
+TEST(Tools, AReleaseWhereTheRayMeetsNothingPlacesNothing) {
+  DiagramEditor d;
+  d.lookUp();
+  ASSERT_EQ(pickScene(*d.app, 700, 200).id, -1);
+  EXPECT_EQ(d.place(700, 200), -1);
+  EXPECT_EQ(d.liveElements(), 0);
+  EXPECT_EQ(d.app->mode, MODE_MOVE);
+  EXPECT_EQ(d.gui().dragIconValue, -1);
+}
+
+TEST(Tools, ClickControlClickAndDragSelectAndMove) {
+  DiagramEditor d;
+  const int32_t a = d.place(450, 450), b = d.place(750, 450);
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  int ax, ay, bx, by;
+  ASSERT_TRUE(d.findOnScreen(a, ax, ay));
+  ASSERT_TRUE(d.findOnScreen(b, bx, by));
+  d.click(ax, ay);
+  EXPECT_EQ(d.app->selection.selectedCount, 1);
+  d.controlHeld(true);
+  d.click(bx, by);
+  d.controlHeld(false);
+  EXPECT_EQ(d.app->selection.selectedCount, 2) << "Control adds to a selection of elements";
+  d.click(bx, by);
+  EXPECT_EQ(d.app->selection.selectedCount, 2) << "a selected element keeps the selection";
+
+  // Dragging moves both by 0.01 per pixel in the camera's frame.
+  const Vec3 a0 = d.element(a).position, b0 = d.element(b).position;
+  d.press(bx, by);
+  EXPECT_EQ(d.app->mode, MODE_MOVING);
+  d.move(bx + 50, by);
+  EXPECT_EQ(d.gui().readoutKind, READOUT_POSITION);
+  d.release(bx + 50, by);
+  EXPECT_EQ(d.app->mode, MODE_MOVE);
+  EXPECT_EQ(d.gui().readoutKind, READOUT_NONE);
+  const float dxa = d.element(a).position.x - a0.x, dxb = d.element(b).position.x - b0.x;
+  EXPECT_NEAR(std::hypot(dxa, d.element(a).position.z - a0.z), 0.5f, 1e-3);
+  EXPECT_NEAR(dxa, dxb, 1e-5);
+  EXPECT_GT(dxa, 0.45f) << "right on the screen is +x seen from the default view";
+  EXPECT_NEAR(d.element(a).position.y, a0.y, 1e-6);
+  EXPECT_EQ(d.app->diagramScene.unpickable[size_t(a)], 0) << "picking is back on";
+
+  // A click on empty floor clears the selection (and pans).
+  d.click(600, 650);
+  EXPECT_EQ(d.app->selection.selectedCount, 0);
+}
+
+TEST(Tools, TheRubberBandSelectsWhatLiesUnderIt) {
+  DiagramEditor d;
+  const int32_t a = d.place(450, 450), b = d.place(750, 450);
+  ASSERT_GE(b, 0);
+  d.key(0x71);  // F2: Select
+  ASSERT_EQ(d.app->mode, MODE_SELECT);
+  d.press(300, 300);
+  EXPECT_EQ(d.app->mode, MODE_RUBBER_BAND);
+  EXPECT_TRUE(d.gui().rubberBandShown);
+  d.move(900, 600);
+  d.release(900, 600);
+  EXPECT_EQ(d.app->mode, MODE_MOVE);
+  EXPECT_FALSE(d.gui().rubberBandShown);
+  EXPECT_EQ(d.app->selection.selectedCount, 2);
+  EXPECT_TRUE(d.element(a).selected && d.element(b).selected);
+}
+
+TEST(Tools, TheWheelLiftsTheSelectionButNeverBelowTheFloor) {
+  DiagramEditor d;
+  const int32_t a = d.place(600, 450);
+  int ax, ay;
+  ASSERT_TRUE(d.findOnScreen(a, ax, ay));
+  d.click(ax, ay);
+  ASSERT_EQ(d.app->selection.selectedCount, 1);
+  const float y0 = d.element(a).position.y;
+  d.wheel(600, 450, 1);
+  EXPECT_NEAR(d.element(a).position.y, y0 + 0.025f, 1e-5);
+  for (int i = 0; i < 5; ++i) d.wheel(600, 450, -1);
+  EXPECT_NEAR(d.element(a).position.y, y0, 1e-4) << "the bottom stays on the floor";
+}
+
+TEST(Tools, AConnectorIsDrawnFromOneElementToAnother) {
+  DiagramEditor d;
+  const int32_t a = d.place(450, 450), b = d.place(750, 450);
+  int ax, ay, bx, by;
+  ASSERT_TRUE(d.findOnScreen(a, ax, ay));
+  ASSERT_TRUE(d.findOnScreen(b, bx, by));
+  d.key(0x72 + 2);  // F5: Arrow
+  ASSERT_EQ(d.app->mode, MODE_CONNECTOR);
+  d.press(ax, ay);
+  EXPECT_EQ(d.app->mode, MODE_DRAWING_CONNECTOR);
+  EXPECT_NE(d.app->rc.smgr->getSceneNodeFromId(12), nullptr) << "the preview";
+  d.move(bx, by);
+  EXPECT_EQ(d.gui().readoutKind, READOUT_TWO_POINTS);
+  d.release(bx, by);
+  EXPECT_EQ(d.app->mode, MODE_MOVE) << "the next connector needs the tool again";
+  EXPECT_EQ(d.app->rc.smgr->getSceneNodeFromId(12), nullptr);
+  ASSERT_EQ(d.liveConnectors(), 1);
+  const Connector& c = *d.diagram().connectors[0];
+  EXPECT_EQ(c.type, kConnectorArrow);
+  EXPECT_EQ(c.end1, a);
+  EXPECT_EQ(c.end2, b);
+
+  // Released where the ray meets nothing: no connector.
+  d.key(0x72);
+  d.press(ax, ay);
+  d.app->rc.mainCamera->setTarget(core::vector3df(0, 10, 0));  // the view looks up meanwhile
+  ASSERT_EQ(pickScene(*d.app, 600, 100).id, -1);
+  d.release(600, 100);
+  EXPECT_EQ(d.liveConnectors(), 1);
+  EXPECT_EQ(d.app->mode, MODE_MOVE);
+}
+
+TEST(Tools, BendingAddsAPointThatFollowsThePointer) {
+  DiagramEditor d;
+  d.key(0x72);  // F3: Line, from floor point to floor point
+  d.press(450, 550);
+  d.release(750, 550);
+  ASSERT_EQ(d.liveConnectors(), 1);
+  const Connector& c = *d.diagram().connectors[0];
+  ASSERT_EQ(c.pointCount, 2);
+  d.app->runPass();  // a frame puts the new nodes where picking finds them
+  // The middle of the segment on the screen.
+  int sx = -1, sy = -1;
+  for (int x = 560; x < 640 && sx < 0; ++x)
+    for (int y = 530; y < 570; ++y)
+      if (isConnectorNode(pickScene(*d.app, x, y).id)) {
+        sx = x;
+        sy = y;
+        break;
+      }
+  ASSERT_GE(sx, 0);
+  d.key(0x76);  // F7: Bend
+  d.press(sx, sy);
+  EXPECT_EQ(d.app->mode, MODE_MOVING);
+  EXPECT_EQ(c.pointCount, 3);
+  const ConnectorPoint p0 = c.points[1];
+  d.move(sx, sy - 40);
+  d.release(sx, sy - 40);
+  EXPECT_NEAR(c.points[1].z - p0.z, 0.4f, 0.01f) << "up on the screen is ahead";
+}
+
+TEST(Tools, PanTurnAndWheelMoveTheView) {
+  DiagramEditor d;
+  scene::ICameraSceneNode* cam = d.app->rc.mainCamera;
+  const core::vector3df p0 = cam->getPosition();
+  d.press(600, 500);  // nothing of the diagram there: pan
+  EXPECT_EQ(d.app->mode, MODE_PAN);
+  d.move(620, 500);   // 20 pixels right: the camera goes 1 unit left
+  d.release(620, 500);
+  EXPECT_EQ(d.app->mode, MODE_MOVE);
+  EXPECT_NEAR(cam->getPosition().X - p0.X, -1.0f, 1e-3);
+  EXPECT_NEAR((cam->getTarget() - cam->getPosition()).getLength(),
+              (core::vector3df(0, 0, 0) - p0).getLength(), 1e-3);
+
+  // A right drag on nothing turns the view; the release returns to the tool.
+  d.key(0x71);
+  const core::vector3df dir0 = (cam->getTarget() - cam->getPosition()).normalize();
+  d.send(mouseEvent(EMIE_RMOUSE_PRESSED_DOWN, 600, 500));
+  EXPECT_EQ(d.app->mode, MODE_TURN);
+  d.move(650, 500);
+  d.send(mouseEvent(EMIE_RMOUSE_LEFT_UP, 650, 500));
+  EXPECT_EQ(d.app->mode, MODE_SELECT);
+  const core::vector3df dir1 = (cam->getTarget() - cam->getPosition()).normalize();
+  EXPECT_NEAR(dir1.Y, dir0.Y, 1e-4) << "only the heading turned";
+  EXPECT_GT(dir1.X - dir0.X, 0.1f) << "turned right";
+
+  // The wheel with nothing selected raises the eye; never down to the floor.
+  const float y0 = cam->getPosition().Y;
+  d.wheel(600, 400, 1);
+  EXPECT_NEAR(cam->getPosition().Y - y0, 0.2f, 1e-4);
+  for (int i = 0; i < 100; ++i) d.wheel(600, 400, -1);
+  EXPECT_GT(cam->getPosition().Y, 0.05f);
+}
+
+TEST(Tools, AutoViewTakesEveryEventUntilEscape) {
+  DiagramEditor d;
+  d.key(0x71);  // Select
+  // "Auto View" in whichever menu holds it.
+  bool found = false;
+  for (int m = 0; m < d.gui().menuCount && !found; ++m)
+    for (int k = 0; k < d.gui().menus[m].itemCount && !found; ++k)
+      if (d.gui().menus[m].items[k].command == 119) {
+        d.menu(m, k);
+        found = true;
+      }
+  ASSERT_EQ(d.app->mode, MODE_AUTO_VIEW);
+  scene::ICameraSceneNode* cam = d.app->rc.autoViewCamera;
+  EXPECT_EQ(d.app->rc.smgr->getActiveCamera(), cam);
+  EXPECT_FALSE(d.key(0x70)) << "F1 does nothing";
+  EXPECT_EQ(d.app->mode, MODE_AUTO_VIEW);
+  for (int i = 0; i < 50; ++i) d.wheel(500, 300, -1);
+  EXPECT_GT((cam->getPosition() - cam->getTarget()).getLength(), 5.0f);
+  const float before = (cam->getPosition() - cam->getTarget()).getLength();
+  d.press(500, 300);
+  d.move(540, 300);  // orbit: the distance stays
+  d.release(540, 300);
+  EXPECT_NEAR((cam->getPosition() - cam->getTarget()).getLength(), before, 1e-3);
+  d.app->runPass();  // drawn continuously, the camera circling
+  d.key(0x1B);
+  EXPECT_EQ(d.app->mode, MODE_SELECT);
+  EXPECT_EQ(d.app->rc.smgr->getActiveCamera(), d.app->rc.mainCamera);
+}
