@@ -7,6 +7,7 @@
 #include "app/new_diagram.h"
 #include "app/print_dialog.h"
 #include "app/quorvandel.h"
+#include "app/settings_windows.h"
 #include "app/view_camera.h"
 
 namespace {
@@ -127,9 +128,11 @@ void windowButton(Quorvandel& app, int id, int widget) {
       discoveredDataClick(app, widget);
       break;
     // The settings windows apply to the selection (Connector, Element, Name Position, Actions),
-    // the camera windows to the view; with the editing tools and the camera they act.
+    // the camera windows to the view.
     case kConnectorSettings: case kElementSettings: case kNamePosition: case kActions:
     case kCameraSettings: case kPredefinedCameras:
+      settingsWindowButton(app, id, widget);
+      break;
     default:
       break;
   }

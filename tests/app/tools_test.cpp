@@ -11,6 +11,9 @@
 #include "diagram/diagram.h"
 #include "diagram/node_ids.h"
 #include "diagram/scene_link.h"
+#include "diagram/selection.h"
+#include "app/dispatch.h"
+#include "common/fixed_text.h"
 
 using namespace irr;
 
@@ -290,4 +293,82 @@ TEST(Tools, AutoViewTakesEveryEventUntilEscape) {
   d.key(0x1B);
   EXPECT_EQ(d.app->mode, MODE_SELECT);
   EXPECT_EQ(d.app->rc.smgr->getActiveCamera(), d.app->rc.mainCamera);
+}
+
+TEST(SettingsWindows, ElementConnectorNameAndLayerChangesApplyToTheSelection) {
+  DiagramEditor d;
+  const int32_t a = d.place(450, 450);
+  d.key(0x72);
+  d.press(600, 600);
+  d.release(800, 600);
+  ASSERT_EQ(d.liveConnectors(), 1);
+  // "Element Settings": a new colour goes to the selected element and to the next placed one.
+  auto* colour = widgetData<ColorPickerData>(d.fixed(FW_ELEMENT_SETTINGS), 11);
+  ASSERT_NE(colour, nullptr);
+  colour->r = 10, colour->g = 20, colour->b = 30;
+  select(d.diagram(), d.app->selection, &d.app->diagramLink, elementNodeId(a, kPartBody));
+  windowButton(*d.app, 102, 12);
+  EXPECT_EQ(d.element(a).colour[1], 20);
+  const int32_t b = d.place(750, 450);
+  ASSERT_GE(b, 0);
+  EXPECT_EQ(d.element(b).colour[2], 30);
+  // "Name Position".
+  widgetData<OptionListData>(d.fixed(FW_NAME_POSITION), 10)->selected = kNameFrontLeft;
+  select(d.diagram(), d.app->selection, &d.app->diagramLink, elementNodeId(a, kPartBody));
+  windowButton(*d.app, 118, 11);
+  EXPECT_EQ(d.element(a).namePosition, kNameFrontLeft);
+  EXPECT_EQ(d.element(b).namePosition, kNameTop);
+  // "Connector Settings" only with exactly one connector selected.
+  widgetData<OptionListData>(d.fixed(FW_CONNECTOR_SETTINGS), 13)->selected = 3;
+  windowButton(*d.app, 100, 14);
+  EXPECT_FLOAT_EQ(d.diagram().connectors[0]->width, 0.5f);
+  clearSelection(d.diagram(), d.app->selection, &d.app->diagramLink);
+  select(d.diagram(), d.app->selection, &d.app->diagramLink, segmentNodeId(0, 1));
+  windowButton(*d.app, 100, 14);
+  EXPECT_FLOAT_EQ(d.diagram().connectors[0]->width, 1.0f);
+  // "Actions": no layer chosen does nothing; then Group 2.
+  windowButton(*d.app, 116, 12);
+  EXPECT_EQ(d.diagram().connectors[0]->layer, kLayerBackground);
+  widgetData<ListBoxData>(d.fixed(FW_ACTIONS), 11)->selected = 2;
+  windowButton(*d.app, 116, 12);
+  EXPECT_EQ(d.diagram().connectors[0]->layer, 2);
+  EXPECT_EQ(d.diagram().connectors[0]->editable, 0);
+  EXPECT_EQ(d.app->selection.selectedCount, 1) << "it stays selected";
+}
+
+TEST(SettingsWindows, CameraSettingsAndPredefinedViews) {
+  DiagramEditor d;
+  GuiWindow& cam = d.fixed(FW_CAMERA_SETTINGS);
+  auto setField = [&](int16_t id, const char* text) {
+    auto* f = widgetData<EditFieldData>(cam, id);
+    copyFixed(f->text, text);
+    f->valid = editTextValid(f->valueKind, f->text, f->low, f->high);
+  };
+  setField(13, "50");  // below the bound: nothing happens
+  windowButton(*d.app, 101, 22);
+  EXPECT_FLOAT_EQ(d.app->rc.viewWidth, 0.07f);
+  setField(13, "1400");
+  setField(14, "900");
+  windowButton(*d.app, 101, 22);
+  EXPECT_FLOAT_EQ(d.app->rc.viewWidth, 0.14f);
+  EXPECT_FLOAT_EQ(d.app->rc.viewHeight, 0.09f);
+  EXPECT_FALSE(d.app->rc.mainCamera->isOrthogonal());
+
+  widgetData<OptionListData>(d.fixed(FW_PREDEFINED_CAMERAS), 10)->selected = 4;  // "2D View"
+  windowButton(*d.app, 119, 11);
+  EXPECT_TRUE(d.app->rc.mainCamera->isOrthogonal());
+  EXPECT_FLOAT_EQ(d.app->rc.viewWidth, 37.5f);
+  EXPECT_FLOAT_EQ(d.app->rc.mainCamera->getPosition().Y, 100);
+  EXPECT_EQ(widgetData<OptionListData>(cam, 10)->selected, 1);
+  EXPECT_STREQ(widgetData<EditFieldData>(cam, 18)->text, "37500");
+  // The orthographic wheel resizes the view by a tenth per notch.
+  d.wheel(600, 400, 1);
+  EXPECT_NEAR(d.app->rc.viewWidth, 41.25f, 1e-4);
+
+  // A new diagram starts with the default view again.
+  d.menu(0, 0);
+  d.click(200 + 70, 140 + 15 + 125);
+  EXPECT_FALSE(d.app->rc.mainCamera->isOrthogonal());
+  EXPECT_FLOAT_EQ(d.app->rc.viewWidth, 0.07f);
+  EXPECT_FLOAT_EQ(d.app->rc.mainCamera->getPosition().Z, -5);
 }
