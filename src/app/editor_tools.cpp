@@ -252,6 +252,7 @@ void finishConnector(Quorvandel& app, int32_t x, int32_t y) {
   const ScenePick p = pickScene(app, x, y);
   hidePreview(app);
   setPointerVisible(app, true);
+  app.gui->readoutKind = READOUT_NONE;
   // A ray that met nothing ends nothing; nor does a free point out of the diagram's bounds.
   if (p.id == -1) return;
   const int32_t end = isDiagramNode(p.id) ? p.id : -1;

@@ -29,8 +29,6 @@ void Quorvandel::onCloseRequest() {
 }
 
 void Quorvandel::runPass() {
-  const bool autoView = editor == EDITOR_DIAGRAM && mode == MODE_AUTO_VIEW;
-
   // 1. Window messages and input; a close request asks "Quit" instead of closing.
   bool alive = rc.device->run();
   if (closeRequestPending()) {
@@ -42,6 +40,8 @@ void Quorvandel::runPass() {
     return;
   }
   if (takeExposed()) redraw = true;
+  // Taken after the input: the pass that leaves Auto View draws the GUI again.
+  const bool autoView = editor == EDITOR_DIAGRAM && mode == MODE_AUTO_VIEW;
 
   // 2. Idle: wait for input instead of spinning.
   if (!redraw && !autoView) {
