@@ -8,7 +8,10 @@
 
 #include "app/app_fixture.h"
 #include "app/editor_tools.h"
+#include "diagram/bindings.h"
 #include "diagram/diagram.h"
+#include "diagram/diagram_scene.h"
+#include "diagram/element_ops.h"
 #include "diagram/node_ids.h"
 #include "diagram/scene_link.h"
 #include "diagram/selection.h"
@@ -36,10 +39,11 @@ struct DiagramEditor : AppDriver {
     for (auto& c : diagram().connectors) n += c->inUse;
     return n;
   }
-  // Thumbnail 0 of the open library dragged to (x, y); the slot of the new element or -1.
+  // A thumbnail of the open library (0: "Office Building", 4: "Home") dragged to (x, y); the
+  // slot of the new element or -1.
   int32_t place(int x, int y, int thumbnail = 0) {
     const int32_t before = liveElements();
-    press(15 + 47 * thumbnail + 10, 56 + 15 + 10 + 10);
+    press(15 + 47 * (thumbnail % 4) + 10, 56 + 15 + 10 + 50 * (thumbnail / 4) + 10);
     move(x, y);
     release(x, y);
     if (liveElements() == before) return -1;
@@ -55,18 +59,43 @@ struct DiagramEditor : AppDriver {
     send(mouseEvent(EMIE_RMOUSE_LEFT_UP, 600, 300));
   }
   Element& element(int32_t slot) { return *diagram().elements[size_t(slot)]; }
-  // The screen point of an element's position, found by picking around it.
+  // Where picking finds an element's body on the screen.
   bool findOnScreen(int32_t slot, int& sx, int& sy) {
-    for (int y = 100; y < 700; y += 3)
-      for (int x = 220; x < 1024; x += 3) {
-        ScenePick p = pickScene(*app, x, y);
-        if (p.id == elementNodeId(slot, kPartBody)) {
-          sx = x;
-          sy = y;
-          return true;
-        }
-      }
+    return findNode(elementNodeId(slot, kPartBody), sx, sy);
+  }
+  // The screen point of any node id, after a frame put the nodes in place: near where the
+  // node's centre shows, wherever picking finds it.
+  bool findNode(int32_t id, int& sx, int& sy) {
+    app->runPass();
+    scene::ISceneNode* n = app->rc.smgr->getSceneNodeFromId(id);
+    if (!n) return false;
+    const core::vector2di c =
+        app->rc.smgr->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(
+            n->getTransformedBoundingBox().getCenter(), app->rc.mainCamera);
+    for (int r = 0; r <= 30; r += 1)
+      for (int y = c.Y - r; y <= c.Y + r; ++y)
+        for (int x = c.X - r; x <= c.X + r; x += (y == c.Y - r || y == c.Y + r) ? 1 : 2 * r)
+          if (pickScene(*app, x, y).id == id) {
+            sx = x;
+            sy = y;
+            return true;
+          }
     return false;
+  }
+  // A mesh of the loaded libraries with at least two hooks.
+  MeshRef hookedMesh() {
+    for (int32_t lib = 0; lib < panelLibraryCount(app->rc); ++lib)
+      for (int32_t e = 0; e < panelEntryCount(app->rc, lib); ++e) {
+        MeshFacts f;
+        if (meshFactsOf(app->rc, makeMeshRef(lib, e), f) && f.hookCount >= 2 &&
+            f.size.y * (f.boundsMax.y - f.boundsMin.y) < 1.5f)
+          return makeMeshRef(lib, e);
+      }
+    return -1;
+  }
+  int32_t addAt(Vec3 at, MeshRef ref) {
+    const int32_t grey[3] = {200, 200, 200};
+    return addElement(diagram(), &app->diagramLink, at, {}, {-1, -1, -1}, grey, ref);
   }
   void wheel(int x, int y, float w) { send(mouseEvent(EMIE_MOUSE_WHEEL, x, y, w)); }
   void controlHeld(bool on) { app->controlHeld = on; }
@@ -371,4 +400,121 @@ TEST(SettingsWindows, CameraSettingsAndPredefinedViews) {
   EXPECT_FALSE(d.app->rc.mainCamera->isOrthogonal());
   EXPECT_FLOAT_EQ(d.app->rc.viewWidth, 0.07f);
   EXPECT_FLOAT_EQ(d.app->rc.mainCamera->getPosition().Z, -5);
+}
+
+TEST(Tools, TheHandlesTurnWidenAndHeightenTheElement) {
+  DiagramEditor d;
+  const int32_t a = d.place(600, 450, 4);
+  int x, y;
+  ASSERT_TRUE(d.findOnScreen(a, x, y));
+  d.click(x, y);  // selected: its handles show
+  const Element& e = d.element(a);
+  struct Case {
+    int32_t part;
+    int mode, dx, dy;
+    int32_t readout;
+  } cases[] = {
+      {kPartRotateHandle, MODE_ROTATING, 30, 0, READOUT_ANGLE},
+      {kPartScaleHandle, MODE_SCALING, 30, 0, READOUT_SCALE},
+      {kPartHeightHandle, MODE_SCALING_HEIGHT, 0, -30, READOUT_SCALE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
+    int hx, hy;
+    ASSERT_TRUE(d.findNode(elementNodeId(a, c.part), hx, hy));
+    const Vec3 rot0 = e.rotation, scale0 = e.scale;
+    d.press(hx, hy);
+    EXPECT_EQ(d.app->mode, c.mode);
+    d.move(hx + c.dx, hy + c.dy);
+    EXPECT_EQ(d.gui().readoutKind, c.readout);
+    d.release(hx + c.dx, hy + c.dy);
+    EXPECT_EQ(d.app->mode, MODE_MOVE);
+    if (c.part == kPartRotateHandle) EXPECT_NE(e.rotation.y, rot0.y);
+    if (c.part == kPartScaleHandle) EXPECT_GT(e.scale.x, scale0.x);
+    if (c.part == kPartHeightHandle) {
+      EXPECT_GT(e.scale.y, scale0.y) << "up makes it taller";
+      EXPECT_NEAR(e.position.y + e.boundsMin.y * e.scale.y, 0.01f, 1e-3) << "the bottom stays";
+    }
+    EXPECT_EQ(d.app->selection.selectedCount, 1);
+  }
+  // Huge pointer jumps leave finite numbers.
+  int hx, hy;
+  ASSERT_TRUE(d.findNode(elementNodeId(a, kPartScaleHandle), hx, hy));
+  d.press(hx, hy);
+  d.move(1000000000, -1000000000);
+  d.move(-1000000000, 1000000000);
+  d.release(0, 0);
+  EXPECT_TRUE(std::isfinite(e.scale.x) && std::isfinite(e.scale.z) && std::isfinite(e.position.x));
+}
+
+TEST(Tools, ABindingDragJoinsTwoElementsHookToHook) {
+  DiagramEditor d;
+  const MeshRef ref = d.hookedMesh();
+  if (ref == -1) GTEST_SKIP() << "no small mesh with two hooks in the Network libraries";
+  const int32_t a = d.addAt({-1, 0.5f, -1}, ref), b = d.addAt({1.5f, 0.5f, -1}, ref);
+  ASSERT_GE(b, 0);
+  toggleHooks(d.diagram(), &d.app->diagramLink, a);
+  toggleHooks(d.diagram(), &d.app->diagramLink, b);
+  int ax, ay, a1x, a1y, bx, by;
+  ASSERT_TRUE(d.findNode(hookNodeId(a, 0), ax, ay));
+  ASSERT_TRUE(d.findNode(hookNodeId(a, 1), a1x, a1y));
+  ASSERT_TRUE(d.findNode(hookNodeId(b, 1), bx, by));
+
+  // Released over the same element's other hook: nothing (it would bind it to itself).
+  d.press(ax, ay);
+  EXPECT_EQ(d.app->mode, MODE_BINDING);
+  d.move(a1x, a1y);
+  d.release(a1x, a1y);
+  EXPECT_EQ(d.app->mode, MODE_MOVE);
+  EXPECT_TRUE(d.element(a).bindings.empty());
+
+  // Released over the other element's hook: bound, the first one moved onto it.
+  d.press(ax, ay);
+  d.move(bx, by);
+  d.release(bx, by);
+  ASSERT_EQ(d.element(a).bindings.size(), 1u);
+  Vec3 ha, hb;
+  ASSERT_TRUE(hookWorldPosition(d.element(a), 0, ha));
+  ASSERT_TRUE(hookWorldPosition(d.element(b), 1, hb));
+  EXPECT_NEAR(ha.x, hb.x, 1e-4);
+  EXPECT_NEAR(ha.z, hb.z, 1e-4);
+  EXPECT_EQ(d.app->rc.smgr->getSceneNodeFromId(12), nullptr) << "the ghost is gone";
+
+  // The bound element follows when the other one moves.
+  const Vec3 a0 = d.element(a).position;
+  clearSelection(d.diagram(), d.app->selection, &d.app->diagramLink);
+  int bodyX, bodyY;
+  ASSERT_TRUE(d.findOnScreen(b, bodyX, bodyY));
+  d.press(bodyX, bodyY);
+  d.move(bodyX + 30, bodyY);
+  d.release(bodyX + 30, bodyY);
+  EXPECT_GT(d.element(a).position.x - a0.x, 0.25f);
+}
+
+TEST(Tools, ChangeHookTakesTheNextPressOnTheEndElement) {
+  DiagramEditor d;
+  const MeshRef ref = d.hookedMesh();
+  if (ref == -1) GTEST_SKIP() << "no small mesh with two hooks in the Network libraries";
+  const int32_t a = d.addAt({-1, 0.5f, -1}, ref), b = d.addAt({1.5f, 0.5f, -1}, ref);
+  const int32_t grey[3] = {1, 2, 3};
+  const int32_t c = newConnector(d.diagram(), &d.app->diagramLink, 0, a, -1, b, -1, nullptr, 0,
+                                 grey, 0.5f);
+  ASSERT_GE(c, 0);
+  toggleHooks(d.diagram(), &d.app->diagramLink, b);
+  int hx, hy;
+  ASSERT_TRUE(d.findNode(hookNodeId(b, 1), hx, hy));
+  // What the connector's menu item does.
+  d.key(0x71);  // Select, the mode to return to
+  d.app->tools.changeHookConnector = c;
+  enterMode(*d.app, MODE_CONNECTOR_END2);
+  d.press(hx, hy);
+  EXPECT_EQ(d.diagram().connectors[size_t(c)]->end2Hook, 1);
+  EXPECT_EQ(d.app->mode, MODE_SELECT);
+  d.release(hx, hy);
+  // A press elsewhere ends the mode without a change.
+  enterMode(*d.app, MODE_CONNECTOR_END1);
+  d.app->tools.changeHookConnector = c;
+  d.press(hx, hy);  // b is at the second end, not the first
+  EXPECT_EQ(d.diagram().connectors[size_t(c)]->end1Hook, -1);
+  EXPECT_EQ(d.app->mode, MODE_SELECT);
 }
