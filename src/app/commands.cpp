@@ -1,35 +1,20 @@
 // What the diagram editor's menu entries, toolbar buttons and window buttons do, and the clicks
 // of the modal dialogs. Commands whose work belongs to a feature the program does not have yet
 // say so in a message box instead of doing nothing silently.
+#include "app/actions.h"
+#include "app/camera_windows.h"
 #include "app/dispatch.h"
 #include "app/file_dialog.h"
+#include "app/help.h"
 #include "app/meshgroup_editor.h"
 #include "app/new_diagram.h"
 #include "app/print_dialog.h"
 #include "app/quorvandel.h"
 #include "app/settings_windows.h"
 #include "app/view_camera.h"
+#include "data/remote_launch.h"
 
 namespace {
-
-// Window ids of the fixed windows (100 + their index).
-constexpr int windowId(int fixedIndex) { return 100 + fixedIndex; }
-constexpr int kConnectorSettings = windowId(FW_CONNECTOR_SETTINGS);
-constexpr int kCameraSettings = windowId(FW_CAMERA_SETTINGS);
-constexpr int kElementSettings = windowId(FW_ELEMENT_SETTINGS);
-constexpr int kLoadFile = windowId(FW_LOAD_FILE);
-constexpr int kSaveFile = windowId(FW_SAVE_FILE);
-constexpr int kNewDiagram = windowId(FW_NEW_DIAGRAM);
-constexpr int kMessage = windowId(FW_MESSAGE);
-constexpr int kAddMeshGroup = windowId(FW_ADD_MESHGROUP);
-constexpr int kAbout = windowId(FW_ABOUT);
-constexpr int kQuit = windowId(FW_QUIT);
-constexpr int kActions = windowId(FW_ACTIONS);
-constexpr int kNamePosition = windowId(FW_NAME_POSITION);
-constexpr int kPredefinedCameras = windowId(FW_PREDEFINED_CAMERAS);
-constexpr int kAutoDiscovery = windowId(FW_AUTODISCOVERY);
-constexpr int kDiscoveryStatus = windowId(FW_DISCOVERY_STATUS);
-constexpr int kDiscoveredDataWindow = windowId(FW_DISCOVERED_DATA);
 
 // The file list of the file dialogs.
 constexpr int16_t kFileList = 12;
@@ -47,6 +32,16 @@ void closeModal(Quorvandel& app) {
 void openFixed(Quorvandel& app, int fixedIndex) {
   GuiWindow& w = app.fixedWindows[fixedIndex];
   if (w.created) app.gui->openWindow(&w);
+}
+
+void sayError(Quorvandel& app, const char* text) {
+  app.showMessage("Error", text, "OK", true);
+  app.dialogState = DS_MESSAGE;
+}
+
+void openManualOrSay(Quorvandel& app) {
+  if (manualPath(app.installDir).empty()) sayError(app, "The user manual could not be found.");
+  else if (!openManual(app.installDir)) sayError(app, kRunCommandErrorText);
 }
 
 }  // namespace
@@ -72,6 +67,7 @@ void runMenuCommand(Quorvandel& app, int command) {
     case 112: openFixed(app, FW_ELEMENT_SETTINGS); break;
     case 113: openFixed(app, FW_NAME_POSITION); break;
     case 114: openFixed(app, FW_ACTIONS); break;
+    case 115: openManualOrSay(app); break;
     case 117: setModal(app, FW_ABOUT, DS_ABOUT); break;
     case 118: openFixed(app, FW_PREDEFINED_CAMERAS); break;
     case 122:
@@ -80,9 +76,9 @@ void runMenuCommand(Quorvandel& app, int command) {
       else if (app.discoveryState == 2) openFixed(app, FW_DISCOVERED_DATA);
       break;
     case 119: startAutoView(app); break;
-    // Opening, saving, importing and exporting diagrams and the manual need parts of the
-    // program that are not there yet.
-    case 101: case 104: case 105: case 115: case 120: case 121:
+    // Opening, saving, importing and exporting diagrams need parts of the program that are
+    // not there yet.
+    case 101: case 104: case 105: case 120: case 121:
       showNotAvailable(app);
       break;
     default: break;
@@ -94,10 +90,23 @@ void runToolbarCommand(Quorvandel& app, int command) {
     case CMD_MOVE: enterMode(app, MODE_MOVE); break;
     case CMD_SELECT: enterMode(app, MODE_SELECT); break;
     case CMD_BEND: enterMode(app, MODE_BEND); break;
-    case CMD_COPY: enterMode(app, MODE_COPY); break;      // the selection is copied (tools)
-    case CMD_PASTE: enterMode(app, MODE_PASTE); break;    // pasted at the view's centre (tools)
-    case CMD_DELETE: enterMode(app, MODE_DELETE); break;  // the selection is deleted (tools)
-    case CMD_HOOKS: enterMode(app, MODE_HOOKS_TOGGLED); break;
+    // The same actions as Control+C, Control+V, Delete and F12 (app/actions.h).
+    case CMD_COPY:
+      enterMode(app, MODE_COPY);
+      copySelection(app);
+      break;
+    case CMD_PASTE:
+      enterMode(app, MODE_PASTE);
+      pasteAtViewCentre(app);
+      break;
+    case CMD_DELETE:
+      enterMode(app, MODE_DELETE);
+      deleteSelection(app);
+      break;
+    case CMD_HOOKS:
+      toggleHooks(app);
+      enterMode(app, MODE_HOOKS_TOGGLED);
+      break;
     case CMD_MESH_PANEL:
       app.gui->meshPanelShown = !app.gui->meshPanelShown;
       enterMode(app, MODE_PANEL_TOGGLED);
@@ -106,31 +115,43 @@ void runToolbarCommand(Quorvandel& app, int command) {
       if (command >= CMD_LINE && command <= CMD_LINE + 3) {
         app.connectorType = command - CMD_LINE;
         enterMode(app, MODE_CONNECTOR);
+      } else if (command >= CMD_LAYER_BACKGROUND && command <= CMD_LAYER_BACKGROUND + 4) {
+        chooseLayer(app, command - CMD_LAYER_BACKGROUND);  // the Group button shows the choice
       }
-      // 163..167 choose the layer new items go to; the Group button already shows the choice.
       break;
   }
 }
 
 void windowButton(Quorvandel& app, int id, int widget) {
   switch (id) {
-    case kAddMeshGroup:
+    case kWindowCameraSettings:
+      if (widget == kCameraApply)
+        applyCameraSettings(app.rc, app.fixedWindows[FW_CAMERA_SETTINGS]);
+      break;
+    case kWindowPredefinedCameras:
+      if (widget == kPredefinedApply) {
+        const auto* list = widgetData<OptionListData>(app.fixedWindows[FW_PREDEFINED_CAMERAS],
+                                                      kCameraTypeList);
+        if (list)
+          applyPredefinedView(app.rc, list->selected, &app.fixedWindows[FW_CAMERA_SETTINGS]);
+      }
+      break;
+    case kWindowAddMeshGroup:
       if (widget == 11) addChosenPredefinedLibrary(app);
       else if (widget == 12) showNotAvailable(app);  // custom libraries come with the file dialog
       break;
-    case kAutoDiscovery:
+    case kWindowAutoDiscovery:
       if (widget == 14) discoveryFormStart(app);
       break;
-    case kDiscoveryStatus:
+    case kWindowDiscoveryStatus:
       if (widget == 11) discoveryStatusCancel(app);
       break;
-    case kDiscoveredDataWindow:
+    case kWindowDiscoveredData:
       discoveredDataClick(app, widget);
       break;
-    // The settings windows apply to the selection (Connector, Element, Name Position, Actions),
-    // the camera windows to the view.
-    case kConnectorSettings: case kElementSettings: case kNamePosition: case kActions:
-    case kCameraSettings: case kPredefinedCameras:
+    // The settings windows apply to the selection.
+    case kWindowConnectorSettings: case kWindowElementSettings: case kWindowNamePosition:
+    case kWindowActions:
       settingsWindowButton(app, id, widget);
       break;
     default:
@@ -145,9 +166,9 @@ void dialogClick(Quorvandel& app, int x, int y) {
   if (r.kind == CLICK_CLOSE_BOX) {
     // The message box's close box closes it like its button.
     switch (r.value) {
-      case kLoadFile: case kSaveFile: fileDialogCancelled(app); break;
+      case kWindowLoadFile: case kWindowSaveFile: fileDialogCancelled(app); break;
       case kPrintWindowId: printWindowClosed(app); break;
-      case kNewDiagram: case kAbout: case kQuit: case kMessage:
+      case kWindowNewDiagram: case kWindowAbout: case kWindowQuit: case kWindowMessage:
         closeModal(app);
         break;
       default: break;
@@ -157,27 +178,30 @@ void dialogClick(Quorvandel& app, int x, int y) {
   if (r.kind != CLICK_WINDOW || !gm.modal || gm.modal->id != r.value) return;
   const int button = gm.modal->focusedWidgetId();
   switch (r.value) {
-    case kMessage:
+    case kWindowMessage:
       if (button == 10 && app.dialogState == DS_MESSAGE) closeModal(app);
       break;
-    case kLoadFile:
-    case kSaveFile:
+    case kWindowLoadFile:
+    case kWindowSaveFile:
       fileDialogButton(app, r.value, button);
       break;
     case kPrintWindowId:
       printWindowClick(app, button);
       break;
-    case kNewDiagram:
+    case kWindowNewDiagram:
       if (button >= 10 && button <= 14) {
         static const int kinds[5] = {1, 2, 3, 4, 0};  // Network, Datacenter, Office, Flow, Empty
         closeModal(app);
         createNewDiagram(app, kinds[button - 10]);
       }
       break;
-    case kAbout:
-      if (button == 10) closeModal(app);
+    case kWindowAbout:
+      if (button == 10) {
+        closeModal(app);
+        if (!openProjectPage()) sayError(app, kRunCommandErrorText);
+      }
       break;
-    case kQuit:
+    case kWindowQuit:
       if (button == 10) {
         closeModal(app);
         app.quit = true;

@@ -4,6 +4,7 @@
 // meshgroup_editor_input.cpp.
 #include "app/dispatch.h"
 
+#include "app/actions.h"
 #include "app/editor_tools.h"
 #include "app/file_dialog.h"
 #include "app/new_diagram.h"
@@ -15,16 +16,10 @@ using namespace irr;
 
 namespace {
 
-constexpr int32_t kDiscoveredDataWindow = 122;
-
 uint8_t keyCharacter(const SEvent::SKeyInput& k) { return uint8_t(uint32_t(k.Char) & 0xFF); }
 
 // --- Hooks of the element popups. ------------------------------------------------------------
 void popupChoice(Quorvandel&, int32_t /*ownerKind*/, int32_t /*ownerValue*/, int32_t /*value*/) {}
-void deleteSelection(Quorvandel&) {}
-void copySelection(Quorvandel&) {}
-void pasteAtViewCentre(Quorvandel&) {}
-void toggleHooks(Quorvandel&) {}
 // ---------------------------------------------------------------------------------------------
 
 GuiWindow* topWindow(GuiManager& gm) { return gm.modal ? gm.modal : gm.stack[0]; }
@@ -138,7 +133,7 @@ bool diagramKey(Quorvandel& app, const SEvent::SKeyInput& k) {
   GuiManager& gm = *app.gui;
   if (keyTest(gm, app.inputEnv, k.Key, keyCharacter(k), k.Shift)) {
     GuiWindow* top = topWindow(gm);
-    if (top && top->id == kDiscoveredDataWindow)
+    if (top && top->id == kWindowDiscoveredData)
       windowButton(app, top->id, top->focusedWidgetId());  // Up and Down update it as clicks
     return true;
   }

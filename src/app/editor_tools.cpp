@@ -346,6 +346,14 @@ void startPlacing(Quorvandel& app, int32_t library, int32_t entry) {
 
 void toolLeftPress(Quorvandel& app, int32_t x, int32_t y) {
   if (!app.diagram) return;
+  // Only the tools and the choice of a connector's end take a press on the scene; in the short
+  // states between a button's press and its release (hooks or panel toggled, Copy, Paste,
+  // Delete) it does nothing, so that the release still returns to the tool.
+  switch (app.mode) {
+    case MODE_MOVE: case MODE_CONNECTOR: case MODE_SELECT: case MODE_BEND:
+    case MODE_CONNECTOR_END1: case MODE_CONNECTOR_END2: break;
+    default: return;
+  }
   Diagram& d = *app.diagram;
   GuiManager& gm = *app.gui;
   if (app.mode == MODE_SELECT) {

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int kLoadFileId = 100 + FW_LOAD_FILE;
-constexpr int kSaveFileId = 100 + FW_SAVE_FILE;
+constexpr int kLoadFileId = kWindowLoadFile;
+constexpr int kSaveFileId = kWindowSaveFile;
 constexpr int kIconDirectory = 26, kIconFile = 27, kIconImage = 28, kIconMeshGroup = 29,
               kIconDiagram = 30;
 

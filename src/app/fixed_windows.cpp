@@ -1,9 +1,11 @@
+#include "app/camera_windows.h"
 #include "app/quorvandel.h"
+#include "common/fixed_text.h"
 
 namespace {
 
 void connectorSettings(GuiWindow& w) {
-  w.create("Connector Settings", 100, 500, 200, 700, 440);
+  w.create("Connector Settings", kWindowConnectorSettings, 500, 200, 700, 440);
   w.addLabel(10, 10, 5, 160, 20, "Color");
   w.addColorPicker(11, 10, 20, 160, 65, 64, 64, 64);
   w.addLabel(12, 30, 75, 160, 90, "Connector Width");
@@ -13,39 +15,39 @@ void connectorSettings(GuiWindow& w) {
 }
 
 void cameraSettings(GuiWindow& w) {
-  w.create("Camera Settings", 101, 500, 200, 800, 430);
+  w.create("Camera Settings", kWindowCameraSettings, 500, 200, 800, 430);
   w.addLabel(11, 100, 15, 200, 30, "Camera Type");
   auto types = optionTexts({"Perspective", "Orthogonal"});
-  w.addOptionList(10, 100, 30, 200, 60, 2, 0, types.data());
+  w.addOptionList(kCameraTypeList, 100, 30, 200, 60, 2, 0, types.data());
   w.addGroupBox(12, 10, 75, 140, 170, "Perspective Options");
   w.addGroupBox(17, 160, 75, 290, 170, "Orthogonal Options");
   w.addLabel(15, 10, 95, 135, 110, "Width (100-2000)");
   w.addLabel(16, 10, 130, 135, 145, "Heigth (100-2000)");
-  w.addEditField(13, 15, 110, 135, 125, "700", EV_INTEGER, 100, 2000);
-  w.addEditField(14, 15, 145, 135, 160, "450", EV_INTEGER, 100, 2000);
+  w.addEditField(kCameraPerspectiveWidth, 15, 110, 135, 125, "700", EV_INTEGER, 100, 2000);
+  w.addEditField(kCameraPerspectiveHeight, 15, 145, 135, 160, "450", EV_INTEGER, 100, 2000);
   w.addLabel(20, 160, 95, 285, 110, "Width (100-40000)");
   w.addLabel(21, 160, 130, 285, 145, "Heigth (100-40000)");
-  w.addEditField(18, 165, 110, 285, 125, "2000", EV_INTEGER, 100, 40000);
-  w.addEditField(19, 165, 145, 285, 160, "1200", EV_INTEGER, 100, 40000);
-  w.addButton(22, 125, 185, 175, 205, "Apply", "Apply");
+  w.addEditField(kCameraOrthoWidth, 165, 110, 285, 125, "2000", EV_INTEGER, 100, 40000);
+  w.addEditField(kCameraOrthoHeight, 165, 145, 285, 160, "1200", EV_INTEGER, 100, 40000);
+  w.addButton(kCameraApply, 125, 185, 175, 205, "Apply", "Apply");
 }
 
 void elementSettings(GuiWindow& w) {
-  w.create("Element Settings", 102, 500, 200, 700, 320);
+  w.create("Element Settings", kWindowElementSettings, 500, 200, 700, 320);
   w.addLabel(10, 10, 5, 160, 20, "Color");
   w.addColorPicker(11, 10, 20, 160, 65, 254, 254, 254);
   w.addButton(12, 10, 75, 160, 95, "Apply to Selected", "Apply to Selected");
 }
 
 void loadFile(GuiWindow& w) {
-  w.create("Load File", 109, 200, 150, 600, 565);
+  w.create("Load File", kWindowLoadFile, 200, 150, 600, 565);
   w.addLabel(5, 10, 10, 100, 25, "Directory");
   w.addButton(11, 370, 25, 395, 45, "GO", "GO");
   w.addButton(13, 175, 375, 225, 395, "Load", "Load");
 }
 
 void saveFile(GuiWindow& w) {
-  w.create("Save File", 110, 200, 140, 600, 580);
+  w.create("Save File", kWindowSaveFile, 200, 140, 600, 580);
   w.addLabel(5, 10, 10, 100, 25, "Directory");
   w.addButton(11, 370, 25, 395, 45, "GO", "GO");
   w.addLabel(5, 10, 375, 100, 390, "File Name");
@@ -53,7 +55,7 @@ void saveFile(GuiWindow& w) {
 }
 
 void newDiagram(GuiWindow& w) {
-  w.create("New Diagram", 111, 200, 140, 800, 470);
+  w.create("New Diagram", kWindowNewDiagram, 200, 140, 800, 470);
   w.addLabel(5, 10, 10, 200, 25, "Select Diagram Type");
   w.addGroupBox(5, 28, 30, 172, 150, "Network");
   w.addGroupBox(5, 228, 30, 372, 150, "Datacenter");
@@ -72,7 +74,7 @@ void newDiagram(GuiWindow& w) {
 }
 
 void addMeshGroup(GuiWindow& w) {
-  w.create("Add MeshGroup", 113, 300, 140, 700, 390);
+  w.create("Add MeshGroup", kWindowAddMeshGroup, 300, 140, 700, 390);
   w.addGroupBox(5, 10, 30, 195, 230, "Predefined");
   w.addGroupBox(5, 210, 30, 395, 230, "Custom");
   auto items = listItems({" Areas", " Decoration", " Floor", " L3 Devices", " Network",
@@ -83,7 +85,7 @@ void addMeshGroup(GuiWindow& w) {
 }
 
 void about(GuiWindow& w) {
-  w.create("About Quorvandel...", 114, 300, 140, 700, 265);
+  w.create("About Quorvandel...", kWindowAbout, 300, 140, 700, 265);
   w.addLabel(5, 10, 10, 400, 25, "Quorvandel version 2.0.8");
   w.addLabel(5, 10, 45, 400, 60, "Help us continue the development.");
   w.addLabel(5, 10, 60, 400, 75, "Make a small donation to the project.");
@@ -91,7 +93,7 @@ void about(GuiWindow& w) {
 }
 
 void quitWindow(GuiWindow& w) {
-  w.create("Quit", 115, 300, 140, 700, 255);
+  w.create("Quit", kWindowQuit, 300, 140, 700, 255);
   w.addLabel(5, 10, 10, 400, 25, "Are you sure you want to quit?");
   w.addLabel(5, 10, 25, 400, 40, "Any unsaved changes will be lost.");
   w.addButton(11, 130, 50, 190, 70, "CANCEL", "CANCEL");
@@ -99,7 +101,7 @@ void quitWindow(GuiWindow& w) {
 }
 
 void actions(GuiWindow& w) {
-  w.create("Actions", 116, 300, 140, 700, 330);
+  w.create("Actions", kWindowActions, 300, 140, 700, 330);
   w.addGroupBox(5, 5, 5, 195, 170, "Hook Actions");
   w.addButton(10, 10, 85, 190, 105, "Unhook selected element", "Unhook selected element");
   w.addGroupBox(5, 205, 5, 395, 170, "Layer Changes");
@@ -109,7 +111,7 @@ void actions(GuiWindow& w) {
 }
 
 void namePosition(GuiWindow& w) {
-  w.create("Name Position", 118, 600, 200, 800, 390);
+  w.create("Name Position", kWindowNamePosition, 600, 200, 800, 390);
   w.addLabel(5, 30, 25, 160, 40, "Position:");
   auto pos = optionTexts({"Top", "Left", "Right", "Front", "Front Left", "Front Right"});
   w.addOptionList(10, 50, 40, 150, 130, 6, 0, pos.data());
@@ -117,15 +119,17 @@ void namePosition(GuiWindow& w) {
 }
 
 void predefinedCameras(GuiWindow& w) {
-  w.create("Predefined Cameras", 119, 600, 200, 800, 390);
+  w.create("Predefined Cameras", kWindowPredefinedCameras, 600, 200, 800, 390);
   w.addLabel(5, 30, 25, 160, 40, "Camera Type:");
-  auto views = optionTexts({"Default", "Near", "Ortho Far", "Ortho Near", "2D View"});
-  w.addOptionList(10, 30, 40, 170, 130, 5, 0, views.data());
-  w.addButton(11, 25, 140, 175, 160, "Apply to Selected", "Apply to Selected");
+  std::vector<char> views(size_t(kPredefinedViewCount) * kOptionTextSize, 0);
+  for (int i = 0; i < kPredefinedViewCount; ++i)
+    copyFixed(&views[size_t(i) * kOptionTextSize], kOptionTextSize, kPredefinedViews[i].label);
+  w.addOptionList(kCameraTypeList, 30, 40, 170, 130, kPredefinedViewCount, 0, views.data());
+  w.addButton(kPredefinedApply, 25, 140, 175, 160, "Apply to Selected", "Apply to Selected");
 }
 
 void autoDiscovery(GuiWindow& w) {
-  w.create("AutoDiscovery", 120, 300, 200, 500, 480);
+  w.create("AutoDiscovery", kWindowAutoDiscovery, 300, 200, 500, 480);
   w.addLabel(5, 40, 25, 180, 40, "Initial Device:");
   w.addEditField(11, 35, 40, 160, 55, "127.0.0.1", EV_IPV4, 0, 0);
   w.addLabel(5, 30, 65, 160, 80, "SNMP Communities:");
@@ -137,7 +141,7 @@ void autoDiscovery(GuiWindow& w) {
 }
 
 void discoveryStatus(GuiWindow& w) {
-  w.create("Discovery Status", 121, 300, 100, 700, 250);
+  w.create("Discovery Status", kWindowDiscoveryStatus, 300, 100, 700, 250);
   w.addLabel(10, 10, 20, 390, 35, "Not Running");
   w.addButton(11, 170, 110, 230, 130, "CANCEL", "CANCEL");
 }
@@ -164,7 +168,7 @@ void buildFixedWindowContents(GuiWindow (&fixed)[kFixedWindowCount]) {
 void buildMessageBox(GuiWindow& w, const char* title, const char* text, const char* button,
                      bool isError) {
   w.clear();
-  w.create(title, 112, 300, 140, 700, 260);
+  w.create(title, kWindowMessage, 300, 140, 700, 260);
   w.addImage(5, 10, 20, 42, 52, IMG_GUI, isError ? 40 : 41);
   w.addLabel(5, 50, 20, 380, 60, text);
   w.addButton(10, 170, 65, 230, 85, "OK", button);

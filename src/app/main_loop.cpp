@@ -58,6 +58,7 @@ void Quorvandel::runPass() {
     rc.lastFrameTime = now;
     if (!autoView) drawGui(rc, *gui, lastMouseX, lastMouseY);
     rc.driver->endScene();
+    ++framesDrawn;
   }
 
   // 4. Auto View turns its camera a little in every frame.

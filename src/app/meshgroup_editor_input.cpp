@@ -284,7 +284,7 @@ void windowClick(Quorvandel& app, GuiWindow& w) {
       // "Apply Changes" of a part window builds the view from the parameters again.
       if (isOpenPartWindow(app, w)) {
         if (widget == kParamApply) rebuildMeshView(app);
-      } else if (w.id >= 100 && w.id < 100 + kFixedWindowCount) {
+      } else if (w.id >= fixedWindowId(0) && w.id < fixedWindowId(kFixedWindowCount)) {
         // The program's other windows (a discovery's status and results may come up here)
         // work as in the diagram editor.
         windowButton(app, w.id, widget);
@@ -416,7 +416,7 @@ bool keyPress(Quorvandel& app, const SEvent::SKeyInput& k) {
   if (GuiWindow* top = gm.stack[0]) {
     if (top->id == kGroupPropertiesWindowId) propertiesTyped(app, *top);
     else if (top->id == kMeshWindowId) meshWindowTyped(app, *top);
-    else if (top->id == 100 + FW_DISCOVERED_DATA)  // Up and Down update it as clicks do
+    else if (top->id == kWindowDiscoveredData)  // Up and Down update it as clicks do
       windowButton(app, top->id, top->focusedWidgetId());
   }
   return true;

@@ -6,7 +6,7 @@
 #include "app/modes.h"
 #include "app/quorvandel.h"
 #include "app/scene_setup.h"
-#include "app/view_camera.h"
+#include "app/camera_windows.h"
 #include "diagram/diagram.h"
 #include "files/templates.h"
 #include "meshgroup/mesh_library.h"
@@ -18,7 +18,7 @@ constexpr int16_t kPredefinedList = 10;
 
 // The default view: the main camera above and in front of the origin, looking at it, with the
 // default perspective.
-void defaultView(RenderContext& rc) { applyPredefinedView(rc, 0); }
+void defaultView(RenderContext& rc) { applyPredefinedView(rc, 0, nullptr); }
 
 // The toolbar made again, showing the current tool and layer.
 void rebuildToolbar(Quorvandel& app) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window_ids.h"
 #include "gui/window.h"
 #include "platform/print_cups.h"
 #include "platform/print_page.h"
@@ -12,7 +13,7 @@
 class Quorvandel;
 struct RenderContext;
 
-constexpr int kPrintWindowId = 130;
+constexpr int kPrintWindowId = kWindowPrint;
 
 // What is being printed while the "Print" window or its "Save File" is open.
 struct PrintState {

@@ -14,12 +14,11 @@
 #include "diagram/diagram_scene.h"
 #include "diagram/records.h"
 #include "app/print_dialog.h"
+#include "app/window_ids.h"
 #include "render/render_context.h"
 #include "gui/input.h"
 #include "gui/manager.h"
 #include "gui/window.h"
-
-constexpr int kFixedWindowCount = 23;
 
 struct MeshEditorSession;  // app/meshgroup_editor.h
 
@@ -43,28 +42,6 @@ enum DialogState : int {
   DS_EXPORT_WEBGL = 16,
   DS_PRINT = 17,         // the "Print" window
   DS_PRINT_TO_PDF = 18,  // Save File: the printed page as a PDF file
-};
-
-// Fixed window indexes (window id = 100 + index).
-enum FixedWindow : int {
-  FW_CONNECTOR_SETTINGS = 0,
-  FW_CAMERA_SETTINGS = 1,
-  FW_ELEMENT_SETTINGS = 2,
-  FW_MESHGROUP_PROPERTIES = 3,
-  FW_MESHGROUP = 4,
-  FW_LOAD_FILE = 9,
-  FW_SAVE_FILE = 10,
-  FW_NEW_DIAGRAM = 11,
-  FW_MESSAGE = 12,
-  FW_ADD_MESHGROUP = 13,
-  FW_ABOUT = 14,
-  FW_QUIT = 15,
-  FW_ACTIONS = 16,
-  FW_NAME_POSITION = 18,
-  FW_PREDEFINED_CAMERAS = 19,
-  FW_AUTODISCOVERY = 20,
-  FW_DISCOVERY_STATUS = 21,
-  FW_DISCOVERED_DATA = 22,
 };
 
 // How the engine device is made; the program uses OpenGL in a window, tests may use the
@@ -114,6 +91,7 @@ class Quorvandel : public irr::IEventReceiver {
   int32_t dragWindowId = -1;  // the window being dragged by its title bar (mode 3)
   GuiInputEnv inputEnv;       // text measuring and the mesh panel, for the GUI's input tests
   bool redraw = true;
+  uint64_t framesDrawn = 0;   // frames drawn since start (an idle program draws none)
   GuiWindow fixedWindows[kFixedWindowCount];
   std::vector<std::unique_ptr<GuiWindow>> extraWindows;
   std::string fileDialogFilter;

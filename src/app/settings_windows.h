@@ -1,7 +1,6 @@
 #pragma once
 // The buttons of the small settings windows of the diagram editor: "Connector Settings",
-// "Element Settings", "Name Position" and "Actions" act on the selection; "Camera Settings"
-// and "Predefined Cameras" on the view.
+// "Element Settings", "Name Position" and "Actions" act on the selection.
 class Quorvandel;
 
 // The button widget of window windowId was clicked; false when the window is none of these.

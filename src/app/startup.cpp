@@ -129,6 +129,7 @@ void Quorvandel::createRenderContext(DeviceChoice choice) {
   rc.textureNameCounter = 1;
 
   setupScene(rc);
+  attachLibraryView(rc);  // the GUI sees the mesh libraries through the render context
 
   rc.driver->beginScene(true, true, video::SColor(0xFF808080));
   rc.driver->endScene();

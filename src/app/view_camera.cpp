@@ -14,20 +14,6 @@ constexpr int kKeyEscape = 0x1B;
 Vec3 vec(const vector3df& v) { return {v.X, v.Y, v.Z}; }
 vector3df v3(Vec3 v) { return {v.x, v.y, v.z}; }
 
-struct PredefinedView {
-  vector3df position;
-  bool orthographic;
-  float width, height;
-};
-constexpr int kPredefinedViewCount = 5;
-const PredefinedView kPredefinedViews[kPredefinedViewCount] = {
-    {{0.01f, 5, -5}, false, 0.07f, 0.045f},   // "Default"
-    {{0.01f, 5, -5}, false, 0.035f, 0.0225f}, // "Near"
-    {{0.01f, 5, -5}, true, 20, 12},           // "Ortho Far"
-    {{0.01f, 2, -2}, true, 5, 3},             // "Ortho Near"
-    {{0.01f, 100, -1}, true, 37.5f, 22.5f},   // "2D View"
-};
-
 // The camera's absolute position is what the engine aims from when the target is set.
 void aim(irr::scene::ICameraSceneNode* cam, const vector3df& position, const vector3df& target) {
   cam->setPosition(position);
@@ -64,15 +50,6 @@ void wheelView(RenderContext& rc, float wheel) {
   }
   float w = rc.viewWidth, h = rc.viewHeight;
   if (orthoWheelResize(w, h, wheel)) setOrthographic(rc, w, h);
-}
-
-bool applyPredefinedView(RenderContext& rc, int option) {
-  if (option < 0 || option >= kPredefinedViewCount || !rc.mainCamera) return false;
-  const PredefinedView& v = kPredefinedViews[option];
-  aim(rc.mainCamera, v.position, vector3df(0, 0, 0));
-  if (v.orthographic) setOrthographic(rc, v.width, v.height);
-  else setPerspective(rc, v.width, v.height);
-  return true;
 }
 
 void startAutoView(Quorvandel& app) {

@@ -1,6 +1,6 @@
 #pragma once
 // Moving the diagram's view: the main camera panned, turned and raised by the mouse gestures,
-// the orthographic view resized by the wheel, the predefined views, and Auto View, where a
+// the orthographic view resized by the wheel, and Auto View, where a
 // camera of its own circles a target while the user watches.
 #include <irrlicht.h>
 
@@ -17,9 +17,6 @@ void turnView(RenderContext& rc, float a, float b);
 // The wheel with nothing selected: the eye rises (perspective) or the view volume grows
 // (orthographic).
 void wheelView(RenderContext& rc, float wheel);
-// The "Predefined Cameras" options 0..4: "Default", "Near", "Ortho Far", "Ortho Near",
-// "2D View". False for another option.
-bool applyPredefinedView(RenderContext& rc, int option);
 
 // "Auto View": the auto-view camera becomes active and the diagram editor enters mode 21.
 void startAutoView(Quorvandel& app);

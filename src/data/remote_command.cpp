@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 #include "data/address.h"
 
@@ -61,13 +62,14 @@ bool splitArguments(const char* s, bool lineBreaksSeparate, ArgVector& out) {
   return true;
 }
 
-// The value of a data field for a free command.
-bool customFieldValue(const RemoteTarget& t, int32_t id, std::string& out) {
+// The value of a data field for a free command; number tells whether it is an Integer's.
+bool customFieldValue(const RemoteTarget& t, int32_t id, std::string& out, bool& number) {
   if (!t.data) return false;
   const int32_t pos = findFieldById(*t.data, id);
   if (pos < 0) return false;
   const DataField& f = t.data->fields[pos];
   char buf[24];
+  number = f.kind == kDataInteger;
   switch (f.kind) {
     case kDataInteger:
       std::snprintf(buf, sizeof buf, "%i", f.integer.value);
@@ -97,6 +99,7 @@ bool expandArgument(const std::string& in, const RemoteTarget& t, std::string& o
     }
     if (++i >= in.size()) return false;
     std::string value;
+    bool number = false;
     if (in[i] == '%') {
       out += '%';
       continue;
@@ -106,7 +109,7 @@ bool expandArgument(const std::string& in, const RemoteTarget& t, std::string& o
       if (i == start || i >= in.size() || in[i] != ';') return false;
       int32_t id = 0;
       if (!parseDecimal(in.substr(start, i - start).c_str(), id)) return false;
-      if (!customFieldValue(t, id, value)) return false;
+      if (!customFieldValue(t, id, value, number)) return false;
     } else if (in[i] == 'i') {
       if (++i >= in.size() || (in[i] != '4' && in[i] != '6')) return false;
       const bool v6 = in[i] == '6';
@@ -118,8 +121,9 @@ bool expandArgument(const std::string& in, const RemoteTarget& t, std::string& o
     } else {
       return false;
     }
-    // A value never opens an argument with an option sign.
-    if (out.empty() && !value.empty() && (value[0] == '-' || value[0] == '/')) return false;
+    // A value never opens an argument with an option sign; an Integer's minus is its sign.
+    // (An absolute path in a Text field stays what it is: one argument.)
+    if (out.empty() && !value.empty() && value[0] == '-' && !number) return false;
     out += value;
   }
   return true;
@@ -127,9 +131,18 @@ bool expandArgument(const std::string& in, const RemoteTarget& t, std::string& o
 
 }  // namespace
 
-bool isSafeArgumentValue(const std::string& v) {
-  if (v.empty() || v[0] == '-' || v[0] == '/') return false;
-  return v.find_first_of(" \t\r\n\"") == std::string::npos;
+bool isHostValue(const std::string& v, bool brackets) {
+  std::string_view inner(v);
+  if (brackets && inner.size() > 2 && inner.front() == '[' && inner.back() == ']')
+    inner = inner.substr(1, inner.size() - 2);
+  if (inner.empty() || inner[0] == '-') return false;
+  for (char c : inner) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    const bool digit = c >= '0' && c <= '9';
+    if (!letter && !digit && c != '.' && c != '_' && c != ':' && c != '@' && c != '%' && c != '-')
+      return false;
+  }
+  return true;
 }
 
 bool resolveRemoteAddress(const RemoteAccessDef& def, const RemoteTarget& t, std::string& address,
@@ -186,7 +199,9 @@ bool resolveRemoteAddress(const RemoteAccessDef& def, const RemoteTarget& t, std
   } catch (const std::bad_alloc&) {
     return false;
   }
-  if (!isSafeArgumentValue(out)) return false;
+  // Web addresses and the RDP client take an IPv6 literal in brackets.
+  const bool brackets = def.protocol == kRaHTTP || def.protocol == kRaHTTPS || def.protocol == kRaRDP;
+  if (!isHostValue(out, brackets && !v6)) return false;
   address.swap(out);
   ipv6 = v6;
   return true;
@@ -268,7 +283,8 @@ bool buildCommandString(const char* command, const std::string& installDir, ArgV
     if (!splitArguments(command, false, tok) || tok.empty()) return false;
     const std::string& form = tok[0];
     if ((form == "ssh" || form == "telnet") && tok.size() == 3) {
-      if (installDir.empty() || !isSafeArgumentValue(tok[1]) || !isSafeArgumentValue(tok[2]))
+      if (installDir.empty() || !isHostValue(tok[1]) || tok[1].find('@') != std::string::npos ||
+          !isHostValue(tok[2]))
         return false;
       ArgVector out{installDir + "/" + kSshLauncherName};
       if (form == "telnet") out.push_back("-telnet");
@@ -280,7 +296,7 @@ bool buildCommandString(const char* command, const std::string& installDir, ArgV
       argv = {kUrlOpener, form + "://" + tok[1]};
       return true;
     }
-    if (form == "mstsc" && tok.size() == 3 && isSafeArgumentValue(tok[2])) {
+    if (form == "mstsc" && tok.size() == 3 && isHostValue(tok[2], true)) {
       argv = {kRdpClient, "/v:" + tok[2]};
       return true;
     }

@@ -10,8 +10,10 @@
 //   PING    x-terminal-emulator -e ping [-6] ADDR        (xterm when there is no such program)
 //   RDP     xfreerdp /v:ADDR:PORT                        (IPv6 in brackets)
 //   CUSTOM  the command's program and arguments, values substituted inside each argument
-// A value taken from the element always stays inside one argument and never begins one with
-// "-" or "/", so it can never become an extra argument, an option or another program.
+// A value taken from the element always stays inside one argument, so it can never become an
+// extra argument or another program. Addresses and host names hold only what a host can be
+// (isHostValue); in free commands a value never opens an argument with "-" unless it is the
+// sign of an Integer field.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,12 +38,13 @@ constexpr const char* kRdpClient = "xfreerdp";
 constexpr const char* kSshLauncherName = "ssh";
 constexpr size_t kMaxCustomParameters = 2046;
 
-// True when a value may stand as one argument of another program: not empty, no blank, tab,
-// line break or double quote, and not beginning with "-" or "/".
-bool isSafeArgumentValue(const std::string& value);
+// True when a value can be a host name or address: ASCII letters, digits and ". _ : @ % -",
+// not empty and not beginning with "-". With brackets, "[...]" around such a value (an IPv6
+// literal as web addresses and the RDP client take it) passes too.
+bool isHostValue(const std::string& value, bool brackets = false);
 
 // Resolves the address of a definition that is not CUSTOM. False (nothing started) when the
-// source gives nothing usable or the result is not a safe argument value.
+// source gives nothing usable or the result is not a host value.
 bool resolveRemoteAddress(const RemoteAccessDef& def, const RemoteTarget& target,
                           std::string& address, bool& ipv6);
 

@@ -65,12 +65,14 @@ bool snmpWalkStart(SnmpWalk& walk, const char* columnOid) {
     return false;
   }
   walk.row = walk.column;
+  walk.rows = 0;
   return true;
 }
 
 SnmpWalkStep snmpWalkNext(SnmpWalk& walk, const uint8_t addr[4], uint16_t port,
                           const char* community, int timeoutMs) {
   if (walk.column.oidLength <= 0) return SnmpWalkStep::Failed;
+  if (walk.rows >= walk.maxRows) return SnmpWalkStep::End;
   uint8_t last[kOidMaxBytes];
   int lastLength = walk.row.oidLength;
   std::memcpy(last, walk.row.oid, size_t(lastLength));
@@ -80,5 +82,6 @@ SnmpWalkStep snmpWalkNext(SnmpWalk& walk, const uint8_t addr[4], uint16_t port,
     return SnmpWalkStep::End;
   if (oidOrder(walk.row.oid, walk.row.oidLength, last, lastLength) <= 0)
     return SnmpWalkStep::End;
+  ++walk.rows;
   return SnmpWalkStep::Row;
 }

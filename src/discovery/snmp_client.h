@@ -28,16 +28,23 @@ bool snmpGet(VarBind& vb, const uint8_t addr[4], uint16_t port, const char* comm
 bool snmpGetNext(VarBind& vb, const uint8_t addr[4], uint16_t port, const char* community,
                  int timeoutMs = kSnmpTimeoutMs);
 
+// The most rows one walk reads: far above any real table, it stops an agent that keeps
+// answering with ever greater OIDs (the walk would otherwise never end and memory would grow).
+constexpr int32_t kSnmpWalkMaxRows = 100000;
+
 // Reads one column of a table row by row with GETNEXT.
 struct SnmpWalk {
   VarBind column;  // the column's OID
   VarBind row;     // the last row returned (its OID holds the row index after the column)
+  int32_t rows = 0;                     // rows returned so far
+  int32_t maxRows = kSnmpWalkMaxRows;   // the walk ends after this many rows
 };
 
 enum class SnmpWalkStep : uint8_t {
   Row,     // walk.row holds the next row
   End,     // the agent answered with an OID outside the column, or one not greater than the
-           // last (the end of its tree, or an agent going in circles): the walk is complete
+           // last (the end of its tree, or an agent going in circles), or maxRows rows were
+           // read (no further request is sent): the walk is complete
   Failed,  // an exchange failed: the walk as a whole failed
 };
 

@@ -6,14 +6,11 @@
 #include "render/render_context.h"
 #include "gui/draw_primitives.h"
 #include "gui/manager.h"
+#include "gui/text_measure.h"
 
 namespace {
 
 constexpr int32_t kBarRight = 2000;  // bars reach past any window width
-constexpr int32_t kMenuWidth = 90;
-constexpr int32_t kDropWidth = 240;
-constexpr int32_t kItemHeight = 22;
-constexpr int32_t kToolStep = 24;
 const SColor kBarLeft(0xFFD0D0FF), kBarRightColor(0xFF9090BF);
 const SColor kBarShadow(0x40000000);
 const SColor kMenuText(0xFF000040);
@@ -30,8 +27,8 @@ void drawHighlight(RenderContext& rc, const GuiRect& r) {
 
 void drawMenuTitle(RenderContext& rc, const GuiManager& gm, int32_t i) {
   const GuiMenu& m = gm.menus[i];
-  int32_t x = kMenuWidth * i;
-  GuiRect area(x, 0, x + kMenuWidth - 1, 20);
+  const GuiRect area = toRect(menuTitleBox(i));
+  const int32_t x = area.UpperLeftCorner.X, right = area.LowerRightCorner.X;
   int32_t n = labelLength(m.title, sizeof m.title);
   if (!m.enabled) {
     fillRect(rc, area, rgb(192, 192, 192));
@@ -41,12 +38,12 @@ void drawMenuTitle(RenderContext& rc, const GuiManager& gm, int32_t i) {
   }
   if (i == gm.openMenu) {
     // A tab joining the title to its drop-down.
-    fillGradient(rc, GuiRect(x + 1, 3, x + kMenuWidth - 1, 21), SColor(0xFFE0E0FF), SColor(0xFFD4D4F3));
+    fillGradient(rc, GuiRect(x + 1, 3, right, 21), SColor(0xFFE0E0FF), SColor(0xFFD4D4F3));
     drawLine(rc, x, 2, x, 21, kTabEdge);
-    drawLine(rc, x + kMenuWidth - 1, 2, x + kMenuWidth - 1, 21, kTabEdge);
-    drawLine(rc, x, 2, x + kMenuWidth, 2, kTabEdge);
+    drawLine(rc, right, 2, right, 21, kTabEdge);
+    drawLine(rc, x, 2, right + 1, 2, kTabEdge);
   } else if (i == gm.hoveredMenu) {
-    drawHighlight(rc, GuiRect(x + 1, 1, x + kMenuWidth - 1, 18));
+    drawHighlight(rc, GuiRect(x + 1, 1, right, 18));
   }
   drawTextN(rc, FONT_SEGOE, m.title, n, area, kMenuText, false, 10, 2, &area);
 }
@@ -54,26 +51,27 @@ void drawMenuTitle(RenderContext& rc, const GuiManager& gm, int32_t i) {
 void drawDropDown(RenderContext& rc, const GuiManager& gm, int32_t i) {
   const GuiMenu& m = gm.menus[i];
   int32_t count = m.itemCount < 0 ? 0 : (m.itemCount > kMaxMenuItems ? kMaxMenuItems : m.itemCount);
-  int32_t x = kMenuWidth * i;
-  int32_t bottom = 20 + kItemHeight * count;
-  fillRect(rc, GuiRect(x + 5, 25, x + kDropWidth + 5, bottom + 5), kBarShadow);
-  fillGradient(rc, GuiRect(x, 20, x + kDropWidth, bottom), SColor(0xFFE0E0FF), SColor(0xFFC0C0DF));
-  drawLine(rc, x, 20, x, bottom, kTabEdge);
-  drawLine(rc, x + kDropWidth, 20, x + kDropWidth, bottom + 1, kTabEdge);
-  drawLine(rc, x, bottom, x + kDropWidth, bottom, kTabEdge);
+  const GuiBox first = menuItemBox(i, 0);
+  const int32_t x = first.x1, right = first.x2, top0 = first.y1;
+  const int32_t bottom = top0 + kMenuItemHeight * count;
+  fillRect(rc, GuiRect(x + 5, top0 + 5, right + 5, bottom + 5), kBarShadow);
+  fillGradient(rc, GuiRect(x, top0, right, bottom), SColor(0xFFE0E0FF), SColor(0xFFC0C0DF));
+  drawLine(rc, x, top0, x, bottom, kTabEdge);
+  drawLine(rc, right, top0, right, bottom + 1, kTabEdge);
+  drawLine(rc, x, bottom, right, bottom, kTabEdge);
   for (int32_t k = 0; k < count; ++k) {
     const GuiMenuItem& it = m.items[k];
-    int32_t top = 20 + kItemHeight * k;
-    GuiRect row(x, top, x + kDropWidth, top + kItemHeight);
+    const GuiRect row = toRect(menuItemBox(i, k));
+    const int32_t top = row.UpperLeftCorner.Y;
     int32_t n = labelLength(it.label, sizeof it.label);
     if (!it.enabled) {
-      GuiRect inner(x + 1, top, x + kDropWidth, top + kItemHeight);
+      GuiRect inner(x + 1, top, right, row.LowerRightCorner.Y);
       fillRect(rc, inner, rgb(224, 224, 255));
       drawTextN(rc, FONT_SEGOE, it.label, n, row, kDisabledText, false, 20, 2, &row);
       continue;
     }
     bool hovered = k == gm.hoveredItem;
-    if (hovered) drawHighlight(rc, GuiRect(x + 4, top + 1, x + 236, top + 20));
+    if (hovered) drawHighlight(rc, GuiRect(x + 4, top + 1, right - 4, top + 20));
     drawTextN(rc, FONT_SEGOE, it.label, n, row, kMenuText, false, hovered ? 23 : 22, 2, &row);
   }
 }
@@ -126,55 +124,51 @@ void drawToolbar(RenderContext& rc, const GuiManager& gm, int32_t mouseX, int32_
                   : (gm.toolbarCount > kMaxToolbarButtons ? kMaxToolbarButtons : gm.toolbarCount);
   for (int32_t i = 0; i < count; ++i) {
     const ToolbarButton& b = gm.toolbar[i];
-    int32_t x = kToolStep * i;
+    const GuiRect icon = toRect(toolIconBox(i));
     if (b.kind == TB_SEPARATOR) {
-      drawLine(rc, x + 16, 24, x + 16, 42, SColor(0xFFA0A0A0));
+      const int32_t x = icon.getCenter().X - 1;
+      drawLine(rc, x, icon.UpperLeftCorner.Y, x, icon.LowerRightCorner.Y, SColor(0xFFA0A0A0));
       continue;
     }
     int32_t a = altIndex(b);
-    drawBevelBox(rc, GuiRect(x + 8, 24, x + 26, 42), imageTexture(rc, b.imageSource[a], b.imageIndex[a]),
-                 isSelectedTool(gm, i));
+    drawBevelBox(rc, icon, imageTexture(rc, b.imageSource[a], b.imageIndex[a]), isSelectedTool(gm, i));
     if (altCount(b) > 1)
-      drawBevelBox(rc, GuiRect(x + 26, 24, x + 32, 42), rc.guiTextures[6], gm.openDropDown == i);
+      drawBevelBox(rc, toRect(toolArrowBox(i)), rc.guiTextures[6], gm.openDropDown == i);
   }
   if (gm.openDropDown >= 0 && gm.openDropDown < count &&
       gm.toolbar[gm.openDropDown].kind != TB_SEPARATOR) {
-    const ToolbarButton& b = gm.toolbar[gm.openDropDown];
-    int32_t x = kToolStep * gm.openDropDown;
+    const int32_t i = gm.openDropDown;
+    const ToolbarButton& b = gm.toolbar[i];
     for (int32_t k = 0; k < altCount(b); ++k) {
-      GuiRect box(x + 8, 44 + 19 * k, x + 26, 62 + 19 * k);
+      const GuiRect box = toRect(dropDownItemBox(i, k));
       drawBevelBox(rc, box, imageTexture(rc, b.imageSource[k], b.imageIndex[k]), false);
       if (inside(box, mouseX, mouseY))
-        drawTooltip(rc, GuiRect(x + 28, 44 + 19 * k, x + 108, 58 + 19 * k), b.altLabel[k],
-                    sizeof b.altLabel[k]);
+        drawTooltip(rc, toRect(dropDownTooltipBox(i, k)), b.altLabel[k], sizeof b.altLabel[k]);
     }
   }
   int32_t h = gm.hoveredButton;
-  if (h >= 0 && h < count && gm.toolbar[h].kind != TB_SEPARATOR && !isSelectedTool(gm, h)) {
-    int32_t x = kToolStep * h;
-    drawTooltip(rc, GuiRect(x + 28, 21, x + 108, 35), gm.toolbar[h].tooltip,
-                sizeof gm.toolbar[h].tooltip);
-  }
+  if (h >= 0 && h < count && gm.toolbar[h].kind != TB_SEPARATOR && !isSelectedTool(gm, h))
+    drawTooltip(rc, toRect(toolTooltipBox(h)), gm.toolbar[h].tooltip, sizeof gm.toolbar[h].tooltip);
 }
 
 void drawMeshPanel(RenderContext& rc, const GuiManager& gm) {
-  int32_t libraries = panelLibraryCount(rc);
-  if (!gm.meshPanelShown || libraries < 1) return;
-  bool open = gm.openLibrary >= 0 && gm.openLibrary < libraries;
-  int32_t h = 15 * libraries + (open ? 400 : 0);
-  drawLine(rc, 9, 55, 9, h + 57, SColor(kWhite));
-  drawLine(rc, 9, 55, 201, 55, SColor(kWhite));
-  drawLine(rc, 201, 55, 201, h + 57, SColor(kBlack));
-  drawLine(rc, 9, h + 57, 202, h + 57, SColor(kBlack));
-  int32_t y = 56;
-  for (int32_t lib = 0; lib < libraries; ++lib, y += 15) {
-    GuiRect header(10, y, 200, y + 15);
+  const int32_t libraries = panelLibraryCount(rc);
+  const int32_t h = meshPanelHeight(gm.meshPanelShown != 0, libraries, gm.openLibrary);
+  if (h == 0) return;
+  const int32_t left = kPanelLeft - 1, right = kPanelRight + 1, top = kPanelTop - 1;
+  drawLine(rc, left, top, left, h + kPanelTop + 1, SColor(kWhite));
+  drawLine(rc, left, top, right, top, SColor(kWhite));
+  drawLine(rc, right, top, right, h + kPanelTop + 1, SColor(kBlack));
+  drawLine(rc, left, h + kPanelTop + 1, right + 1, h + kPanelTop + 1, SColor(kBlack));
+  for (int32_t lib = 0; lib < libraries; ++lib) {
+    const int32_t y = panelHeaderTop(lib, gm.openLibrary);
+    const GuiRect header = toRect(panelHeaderBox(y));
     fillGradient(rc, header, rgb(208, 208, 255), rgb(192, 192, 239));
     outlineRect(rc, header, rgb(224, 224, 255));
     drawText(rc, FONT_SEGOE, panelLibraryName(rc, lib), header, rgb(0, 0, 64), true);
     if (lib != gm.openLibrary) continue;
 
-    GuiRect area(10, y + 15, 200, y + 415);
+    const GuiRect area = toRect(panelAreaBox(y));
     fillGradient(rc, area, SColor(0xC0E0E0FF), SColor(0xC0C0C0FF));
     outlineRect(rc, area, SColor(0xFFE0E0FF));
     int32_t n = gm.libraryItemCount;
@@ -182,36 +176,38 @@ void drawMeshPanel(RenderContext& rc, const GuiManager& gm) {
     int64_t first = int64_t(kLibraryPageItems) * page;
     for (int32_t j = 0; j < kLibraryPageItems && first + j < n; ++j) {
       int32_t entry = int32_t(first + j);
-      int32_t c = j % 4, r = j / 4;
-      drawImage(rc, imageTexture(rc, IMG_ANY_MESH, lib * 65536 + entry),
-                GuiRect(47 * c + 15, y + 25 + 50 * r, 47 * c + 46, y + 56 + 50 * r));
-      drawText(rc, FONT_BUILTIN, panelEntryName(rc, lib, entry),
-               GuiRect(47 * c + 5, y + 57 + 50 * r, 47 * c + 56, y + 67 + 50 * r), SColor(kBlack), true);
+      drawImage(rc, imageTexture(rc, IMG_ANY_MESH, lib * 65536 + entry), toRect(panelThumbBox(y, j)));
+      // A name wider than its column is cut at a character so it does not run into the next.
+      const GuiRect cell = toRect(panelCaptionCell(y, j));
+      const char* name = panelEntryName(rc, lib, entry);
+      const int32_t fits = fittingLength(rc, FONT_BUILTIN, name, cell.getWidth() - 2);
+      drawTextN(rc, FONT_BUILTIN, name, fits, toRect(panelCaptionBox(y, j)), SColor(kBlack), true,
+                0, 0, &cell);
     }
     char line[64];
     std::snprintf(line, sizeof line, "Page %i/%i", page + 1, gm.libraryPageCount);
-    drawText(rc, FONT_ANDALUS, line, GuiRect(10, y + 400, 130, y + 415), SColor(kBlack), true);
-    if (page > 0) drawSmallButton(rc, GuiRect(15, y + 400, 30, y + 413), "<");
-    if (page < gm.libraryPageCount - 1) drawSmallButton(rc, GuiRect(110, y + 400, 125, y + 413), ">");
-    drawSmallButton(rc, GuiRect(140, y + 400, 195, y + 413), "DELETE");
-    y += 400;
+    drawText(rc, FONT_ANDALUS, line, toRect(panelPageTextBox(y)), SColor(kBlack), true);
+    if (page > 0) drawSmallButton(rc, toRect(panelPreviousBox(y)), "<");
+    if (page < gm.libraryPageCount - 1) drawSmallButton(rc, toRect(panelNextBox(y)), ">");
+    drawSmallButton(rc, toRect(panelDeleteBox(y)), "DELETE");
   }
 }
 
 void drawPopup(RenderContext& rc, const GuiManager& gm) {
   const GuiPopup& p = gm.popup;
   if (!p.active) return;
-  GuiRect box(p.x, p.y, p.x + p.width, p.y + p.height);
+  const GuiRect box = toRect(popupBox(p));
   fillRect(rc, box, SColor(0xFFC0C0FF));
   outlineRect(rc, box, SColor(0xFF4040FF));
-  GuiRect bar(p.x, p.y, p.x + p.width, p.y + 15);
+  GuiRect bar(box.UpperLeftCorner.X, box.UpperLeftCorner.Y, box.LowerRightCorner.X,
+              box.UpperLeftCorner.Y + kPopupTitleHeight);
   fillGradient(rc, bar, rgb(64, 64, 255), rgb(128, 128, 255));
   int32_t titleLen = labelLength(p.title, sizeof p.title);
   if (p.style == POPUP_TEXT) {
     outlineRect(rc, bar, rgb(128, 128, 128));
     drawTextN(rc, FONT_SEGOE, p.title, titleLen, bar, SColor(kWhite), true, 0, 0, nullptr);
     for (int32_t k = 0; k < p.itemCount && size_t(k) < p.texts.size(); ++k) {
-      GuiRect item(p.x + 5, p.y + 16 + 16 * k, p.x + p.width - 5, p.y + 31 + 16 * k);
+      const GuiRect item = toRect(popupTextItemBox(p, k));
       fillRect(rc, item, k == p.hovered ? rgb(128, 128, 255) : rgb(160, 160, 255));
       outlineRect(rc, item, rgb(180, 180, 180));
       const auto& t = p.texts[size_t(k)];
@@ -221,11 +217,8 @@ void drawPopup(RenderContext& rc, const GuiManager& gm) {
     return;
   }
   drawTextN(rc, FONT_ANDALUS, p.title, titleLen, bar, SColor(kWhite), true, 0, 0, nullptr);
-  int32_t cols = p.columns < 1 ? 1 : p.columns;
   for (int32_t k = 0; k < p.itemCount && size_t(k) < p.images.size(); ++k) {
-    int32_t cx = p.x + 5 + p.cellWidth * (k % cols);
-    int32_t cy = p.y + 16 + p.cellHeight * (k / cols);
-    GuiRect cell(cx, cy, cx + p.cellWidth, cy + p.cellHeight);
+    const GuiRect cell = toRect(popupIconCellBox(p, k));
     const auto& img = p.images[size_t(k)];
     drawImage(rc, imageTexture(rc, img[0], img[1]), cell);
     if (k == p.hovered) outlineRect(rc, cell, SColor(kBlack));

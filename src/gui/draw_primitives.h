@@ -5,10 +5,14 @@
 
 #include <irrlicht.h>
 
+#include "gui/layout.h"
+
 struct RenderContext;
 
 using GuiRect = irr::core::recti;
 using irr::video::SColor;
+
+inline GuiRect toRect(const GuiBox& b) { return GuiRect(b.x1, b.y1, b.x2, b.y2); }
 
 constexpr uint32_t kBlack = 0xFF000000;
 constexpr uint32_t kWhite = 0xFFFFFFFF;

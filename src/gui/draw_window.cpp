@@ -6,17 +6,16 @@
 
 #include "render/render_context.h"
 #include "gui/draw_primitives.h"
+#include "gui/layout.h"
+#include "gui/text_lines.h"
 #include "gui/text_measure.h"
 #include "gui/window.h"
 
 namespace {
 
 constexpr int32_t kTopLimit = 46;  // windows stay below the toolbar
-// Screen coordinates are kept within this range so stored rectangles with absurd values (they
-// can come from files) cannot overflow the arithmetic below; such parts are off screen anyway.
-constexpr int64_t kCoordLimit = int64_t(1) << 24;
-
-int32_t clampCoord(int64_t v) { return int32_t(std::clamp(v, -kCoordLimit, kCoordLimit)); }
+// Screen coordinates go through clampCoord (gui/layout.h) so stored rectangles with absurd
+// values cannot overflow the arithmetic below; such parts are off screen anyway.
 
 int32_t toInt32(int64_t v) {
   return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
@@ -75,8 +74,7 @@ void drawTextArea(RenderContext& rc, TextAreaData& d, const GuiRect& box, bool f
   int32_t left = box.UpperLeftCorner.X + 5 - d.scrollX;
   int64_t y = int64_t(box.UpperLeftCorner.Y) - d.scrollY;
   for (const char* line = text;; y += h) {
-    size_t n = 0;
-    while (line[n] && line[n] != '\n' && line[n] != '\r') ++n;
+    const size_t n = lineLength(line);
     if (y >= box.LowerRightCorner.Y) break;
     if (y + h > box.UpperLeftCorner.Y && n > 0) {
       GuiRect at(left, int32_t(y), box.LowerRightCorner.X, int32_t(y) + h);
@@ -92,9 +90,9 @@ void drawTextArea(RenderContext& rc, TextAreaData& d, const GuiRect& box, bool f
   }
 }
 
-void drawButton(RenderContext& rc, const ButtonData& d, const GuiWidget& wd, const GuiRect& box) {
+void drawButton(RenderContext& rc, const ButtonData& d, const GuiRect& box) {
   fillRect(rc, box, SColor(kButtonFill));
-  int32_t half = (wd.y2 - wd.y1) / 2;
+  const int32_t half = box.getHeight() / 2;  // the box is clamped, so this cannot overflow
   if (d.pressed)
     drawText(rc, FONT_SEGOE, d.caption, box, SColor(kBlack), true, 1, half - 4);
   else
@@ -170,7 +168,7 @@ void drawListBox(RenderContext& rc, const ListBoxData& d, const GuiWidget& wd, c
     drawTextN(rc, FONT_COURIER, text, int32_t(std::strlen(text)), textBox,
               SColor(selected ? kWhite : kBlack), false, 0, 0, &box);
   }
-  int64_t h = int64_t(wd.y2) - wd.y1;
+  const int64_t h = box.getHeight();
   if (d.count <= 0 || int64_t(d.count) * 15 <= h) return;
   // Scroll bar in the last 15 pixels.
   int32_t sx = right - 15;
@@ -211,7 +209,7 @@ void drawWidget(RenderContext& rc, GuiWidget& wd, int32_t originX, int32_t origi
   } else if (auto* d = payloadAs<TextAreaData>(&wd)) {
     drawTextArea(rc, *d, box, focused);
   } else if (auto* d = payloadAs<ButtonData>(&wd)) {
-    drawButton(rc, *d, wd, box);
+    drawButton(rc, *d, box);
   } else if (auto* d = payloadAs<ImageData>(&wd)) {
     drawImage(rc, imageTexture(rc, d->source, d->index), box);
   } else if (auto* d = payloadAs<GroupBoxData>(&wd)) {

@@ -73,7 +73,8 @@ bool hoverTest(GuiManager& gm, const GuiInputEnv& env, int32_t x, int32_t y);
 // A key press for the focused widget of the modal window, else of the top window.
 bool keyTest(GuiManager& gm, const GuiInputEnv& env, int32_t key, uint8_t character, bool shift);
 
-// Hit geometry shared by clicks and hovers; -1 when nothing is there.
+// Hit geometry shared by clicks and hovers (the boxes are those of gui/layout.h, which drawing
+// uses too); -1 when nothing is there.
 int32_t menuTitleAt(const GuiManager& gm, int32_t x);                          // y <= 20
 int32_t menuItemAt(const GuiManager& gm, int32_t menu, int32_t x, int32_t y);  // open menu
 int32_t toolbarButtonAt(const GuiManager& gm, int32_t x, int32_t y);           // icon box
@@ -89,7 +90,7 @@ int32_t meshPanelHeight(const GuiManager& gm, const GuiInputEnv& env);
 ClickResult windowHitTest(GuiWindow& w, const GuiInputEnv& env, int32_t x, int32_t y);
 // One widget at window-relative (x, y); wasFocused tells whether the widget had the focus
 // before the click (a focused EditField shows its text shifted to keep the cursor in view).
-bool widgetHitTest(GuiWidget& wd, const GuiInputEnv& env, int32_t x, int32_t y, bool wasFocused);
+bool widgetHitTest(GuiWidget& wd, const GuiInputEnv& env, int64_t x, int64_t y, bool wasFocused);
 
 // A key for one widget; true when the widget kind takes keys (EditField, TextArea, ListBox).
 bool widgetKey(GuiWidget& wd, int32_t key, uint8_t character);

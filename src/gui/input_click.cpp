@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gui/input.h"
+#include "gui/layout.h"
 
 namespace {
 
@@ -13,50 +14,42 @@ void selectButton(GuiManager& gm, int32_t button) {
   if (g >= 0 && g < 4) gm.groupSelection[g] = button;
 }
 
-// The mesh panel, below the toolbar. Headers are 15 pixels apart from y = 56; the open
-// library's 400-pixel area follows its header, with the page line at its header top + 400.
+// The mesh panel, below the toolbar (its layout in gui/layout.h).
 bool clickMeshPanel(GuiManager& gm, const GuiInputEnv& env, int32_t x, int32_t y,
                     ClickResult& out) {
   const int32_t height = meshPanelHeight(gm, env);
   if (height == 0) return false;
   const int32_t libraries = env.libraryCount();
-  int32_t top = 56;
   for (int32_t lib = 0; lib < libraries; ++lib) {
-    if (10 <= x && x <= 200 && top <= y && y < top + 15) {
+    const int32_t top = panelHeaderTop(lib, gm.openLibrary);
+    if (inBox(panelHeaderBox(top), x, y) && y < top + kPanelHeaderHeight) {
       int32_t items = env.libraryItemCount ? env.libraryItemCount(lib) : 0;
       if (gm.openLibrary == lib) gm.setOpenLibrary(0, -1);
       else gm.setOpenLibrary(items, lib);
       out = consumed(CLICK_MESH_PANEL, -1);
       return true;
     }
-    if (lib != gm.openLibrary) {
-      top += 15;
-      continue;
-    }
-    const int32_t headerBottom = top + 15;
+    if (lib != gm.openLibrary) continue;
     const int32_t p = gm.libraryPage < 0 ? 0 : gm.libraryPage;
     const int64_t first = int64_t(kLibraryPageItems) * p;
     const int64_t onPage = std::min<int64_t>(gm.libraryItemCount, first + kLibraryPageItems) - first;
     for (int32_t j = 0; j < onPage; ++j) {
-      int32_t left = 47 * (j % 4) + 15;
-      int32_t itemTop = headerBottom + 50 * (j / 4) + 10;
-      if (left <= x && x <= left + 31 && itemTop <= y && y <= itemTop + 31) {
+      if (inBox(panelThumbBox(top, j), x, y)) {
         out = consumed(CLICK_MESH_PANEL, lib * 65536 + int32_t(first) + j);
         return true;
       }
     }
-    if (top + 400 <= y && y <= top + 413) {
-      if (140 <= x && x <= 195) {
+    if (inBox(panelPageLine(top), x, y)) {
+      if (inBox(panelDeleteBox(top), x, y)) {
         gm.openLibrary = -1;
         out = consumed(CLICK_LIBRARY_DELETE, lib);
         return true;
       }
-      if (15 <= x && x <= 30 && p > 0) gm.libraryPage = p - 1;
-      else if (110 <= x && x <= 125 && p < gm.libraryPageCount - 1) gm.libraryPage = p + 1;
+      if (inBox(panelPreviousBox(top), x, y) && p > 0) gm.libraryPage = p - 1;
+      else if (inBox(panelNextBox(top), x, y) && p < gm.libraryPageCount - 1) gm.libraryPage = p + 1;
     }
-    top += 15 + 400;
   }
-  if (10 <= x && x <= 200 && 55 < y && y <= 56 + height) {
+  if (kPanelLeft <= x && x <= kPanelRight && kPanelTop - 1 < y && y <= kPanelTop + height) {
     out = consumed(CLICK_MESH_PANEL, -1);
     return true;
   }
@@ -79,7 +72,7 @@ ClickResult clickTest(GuiManager& gm, const GuiInputEnv& env, int32_t x, int32_t
     return r;
   }
 
-  if (y <= 20) {
+  if (y <= kMenuBarBottom) {
     int32_t m = menuTitleAt(gm, x);
     if (m >= 0 && m != wasOpenMenu) gm.openMenu = m;
     return consumed(CLICK_MENU, -1);
@@ -110,7 +103,7 @@ ClickResult clickTest(GuiManager& gm, const GuiInputEnv& env, int32_t x, int32_t
     }
   }
 
-  if (y <= 46) {
+  if (y <= kToolbarBottom) {
     int32_t b = toolbarButtonAt(gm, x, y);
     if (b >= 0) {
       selectButton(gm, b);

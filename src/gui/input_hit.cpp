@@ -2,161 +2,154 @@
 // tests that clicks use.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "common/fixed_text.h"
 #include "gui/input.h"
+#include "gui/layout.h"
 
 namespace {
-
-constexpr int32_t kMenuStep = 90;
-constexpr int32_t kToolStep = 24;
 
 bool between(int64_t v, int64_t lo, int64_t hi) { return lo <= v && v <= hi; }
 
 int32_t clampCursor(int32_t cursor, int32_t len) { return std::clamp(cursor, 0, len); }
 
-void clickEditField(EditFieldData& d, const GuiWidget& wd, const GuiInputEnv& env, int32_t x,
+// A pixel offset handed to the text measure: far outside any text either way.
+int32_t offsetArg(int64_t v) {
+  return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                     std::numeric_limits<int32_t>::max()));
+}
+
+// Widget rectangles come from files as well as from the program, so every coordinate below is
+// computed in 64 bits: no stored value can make the arithmetic overflow.
+void clickEditField(EditFieldData& d, const GuiWidget& wd, const GuiInputEnv& env, int64_t x,
                     bool wasFocused) {
   int32_t len = int32_t(strnlen(d.text, sizeof d.text));
-  int32_t offset = x - wd.x1 - 5;
+  int64_t offset = x - wd.x1 - 5;
   // A focused field whose cursor lies beyond its box shows its text moved left (drawing keeps
   // the cursor in view); the click lands in that moved text.
   if (wasFocused && env.textWidth) {
-    int32_t c = env.textWidth(d.text, clampCursor(d.cursor, len));
-    int32_t w = wd.x2 - wd.x1;
+    const int64_t c = env.textWidth(d.text, clampCursor(d.cursor, len));
+    const int64_t w = int64_t(wd.x2) - wd.x1;
     if (w < c + 5) offset += c - w / 2 + 5;
   }
-  int32_t pos = env.charAtPixel ? env.charAtPixel(d.text, offset) : 0;
+  int32_t pos = env.charAtPixel ? env.charAtPixel(d.text, offsetArg(offset)) : 0;
   d.cursor = clampCursor(pos, len);
 }
 
-void clickTextArea(TextAreaData& d, const GuiWidget& wd, const GuiInputEnv& env, int32_t x,
-                   int32_t y) {
+void clickTextArea(TextAreaData& d, const GuiWidget& wd, const GuiInputEnv& env, int64_t x,
+                   int64_t y) {
   const char* text = d.text();
   int32_t len = int32_t(std::strlen(text));
-  int32_t pos = env.positionAt
-                    ? env.positionAt(text, x - wd.x1 - 5 + d.scrollX, y - wd.y1 - 15 + d.scrollY)
-                    : 0;
+  int32_t pos = env.positionAt ? env.positionAt(text, offsetArg(x - wd.x1 - 5 + d.scrollX),
+                                                offsetArg(y - wd.y1 - 15 + d.scrollY))
+                               : 0;
   d.cursor = clampCursor(pos, len);
 }
 
-void clickColorPicker(ColorPickerData& d, const GuiWidget& wd, int32_t x, int32_t y) {
-  if (x >= wd.x1 + 128) return;
+void clickColorPicker(ColorPickerData& d, const GuiWidget& wd, int64_t x, int64_t y) {
+  const int64_t left = wd.x1, top = wd.y1;
+  if (x >= left + 128) return;
   // x - x1 lies in 0..127 here, so twice it fits a byte.
-  uint8_t v = uint8_t(std::clamp((x - wd.x1) * 2, 0, 255));
-  if (between(y, wd.y1 + 20, wd.y1 + 35)) d.r = v;
-  else if (between(y, wd.y1 + 35, wd.y1 + 45)) d.g = v;
-  else if (between(y, wd.y1 + 50, wd.y1 + 60)) d.b = v;
+  uint8_t v = uint8_t(std::clamp<int64_t>((x - left) * 2, 0, 255));
+  if (between(y, top + 20, top + 35)) d.r = v;
+  else if (between(y, top + 35, top + 45)) d.g = v;
+  else if (between(y, top + 50, top + 60)) d.b = v;
 }
 
-void clickOptionList(OptionListData& d, const GuiWidget& wd, int32_t y) {
-  int32_t r = (y - wd.y1 - 15) / kRowHeight;
-  if (r >= 0 && r < d.count()) d.selected = r;
+void clickOptionList(OptionListData& d, const GuiWidget& wd, int64_t y) {
+  int64_t r = (y - wd.y1 - 15) / kRowHeight;
+  if (r >= 0 && r < d.count()) d.selected = int32_t(r);
 }
 
-void clickListBox(ListBoxData& d, const GuiWidget& wd, int32_t x, int32_t y) {
-  const int64_t h = int64_t(wd.y2) - wd.y1;
+void clickListBox(ListBoxData& d, const GuiWidget& wd, int64_t x, int64_t y) {
+  // Clamped as drawing clamps (gui/layout.h): the products below then cannot overflow.
+  const int64_t top = clampCoord(wd.y1), bottom = clampCoord(wd.y2);
+  const int64_t h = bottom - top;
   const int64_t count = d.count;
   int64_t f = d.firstVisible;
-  if (count * kRowHeight > h && x >= wd.x2 - 15) {
+  y = std::clamp(y, -2 * kCoordLimit, 2 * kCoordLimit);
+  if (count * kRowHeight > h && x >= int64_t(wd.x2) - 15) {
     // The scroll bar: no item was clicked.
     d.lastClicked = -1;
     const int64_t lastFirst = std::max<int64_t>(count - h / kRowHeight, 0);
-    const int64_t thumbTop = wd.y1 + 32 + (h - 32) * f / count;
+    const int64_t thumbTop = top + 32 + (h - 32) * f / count;
     const int64_t thumbBottom = thumbTop + h * (h - 32) / (count * kRowHeight);
-    if (between(y, wd.y1 + 15, wd.y1 + 31)) f = std::max<int64_t>(f - 1, 0);
-    else if (between(y, wd.y2, wd.y2 + 15)) f = f + 1 > lastFirst ? f : f + 1;
+    if (between(y, top + 15, top + 31)) f = std::max<int64_t>(f - 1, 0);
+    else if (between(y, bottom, bottom + 15)) f = f + 1 > lastFirst ? f : f + 1;
     else if (y < thumbTop) f = std::max<int64_t>(f - h / kRowHeight, 0);
     else if (y > thumbBottom) f = std::min<int64_t>(f + h / kRowHeight, lastFirst);
-    d.firstVisible = int32_t(f);
+    d.firstVisible = int32_t(std::clamp<int64_t>(f, std::numeric_limits<int32_t>::min(),
+                                                 std::numeric_limits<int32_t>::max()));
     return;
   }
-  for (int64_t i = std::max<int64_t>(f, 0); i < count; ++i) {
-    int64_t top = wd.y1 + 16 + kRowHeight * (i - f);
-    if (top > y) break;
-    if (y <= top + 14) {
-      d.selected = d.lastClicked = int32_t(i);
-      return;
-    }
-  }
+  // The row under the pointer, then whether an item stands there.
+  const int64_t rel = y - top - 16;
+  if (rel < 0) return;
+  const int64_t i = f + rel / kRowHeight;
+  if (i >= std::max<int64_t>(f, 0) && i < count) d.selected = d.lastClicked = int32_t(i);
 }
 
 }  // namespace
 
 int32_t menuTitleAt(const GuiManager& gm, int32_t x) {
-  for (int32_t i = 0; i < gm.menuCount && i < kMaxMenus; ++i)
-    if (between(x, kMenuStep * i, kMenuStep * i + 89)) return i;
+  for (int32_t i = 0; i < gm.menuCount && i < kMaxMenus; ++i) {
+    const GuiBox b = menuTitleBox(i);
+    if (between(x, b.x1, b.x2)) return i;
+  }
   return -1;
 }
 
 int32_t menuItemAt(const GuiManager& gm, int32_t menu, int32_t x, int32_t y) {
   if (menu < 0 || menu >= gm.menuCount || menu >= kMaxMenus) return -1;
   const GuiMenu& m = gm.menus[menu];
-  if (!between(x, kMenuStep * menu + 2, kMenuStep * menu + 240)) return -1;
   for (int32_t k = 0; k < m.itemCount && k < kMaxMenuItems; ++k)
-    if (20 + 22 * k < y && y <= 42 + 22 * k) return k;
+    if (menuItemHit(menu, k, x, y)) return k;
   return -1;
 }
 
 int32_t toolbarButtonAt(const GuiManager& gm, int32_t x, int32_t y) {
-  if (!between(y, 24, 42)) return -1;
   for (int32_t i = 0; i < gm.toolbarCount && i < kMaxToolbarButtons; ++i)
-    if (gm.toolbar[i].kind == TB_BUTTON && between(x, kToolStep * i + 8, kToolStep * i + 26))
-      return i;
+    if (gm.toolbar[i].kind == TB_BUTTON && inBox(toolIconBox(i), x, y)) return i;
   return -1;
 }
 
 bool toolbarArrowAt(const GuiManager& gm, int32_t button, int32_t x, int32_t y) {
   if (button < 0 || button >= gm.toolbarCount || button >= kMaxToolbarButtons) return false;
   const ToolbarButton& b = gm.toolbar[button];
-  return b.kind == TB_BUTTON && b.altCount > 1 && between(y, 24, 42) &&
-         between(x, kToolStep * button + 26, kToolStep * button + 32);
+  return b.kind == TB_BUTTON && b.altCount > 1 && inBox(toolArrowBox(button), x, y);
 }
 
 int32_t dropDownItemAt(const GuiManager& gm, int32_t button, int32_t x, int32_t y) {
   if (button < 0 || button >= gm.toolbarCount || button >= kMaxToolbarButtons) return -1;
   const ToolbarButton& b = gm.toolbar[button];
-  if (b.kind != TB_BUTTON || !between(x, kToolStep * button + 8, kToolStep * button + 26))
-    return -1;
+  if (b.kind != TB_BUTTON) return -1;
   for (int32_t k = 0; k < b.altCount && k < kMaxAlternatives; ++k)
-    if (44 + 19 * k < y && y <= 62 + 19 * k) return k;
+    if (dropDownItemHit(button, k, x, y)) return k;
   return -1;
 }
 
 bool popupContains(const GuiPopup& p, int32_t x, int32_t y) {
-  return p.active && between(x, p.x, int64_t(p.x) + p.width) &&
-         between(y, p.y, int64_t(p.y) + p.height);
+  return p.active && inBox(popupBox(p), x, y);
 }
 
 int32_t popupItemAt(const GuiPopup& p, int32_t x, int32_t y) {
   if (!p.active) return -1;
   const int32_t n = std::min<int32_t>(p.itemCount, int32_t(p.values.size()));
-  if (p.style == POPUP_TEXT) {
-    if (!between(x, int64_t(p.x) + 5, int64_t(p.x) + p.width - 5)) return -1;
-    for (int32_t k = 0; k < n; ++k) {
-      int64_t top = int64_t(p.y) + 16 + 16 * k;
-      if (between(y, top, top + 15)) return k;
-    }
-    return -1;
-  }
-  const int32_t cols = std::max(p.columns, 1);
   for (int32_t k = 0; k < n; ++k) {
-    int64_t cx = int64_t(p.x) + 5 + int64_t(p.cellWidth) * (k % cols);
-    int64_t cy = int64_t(p.y) + 16 + int64_t(p.cellHeight) * (k / cols);
-    if (between(x, cx, cx + p.cellWidth) && between(y, cy, cy + p.cellHeight)) return k;
+    const GuiBox b = p.style == POPUP_TEXT ? popupTextItemBox(p, k) : popupIconCellBox(p, k);
+    if (inBox(b, x, y)) return k;
   }
   return -1;
 }
 
 int32_t meshPanelHeight(const GuiManager& gm, const GuiInputEnv& env) {
-  int32_t libraries = env.libraryCount ? env.libraryCount() : 0;
-  if (!gm.meshPanelShown || libraries < 1) return 0;
-  bool open = gm.openLibrary >= 0 && gm.openLibrary < libraries;
-  return 15 * libraries + (open ? 400 : 0);
+  const int32_t libraries = env.libraryCount ? env.libraryCount() : 0;
+  return meshPanelHeight(gm.meshPanelShown != 0, libraries, gm.openLibrary);
 }
 
-bool widgetHitTest(GuiWidget& wd, const GuiInputEnv& env, int32_t x, int32_t y, bool wasFocused) {
-  if (!between(x, wd.x1, wd.x2) || !between(y, int64_t(wd.y1) + 15, int64_t(wd.y2) + 15))
+bool widgetHitTest(GuiWidget& wd, const GuiInputEnv& env, int64_t x, int64_t y, bool wasFocused) {
+  if (!between(x, wd.x1, wd.x2) || !between(y, int64_t(wd.y1) + kClientTop, int64_t(wd.y2) + kClientTop))
     return false;
   if (auto* d = payloadAs<EditFieldData>(&wd)) clickEditField(*d, wd, env, x, wasFocused);
   else if (auto* d = payloadAs<TextAreaData>(&wd)) clickTextArea(*d, wd, env, x, y);
@@ -165,7 +158,7 @@ bool widgetHitTest(GuiWidget& wd, const GuiInputEnv& env, int32_t x, int32_t y, 
   else if (auto* d = payloadAs<OptionListData>(&wd)) clickOptionList(*d, wd, y);
   else if (auto* d = payloadAs<ListBoxData>(&wd)) clickListBox(*d, wd, x, y);
   else if (auto* d = payloadAs<CheckBoxData>(&wd)) {
-    if (x <= wd.x1 + 15 && y <= wd.y1 + 30) d->ticked = !d->ticked;
+    if (x <= int64_t(wd.x1) + 15 && y <= int64_t(wd.y1) + 30) d->ticked = !d->ticked;
   }
   return true;
 }
@@ -194,7 +187,7 @@ ClickResult windowHitTest(GuiWindow& w, const GuiInputEnv& env, int32_t x, int32
     r.kind = CLICK_TITLE_BAR;
     return r;
   }
-  const int32_t cx = x - w.x1, cy = y - w.y1;
+  const int64_t cx = int64_t(x) - w.x1, cy = int64_t(y) - w.y1;
   for (size_t i = 0; i < w.widgets.size(); ++i) {
     GuiWidget& wd = w.widgets[i];
     if (wd.kind == WK_GROUPBOX) continue;

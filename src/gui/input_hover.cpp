@@ -1,12 +1,13 @@
 // The hover test: highlights under the pointer, and whether the pointer is over the GUI.
 #include "gui/input.h"
+#include "gui/layout.h"
 
 bool hoverTest(GuiManager& gm, const GuiInputEnv& env, int32_t x, int32_t y) {
   gm.hoveredMenu = gm.hoveredItem = -1;
   gm.hoveredButton = -1;
   if (gm.modal) return true;
 
-  if (y <= 19) {
+  if (y < kMenuBarBottom) {  // the bar's last row belongs to clicks only
     int32_t m = menuTitleAt(gm, x);
     if (m >= 0 && gm.menus[m].enabled) gm.hoveredMenu = m;
     return true;
@@ -29,8 +30,8 @@ bool hoverTest(GuiManager& gm, const GuiInputEnv& env, int32_t x, int32_t y) {
   }
 
   gm.hoveredButton = toolbarButtonAt(gm, x, y);
-  if (y <= 46) return true;
+  if (y <= kToolbarBottom) return true;
 
   int32_t h = meshPanelHeight(gm, env);
-  return h > 0 && 10 <= x && x <= 200 && 56 <= y && y <= 56 + h;
+  return h > 0 && kPanelLeft <= x && x <= kPanelRight && kPanelTop <= y && y <= kPanelTop + h;
 }

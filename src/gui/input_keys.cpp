@@ -1,14 +1,14 @@
 // The key test: Tab moves the focus between EditFields; other keys edit the focused EditField
 // or TextArea or move through the focused ListBox.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
 #include "gui/input.h"
+#include "gui/text_lines.h"
 
 namespace {
-
-bool isBreak(char c) { return c == '\n' || c == '\r'; }
 
 // Characters that are typed into a text. Control characters (those of Escape, Control+letter
 // and the like) are keys, not text.
@@ -53,16 +53,6 @@ bool editFieldKey(EditFieldData& d, int32_t key, uint8_t ch) {
   return true;
 }
 
-// Start of the line holding pos, and its end (the next break or the end of the text).
-int32_t lineStart(const char* t, int32_t pos) {
-  while (pos > 0 && !isBreak(t[pos - 1])) --pos;
-  return pos;
-}
-int32_t lineEnd(const char* t, int32_t len, int32_t pos) {
-  while (pos < len && !isBreak(t[pos])) ++pos;
-  return pos;
-}
-
 // Makes room for one more character: the buffer always keeps space for the text and its zero.
 bool textAreaRoom(TextAreaData& d, int32_t len) {
   if (int64_t(len) + 2 <= d.capacity && d.buffer.size() >= size_t(d.capacity)) return true;
@@ -100,24 +90,24 @@ bool textAreaKey(TextAreaData& d, int32_t key, uint8_t ch) {
       if (cur < len) eraseAt(t, len, cur);
       break;
     case GKEY_RETURN: insert('\r'); break;
-    case GKEY_END: cur = lineEnd(t, len, cur); break;
-    case GKEY_HOME: cur = lineStart(t, cur); break;
+    case GKEY_END: cur = lineEndOf(t, len, cur); break;
+    case GKEY_HOME: cur = lineStartOf(t, cur); break;
     case GKEY_LEFT: cur = std::max(cur - 1, 0); break;
     case GKEY_RIGHT: cur = std::min(cur + 1, len); break;
     case GKEY_UP: {
-      int32_t start = lineStart(t, cur);
+      int32_t start = lineStartOf(t, cur);
       if (start == 0) break;  // first line
       int32_t column = cur - start;
-      int32_t prevStart = lineStart(t, start - 1);
+      int32_t prevStart = lineStartOf(t, start - 1);
       cur = std::min(prevStart + column, start - 1);
       break;
     }
     case GKEY_DOWN: {
-      int32_t end = lineEnd(t, len, cur);
+      int32_t end = lineEndOf(t, len, cur);
       if (end == len) break;  // last line
-      int32_t column = cur - lineStart(t, cur);
+      int32_t column = cur - lineStartOf(t, cur);
       int32_t nextStart = end + 1;
-      cur = std::min(nextStart + column, lineEnd(t, len, nextStart));
+      cur = std::min(nextStart + column, lineEndOf(t, len, nextStart));
       break;
     }
     default:
@@ -128,22 +118,22 @@ bool textAreaKey(TextAreaData& d, int32_t key, uint8_t ch) {
 
 bool listBoxKey(ListBoxData& d, const GuiWidget& wd, int32_t key) {
   if (d.count <= 0) return true;
-  const int32_t rows = std::max((wd.y2 - wd.y1) / kRowHeight, 1);
+  const int64_t rows = std::clamp<int64_t>((int64_t(wd.y2) - wd.y1) / kRowHeight, 1, INT32_MAX);
   if (key == GKEY_UP) {
-    int32_t s = d.selected - 1;
+    int32_t s = d.selected > 0 && d.selected <= d.count ? d.selected - 1 : -1;
     if (s < 0) {
       s = d.count - 1;
-      d.firstVisible = std::max(d.count - rows, 0);
+      d.firstVisible = int32_t(std::max<int64_t>(d.count - rows, 0));
     }
     if (s < d.firstVisible) d.firstVisible = s;
     d.selected = d.lastClicked = s;
   } else if (key == GKEY_DOWN) {
-    int32_t old = d.selected;
-    int32_t s = old + 1;
-    if (s >= d.count || s < 0) {
+    const int32_t old = d.selected;
+    int32_t s = old >= -1 && old < d.count - 1 ? old + 1 : d.count;
+    if (s >= d.count) {
       s = 0;
       d.firstVisible = 0;
-    } else if (old >= 0 && old - d.firstVisible == rows - 1) {
+    } else if (old >= 0 && int64_t(old) - d.firstVisible == rows - 1) {
       d.firstVisible += 1;  // the selection was on the last visible row
     }
     d.selected = d.lastClicked = s;

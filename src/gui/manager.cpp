@@ -86,12 +86,13 @@ void GuiManager::moveWindow(int32_t id, int32_t dx, int32_t dy, int32_t& mx, int
                             int32_t vw, int32_t vh) {
   for (GuiWindow* w : stack) {
     if (!w || w->id != id) continue;
-    if (w->x1 + dx >= 0 && w->x2 + dx < vw) {
+    // In 64 bits: a stored window may hold any rectangle.
+    if (int64_t(w->x1) + dx >= 0 && int64_t(w->x2) + dx < vw) {
       w->x1 += dx;
       w->x2 += dx;
       mx += dx;
     }
-    if (w->y1 + dy > 45 && w->y2 + dy < vh) {
+    if (int64_t(w->y1) + dy > 45 && int64_t(w->y2) + dy < vh) {
       w->y1 += dy;
       w->y2 += dy;
       my += dy;

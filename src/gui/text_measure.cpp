@@ -3,19 +3,11 @@
 #include <cstring>
 
 #include "render/render_context.h"
+#include "gui/text_lines.h"
 
 using irr::gui::IGUIFont;
 
 namespace {
-
-bool isBreak(char c) { return c == '\n' || c == '\r'; }
-
-// Length of the line that starts at text (up to the next break or the end).
-size_t lineLength(const char* text) {
-  size_t n = 0;
-  while (text[n] && !isBreak(text[n])) ++n;
-  return n;
-}
 
 bool badIndex(int font) { return font < 0 || font >= kFontCount; }
 
@@ -45,6 +37,20 @@ int32_t textWidth(RenderContext& rc, int font, const char* text, int32_t n) {
   size_t len = std::strlen(text);
   if (size_t(n) < len) len = size_t(n);
   return int32_t(f->getDimension(widenText(rc, text, len)).Width);
+}
+
+int32_t fittingLength(RenderContext& rc, int font, const char* text, int32_t maxWidth) {
+  if (badIndex(font) || !rc.fonts[font] || !text) return 0;
+  const int32_t len = int32_t(std::strlen(text));
+  if (textWidth(rc, font, text, len) <= maxWidth) return len;
+  // Widths grow with the length: the longest prefix that fits, by halving.
+  int32_t lo = 0, hi = len;  // lo fits, hi does not
+  while (hi - lo > 1) {
+    const int32_t mid = lo + (hi - lo) / 2;
+    if (textWidth(rc, font, text, mid) <= maxWidth) lo = mid;
+    else hi = mid;
+  }
+  return lo;
 }
 
 int32_t charAtPixel(RenderContext& rc, int font, const char* text, int32_t x) {
@@ -86,14 +92,10 @@ bool extentAt(RenderContext& rc, int font, const char* text, int32_t pos, TextEx
   if (!f || !text) return true;
   size_t len = std::strlen(text);
   size_t p = pos < 0 ? 0 : (size_t(pos) > len ? len : size_t(pos));
-  size_t lineStart = 0;
   int32_t linesBefore = 0;
-  for (size_t i = 0; i < p; ++i) {
-    if (isBreak(text[i])) {
-      ++linesBefore;
-      lineStart = i + 1;
-    }
-  }
+  for (size_t i = 0; i < p; ++i)
+    if (isLineBreak(text[i])) ++linesBefore;
+  const size_t lineStart = size_t(lineStartOf(text, int32_t(p)));
   int32_t h = lineHeight(rc, font);
   out.width = p > lineStart ? int32_t(f->getDimension(widenText(rc, text + lineStart, p - lineStart)).Width) : 0;
   out.top = linesBefore * h;

@@ -22,6 +22,10 @@ const wchar_t* widenText(RenderContext& rc, const char* text);
 // -1 for a font index outside 0..5; 0 when the font is missing.
 int32_t textWidth(RenderContext& rc, int font, const char* text, int32_t n);
 
+// How many leading characters of a one-line text fit into maxWidth pixels (the whole length
+// when it all fits; 0 for a bad font index or a missing font).
+int32_t fittingLength(RenderContext& rc, int font, const char* text, int32_t maxWidth);
+
 // Index of the character at pixel offset x in a one-line text; the text length when the offset
 // is past the end. -1 for a bad font index; 0 when the font is missing.
 int32_t charAtPixel(RenderContext& rc, int font, const char* text, int32_t x);

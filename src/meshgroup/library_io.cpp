@@ -155,6 +155,7 @@ bool writeLoadedLibraries(const RenderContext& rc, ByteWriter& out) {
 }
 
 bool readLoadedLibraries(RenderContext& rc, ByteReader& in, int32_t version) {
+  attachLibraryView(rc);
   // Scene nodes of the old diagram may still show the old textures: they stay with the driver
   // until the next scene reset; the previews go now.
   for (MeshLibrary*& lib : rc.libraries) {

@@ -107,6 +107,7 @@ bool addEntry(RenderContext& rc, MeshLibrary& lib, const Mesh& m) {
 
 bool loadBuiltIn(RenderContext& rc, MeshLibrary*& slot, const char* name, const std::string& path) {
   if (slot) return false;
+  attachLibraryView(rc);
   auto lib = std::make_unique<MeshLibrary>();
   copyFixed(lib->name, sizeof lib->name, name);
   if (!buildLibrary(rc, *lib, path)) {
@@ -124,7 +125,36 @@ void deleteLibrary(RenderContext& rc, MeshLibrary*& lib, bool removePreviews, bo
   lib = nullptr;
 }
 
+// The render context's view of the libraries, for the GUI's thumbnails and mesh panel.
+int32_t viewLibraryCount(const RenderContext& rc) { return int32_t(rc.libraries.size()); }
+
+const char* viewLibraryName(const RenderContext& rc, int32_t library) {
+  const MeshLibrary* lib = libraryAt(rc, library);
+  return lib ? lib->name : nullptr;
+}
+
+int32_t viewEntryCount(const RenderContext& rc, int32_t library) { return entryCount(rc, library); }
+
+const char* viewEntryName(const RenderContext& rc, int32_t library, int32_t entry) {
+  const MeshEntry* e = findEntry(rc, entry, library);
+  return e ? e->name : nullptr;
+}
+
+video::ITexture* viewThumbnail(const RenderContext& rc, int32_t library, int32_t entry) {
+  const MeshEntry* e = library == kGlobalLibraryView ? findGlobalEntry(rc, entry)
+                                                     : findEntry(rc, entry, library);
+  return e ? e->preview : nullptr;
+}
+
 }  // namespace
+
+void attachLibraryView(RenderContext& rc) {
+  rc.meshView.libraryCount = viewLibraryCount;
+  rc.meshView.libraryName = viewLibraryName;
+  rc.meshView.entryCount = viewEntryCount;
+  rc.meshView.entryName = viewEntryName;
+  rc.meshView.thumbnail = viewThumbnail;
+}
 
 scene::SMeshBuffer* makeEngineBuffer(const std::vector<Vertex>& vertices,
                                      const std::vector<uint16_t>& indices) {
@@ -217,6 +247,7 @@ bool loadSnmpLibrary(RenderContext& rc, const std::string& path) {
 }
 
 bool addLibrary(RenderContext& rc, const std::string& path) {
+  attachLibraryView(rc);
   try {
     if (rc.libraries.size() == rc.libraries.capacity()) rc.libraries.reserve(rc.libraries.size() + 10);
     auto lib = std::make_unique<MeshLibrary>();

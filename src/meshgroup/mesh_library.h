@@ -54,6 +54,10 @@ struct MeshLibrary {
   MeshLibrary& operator=(const MeshLibrary&) = delete;
 };
 
+// Lets the render context show these libraries (thumbnails, the mesh panel's names and counts)
+// to the GUI. Loading or adding a library does it too.
+void attachLibraryView(RenderContext& rc);
+
 // The next generated texture name ("_kjashdajkrr" and the counter, which then counts on).
 std::string nextTextureName(RenderContext& rc);
 

@@ -1,6 +1,7 @@
 #include "platform/paths.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits.h>
 #include <pwd.h>
@@ -21,9 +22,19 @@ std::string installedDataDir(const std::string& exeDir) {
   return exeDir + "/../" QV_DATA_SUBDIR;
 }
 
+// The directory made absolute against the current directory, once: start-up later changes
+// into the documents folder, and a relative path would then name a different place.
+static std::string absoluteDir(const char* dir) {
+  char real[PATH_MAX];
+  if (realpath(dir, real)) return real;
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(dir, ec);
+  return ec ? std::string() : p.lexically_normal().string();
+}
+
 std::string findInstallDir() {
   const char* env = std::getenv("QUORVANDEL_HOME");
-  if (env && *env) return env;
+  if (env && *env) return absoluteDir(env);
   char buf[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
   if (n <= 0) return {};

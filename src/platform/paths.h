@@ -2,7 +2,8 @@
 // Where the program finds its installation data and where the user keeps documents.
 #include <string>
 
-// The installation directory: $QUORVANDEL_HOME when set and not empty; else the data directory
+// The installation directory: $QUORVANDEL_HOME when set and not empty, made absolute (links
+// resolved) against the current directory at the time of the call; else the data directory
 // installed beside the executable (<exe dir>/../share/quorvandel), found from the executable's
 // own location so an installed tree can be moved; else the executable's directory. Empty when
 // none can be determined.

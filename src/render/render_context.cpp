@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "meshgroup/mesh_library.h"
-
 const char* const kFontFiles[kFontCount] = {
     nullptr,
     "/fonts/fontcourier.bmp",
@@ -61,26 +59,30 @@ void loadGuiResources(RenderContext& rc, const char* installDir) {
 
 irr::video::ITexture* imageTexture(const RenderContext& rc, int32_t source, int32_t value) {
   if (source == 0) return value >= 0 && value < kGuiTextureCount ? rc.guiTextures[value] : nullptr;
-  if (value < 0) return nullptr;
-  const MeshEntry* e = nullptr;
-  if (source == 1) e = findGlobalEntry(rc, value);
-  if (source == 2) e = findEntry(rc, value & 0xFFFF, value >> 16);
-  return e ? e->preview : nullptr;
+  if (value < 0 || !rc.meshView.thumbnail) return nullptr;
+  if (source == 1) return rc.meshView.thumbnail(rc, kGlobalLibraryView, value);
+  if (source == 2) return rc.meshView.thumbnail(rc, value >> 16, value & 0xFFFF);
+  return nullptr;
 }
 
 // The panel lists the diagram's libraries.
-int32_t panelLibraryCount(const RenderContext& rc) { return int32_t(rc.libraries.size()); }
+int32_t panelLibraryCount(const RenderContext& rc) {
+  return rc.meshView.libraryCount ? rc.meshView.libraryCount(rc) : 0;
+}
 
 const char* panelLibraryName(const RenderContext& rc, int32_t library) {
-  const MeshLibrary* lib = library == kSnmpLibraryIndex ? nullptr : libraryAt(rc, library);
-  return lib ? lib->name : "";
+  if (library == kSnmpLibraryIndex || !rc.meshView.libraryName) return "";
+  const char* name = rc.meshView.libraryName(rc, library);
+  return name ? name : "";
 }
 
 int32_t panelEntryCount(const RenderContext& rc, int32_t library) {
-  return library == kSnmpLibraryIndex ? 0 : entryCount(rc, library);
+  if (library == kSnmpLibraryIndex || !rc.meshView.entryCount) return 0;
+  return rc.meshView.entryCount(rc, library);
 }
 
 const char* panelEntryName(const RenderContext& rc, int32_t library, int32_t entry) {
-  const MeshEntry* e = library == kSnmpLibraryIndex ? nullptr : findEntry(rc, entry, library);
-  return e ? e->name : "";
+  if (library == kSnmpLibraryIndex || !rc.meshView.entryName) return "";
+  const char* name = rc.meshView.entryName(rc, library, entry);
+  return name ? name : "";
 }

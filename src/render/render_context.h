@@ -1,12 +1,17 @@
 #pragma once
 // What the drawing code needs: the engine device with its driver and scene manager, the
 // cameras, fonts, GUI textures and the loaded mesh libraries.
+//
+// The render context owns the loaded mesh libraries but knows nothing of their form: the
+// mesh-library module above it fills in a MeshLibraryView, through which the GUI draws mesh
+// thumbnails and the mesh panel. So the GUI toolkit, built on this layer, never reaches up.
 #include <cstdint>
 #include <vector>
 
 #include <irrlicht.h>
 
 struct MeshLibrary;
+struct RenderContext;
 
 constexpr int kFontCount = 6;
 constexpr int kGuiTextureCount = 47;
@@ -27,6 +32,20 @@ enum FontIndex : int {
 extern const char* const kFontFiles[kFontCount];
 extern const char* const kGuiTextureFiles[kGuiTextureCount];
 
+// What drawing and input learn of the loaded mesh libraries. Library indexes are those of the
+// diagram's list, or kSnmpLibraryIndex; entry indexes count within a library. Any function may
+// be missing: then there is nothing to show (no libraries, no thumbnails, empty names).
+struct MeshLibraryView {
+  int32_t (*libraryCount)(const RenderContext& rc) = nullptr;  // of the diagram's list
+  const char* (*libraryName)(const RenderContext& rc, int32_t library) = nullptr;
+  int32_t (*entryCount)(const RenderContext& rc, int32_t library) = nullptr;
+  const char* (*entryName)(const RenderContext& rc, int32_t library, int32_t entry) = nullptr;
+  // The preview of an entry; library -1 names the global library. Null when there is none.
+  irr::video::ITexture* (*thumbnail)(const RenderContext& rc, int32_t library, int32_t entry) =
+      nullptr;
+};
+constexpr int32_t kGlobalLibraryView = -1;  // the global library in MeshLibraryView::thumbnail
+
 struct RenderContext {
   irr::IrrlichtDevice* device = nullptr;
   irr::video::IVideoDriver* driver = nullptr;
@@ -41,6 +60,7 @@ struct RenderContext {
   std::vector<MeshLibrary*> libraries;  // the diagram's libraries
   MeshLibrary* globalLibrary = nullptr;
   MeshLibrary* snmpLibrary = nullptr;
+  MeshLibraryView meshView;  // filled in by the mesh-library module
   std::vector<wchar_t> wideText;  // conversion buffer for drawing and measuring
   irr::u32 lastFrameTime = 0;
   irr::u32 frameDelta = 1;
@@ -54,7 +74,8 @@ void loadGuiResources(RenderContext& rc, const char* installDir);
 // a global-library mesh, 2 thumbnail of library * 65536 + mesh. Null when missing.
 irr::video::ITexture* imageTexture(const RenderContext& rc, int32_t source, int32_t value);
 
-// The mesh panel's view of the loaded libraries.
+// The mesh panel's view of the loaded libraries (the diagram's list; the SNMP library is not
+// shown): 0 and "" where there is nothing.
 int32_t panelLibraryCount(const RenderContext& rc);
 const char* panelLibraryName(const RenderContext& rc, int32_t library);
 int32_t panelEntryCount(const RenderContext& rc, int32_t library);

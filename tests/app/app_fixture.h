@@ -7,6 +7,8 @@
 #include <string>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include "app/quorvandel.h"
 
 struct PrivateHome {
@@ -76,6 +78,15 @@ struct AppDriver {
   }
   void type(const char* text) {
     for (const char* p = text; *p; ++p) key(0x41, wchar_t(uint8_t(*p)));
+  }
+  // A click on the middle of a widget of a window (its rectangle is client-relative).
+  void clickWidget(const GuiWindow& w, int16_t id) {
+    const GuiWidget* wd = w.widget(id);
+    if (!wd) {
+      ADD_FAILURE() << "no widget " << id << " in " << w.title;
+      return;
+    }
+    click(w.x1 + (wd->x1 + wd->x2) / 2, w.y1 + kClientTop + (wd->y1 + wd->y2) / 2);
   }
   // Menu m's item k: the title, then the item.
   void menu(int m, int k) {

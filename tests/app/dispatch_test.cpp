@@ -191,12 +191,19 @@ TEST(Dispatch, ToolbarDropDownsAndTheModesTheyChoose) {
   EXPECT_EQ(d.gui().toolbar[kGroupButton].current, 3);
   EXPECT_EQ(d.gui().groupSelection[0], kConnectorButton) << "the layer choice is no tool";
   EXPECT_EQ(d.app->mode, MODE_BEND);
+  EXPECT_EQ(d.app->dialogState, DS_NONE) << "the layer choice shows no message";
 
-  // Copy, Paste and Delete last until the release, then Move is selected.
+  // Copy, Paste and Delete last until the release (the message box of Copy and Paste, which
+  // are not built yet, closed first), then Move is selected.
   for (int b : {4, 5, 6}) {
     d.press(buttonX(b), 30);
     EXPECT_EQ(d.gui().groupSelection[0], b);
     d.release(buttonX(b), 30);
+    if (b != 6) {
+      EXPECT_EQ(d.app->dialogState, DS_MESSAGE) << b;
+      d.click(300 + 200, 140 + 15 + 75);
+    }
+    EXPECT_EQ(d.app->dialogState, DS_NONE) << b;
     EXPECT_EQ(d.app->mode, MODE_MOVE) << b;
     EXPECT_EQ(d.gui().groupSelection[0], kMoveButton) << b;
   }
@@ -222,9 +229,10 @@ TEST(Dispatch, HooksAndPanelTogglesReturnToTheToolThatWasActive) {
   EXPECT_EQ(d.gui().groupSelection[0], kSelectButton);
   d.key(0x7B);  // F12 also passes through mode 18
   EXPECT_EQ(d.app->mode, MODE_HOOKS_TOGGLED);
+  d.press(300 + 200, 140 + 15 + 75);  // on the scene: no tool acts in this mode
   d.key(0x70);
   EXPECT_EQ(d.app->mode, MODE_HOOKS_TOGGLED) << "no shortcuts until the release";
-  d.click(600, 600);
+  d.release(300 + 200, 140 + 15 + 75);
   EXPECT_EQ(d.app->mode, MODE_SELECT);
   d.key(0x70);
   EXPECT_EQ(d.app->mode, MODE_MOVE);

@@ -376,11 +376,30 @@ TEST_F(RemoteAccessWindowTest, ADefinitionsButtonRunsIt) {
   EXPECT_EQ(list.count(), 1);
 }
 
+// What the program's runner would start, built but never started: a test starts no real
+// desktop program.
+std::vector<ArgVector> gBuilt;
+bool buildOnly(const RemoteAccessList& list, int32_t pos, const RemoteTarget& target,
+               const std::string& installDir) {
+  ArgVector argv;
+  if (pos < 0 || pos >= list.count() ||
+      !buildRemoteCommand(list.defs[size_t(pos)], target, installDir, argv))
+    return false;
+  gBuilt.push_back(argv);
+  return true;
+}
+
 TEST_F(RemoteAccessWindowTest, TheLauncherRefusesAHostileAddressAndTheWindowSaysSo) {
   // "HTTP" takes its host name "-x", which would reach the browser as an option: it is refused
-  // before anything starts, and the window reports the failed run.
+  // before anything could start, and the window reports the failed run. "SSH MGMT IPv4" builds.
+  gBuilt.clear();
   EXPECT_EQ(remoteAccessWindowClick(w, uint16_t(remoteAccessRowId(1, 0)), list, target,
-                                    installDir),
+                                    installDir, buildOnly),
             kWindowRunFailed);
-  EXPECT_STREQ(kRunCommandErrorText, "There was an error running this command.");
+  EXPECT_TRUE(gBuilt.empty());
+  EXPECT_EQ(remoteAccessWindowClick(w, uint16_t(remoteAccessRowId(0, 0)), list, target,
+                                    installDir, buildOnly),
+            kWindowUnchanged);
+  ASSERT_EQ(gBuilt.size(), 1u);
+  EXPECT_EQ(gBuilt[0], (ArgVector{installDir + "/ssh", "10.0.0.5", "-P", "22"}));
 }

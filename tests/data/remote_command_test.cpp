@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "data/command_fuzz_input.h"
 #include "data/remote_command.h"
 
 namespace {
 
-// An element with data fields 1..6 and an L3 device with two interfaces.
+// An element with data fields 1..9 and an L3 device with two interfaces.
 struct Fixture {
   DataDef data;
   L3Device* device = newL3Device();
@@ -22,6 +27,8 @@ struct Fixture {
     const char o[2][kDataOptionSize] = {"a", "b"};
     addOptionsField(data, "Mode", o, 2);                       // 6
     addIntegerField(data, "Offset", "-5", "-10", "10");        // 7
+    addTextField(data, "Port", "/dev/ttyUSB0", false, "1");    // 8
+    addTextField(data, "Flag", "-rf", false, "1");             // 9
     const int32_t lo = addL3Interface(*device, "lo0", 1);
     const uint8_t a[4] = {192, 0, 2, 9};
     addL3InterfaceIPv4(*device->interfaces[lo], a, 32);
@@ -102,6 +109,8 @@ TEST(RemoteCommand, UnresolvableOrUnsafeAddressesStartNothing) {
   blankName.name = "core router";
   RemoteTarget emptyName = f.target;
   emptyName.name = "";
+  RemoteTarget semicolonName = f.target;
+  semicolonName.name = "sw1;reboot";
   struct Case {
     const char* what;
     RemoteAccessDef d;
@@ -132,6 +141,8 @@ TEST(RemoteCommand, UnresolvableOrUnsafeAddressesStartNothing) {
       {"empty host", def(kRaSSH, kRaFromHostName, -1, "", "", 22, ""), &f.target},
       {"element name with blank", def(kRaHTTP, kRaFromElementName, -1, "", "", 80, "/"),
        &blankName},
+      {"element name with a semicolon", def(kRaPing, kRaFromElementName, -1, "", "", 0, ""),
+       &semicolonName},
       {"empty element name", def(kRaHTTP, kRaFromElementName, -1, "", "", 80, "/"), &emptyName},
       {"unknown source", def(kRaSSH, 9, -1, "", "x", 22, ""), &f.target},
       {"unknown protocol", def(9, kRaFromHostName, -1, "", "x", 22, ""), &f.target},
@@ -145,6 +156,52 @@ TEST(RemoteCommand, UnresolvableOrUnsafeAddressesStartNothing) {
   ArgVector got;
   EXPECT_FALSE(buildRemoteCommand(def(kRaSSH, kRaFromDataField, 1, "", "", 22, ""), f.target, "",
                                   got));
+}
+
+// What can stand as a host: letters, digits and ". _ : @ % -"; the brackets of an IPv6 literal
+// only where web addresses and the RDP client take them.
+TEST(RemoteCommand, HostValuesHoldOnlyWhatAHostCanBe) {
+  struct Case {
+    const char* value;
+    bool plain, bracketed;
+  } cases[] = {
+      {"core1.example.net", true, true},
+      {"10.0.0.5", true, true},
+      {"fe80::1%eth0", true, true},
+      {"admin@host-2_b", true, true},
+      {"[FC00::1]", false, true},
+      {"[]", false, false},
+      {"[-x]", false, false},
+      {"-oProxyCommand=x", false, false},
+      {"", false, false},
+      {"/etc/passwd", false, false},
+      {"a b", false, false},
+      {"a;b", false, false},
+      {"a$b", false, false},
+      {"a|b", false, false},
+      {"a&b", false, false},
+      {"a(b)", false, false},
+      {"a<b>", false, false},
+      {"a`b`", false, false},
+      {"a'b", false, false},
+      {"a\"b", false, false},
+      {"a*", false, false},
+      {"a/b", false, false},
+      {"r\xFCter", false, false},
+      {"r\xC3\xBCter", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(isHostValue(c.value), c.plain) << c.value;
+    EXPECT_EQ(isHostValue(c.value, true), c.bracketed) << c.value;
+  }
+  // Through the builders: a host name source for RDP in brackets, for ping not.
+  Fixture f;
+  ArgVector got;
+  EXPECT_TRUE(buildRemoteCommand(def(kRaRDP, kRaFromHostName, -1, "", "[FC00::1]", 3389, ""),
+                                 f.target, kDir, got));
+  EXPECT_EQ(show(got), "[xfreerdp][/v:[FC00::1]:3389]");
+  EXPECT_FALSE(buildRemoteCommand(def(kRaPing, kRaFromHostName, -1, "", "[FC00::1]", 0, ""),
+                                  f.target, kDir, got));
 }
 
 TEST(RemoteCommand, FreeCommandsSplitFirstThenSubstitute) {
@@ -182,10 +239,17 @@ TEST(RemoteCommand, FreeCommandsSplitFirstThenSubstitute) {
       {"x ", true, {"x"}},
       {" x", false, {}},
       {"", false, {}},
-      // A value never opens an argument with an option sign, wherever it stands.
-      {"x %d7;", false, {}},
+      // A text value never opens an argument with an option sign; an Integer's minus is its
+      // sign, and an absolute path in a Text field is one argument like any other value.
+      {"x %d7;", true, {"x", "-5"}},
+      {"x %d7;%d3;", true, {"x", "-57"}},
       {"x --offset=%d7;", true, {"x", "--offset=-5"}},
       {"x %d1;%d7;", true, {"x", "10.0.0.5-5"}},
+      {"x %d9;", false, {}},
+      {"x \"%d9;\"", false, {}},
+      {"x --flag=%d9;", true, {"x", "--flag=-rf"}},
+      {"screen %d8; 115200", true, {"screen", "/dev/ttyUSB0", "115200"}},
+      {"x %d8;%d9;", true, {"x", "/dev/ttyUSB0-rf"}},
       {justFits, true, {"x", std::string(2046, 'a')}},
       {tooLong, false, {}},
   };
@@ -229,10 +293,61 @@ TEST(RemoteCommand, CommandStringForms) {
       {"ssh admin -host", false, {}},
       {"mstsc any -x", false, {}},
       {"ssh \"ad min\" host", false, {}},
+      {"ssh admin h$(x)", false, {}},
+      {"ssh ad@min host", false, {}},
+      {"ssh admin [::1]", false, {}},
+      {"mstsc any [FC00::1]", true, {"xfreerdp", "/v:[FC00::1]"}},
+      {"mstsc any h|x", false, {}},
   };
   for (const Case& c : cases) {
     ArgVector got{"untouched"};
     EXPECT_EQ(buildCommandString(c.command, kDir, got), c.ok) << c.command;
     EXPECT_EQ(show(got), show(c.ok ? c.want : ArgVector{"untouched"})) << c.command;
+  }
+}
+
+// The fuzz target of the command builder starts from one element per protocol. The seeds are
+// written by this test when QV_WRITE_SEEDS is set, and otherwise checked to stay what they
+// are: readable, and building the command they were made for.
+TEST(RemoteCommand, FuzzSeedsStayValid) {
+  namespace fs = std::filesystem;
+  const fs::path dir = QV_COMMAND_SEEDS;
+  Fixture f;
+  struct Seed {
+    const char* file;
+    RemoteAccessDef d;
+    const char* name;
+    bool device;
+  } seeds[] = {
+      {"ssh_field", def(kRaSSH, kRaFromDataField, 1, "", "", 22, ""), "router-1", false},
+      {"telnet_v6", def(kRaTelnet, kRaFromIPv6, -1, "", "FC00::2", 23, ""), "sw", false},
+      {"http_name", def(kRaHTTP, kRaFromElementName, -1, "", "", 80, "/index.html"), "core-1", false},
+      {"ping_interface", def(kRaPing, kRaFromInterfaceIPv4, -1, "lo0", "", 0, ""), "r", true},
+      {"rdp_host", def(kRaRDP, kRaFromHostName, -1, "", "ts.example", 3389, ""), "ts", false},
+      {"custom", def(kRaCustom, 0, -1, "", "ping -c %d3; \"%d4;\" %i6lo0; %d7; %d8;", 0, ""), "x",
+       true},
+  };
+  const bool write = std::getenv("QV_WRITE_SEEDS") != nullptr;
+  for (const Seed& s : seeds) {
+    const fs::path file = dir / s.file;
+    if (write) {
+      ByteWriter w;
+      writeCommandFuzzInput(w, s.name, s.d, f.data, s.device ? f.device : nullptr);
+      fs::create_directories(dir);
+      std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(w.buf.data()),
+                                                  std::streamsize(w.buf.size()));
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    CommandFuzzInput got;
+    ASSERT_TRUE(readCommandFuzzInput(bytes.data(), bytes.size(), got)) << s.file;
+    EXPECT_EQ(got.name, s.name) << s.file;
+    EXPECT_EQ(got.device != nullptr, s.device) << s.file;
+    RemoteTarget t;
+    t.name = got.name.c_str();
+    t.data = &got.data;
+    t.device = got.device.get();
+    ArgVector argv;
+    EXPECT_TRUE(buildRemoteCommand(got.def, t, kDir, argv)) << s.file;
   }
 }

@@ -1,43 +1,33 @@
-// Runs remote-access commands for real against recording stand-ins: every program the
-// commands may start (terminal, browser, RDP client, ssh, telnet, ping, and "touch" as the
-// canary of an injected command) is a small script on a PATH this test makes, which writes its
-// name and arguments to a record file. The real installed terminal launcher and the desktop's
-// xdg-open run in between, so what is checked is what finally reaches the program.
+// Runs remote-access commands for real against recording stand-ins (support/recording_desktop.h):
+// every program the commands may start (terminal, browser, RDP client, ssh, telnet, ping, and
+// "touch" as the canary of an injected command) is a small script on a PATH this test makes,
+// which writes its name and arguments to a record file. The real installed terminal launcher
+// and the desktop's xdg-open run in between, so what is checked is what finally reaches the
+// program.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
+#include <memory>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "data/remote_launch.h"
 #include "platform/spawn.h"
+#include "support/recording_desktop.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Record = std::vector<std::string>;  // program name, then its arguments
-
-const char* const kStubs[] = {"x-terminal-emulator", "xterm", "xfreerdp", "browser",
-                              "ssh", "telnet", "ping", "touch"};
-const char* const kClearedEnv[] = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP",
-                                   "DESKTOP_SESSION", "KDE_FULL_SESSION",
-                                   "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID",
-                                   "LXQT_SESSION_CONFIG", "DESKTOP", "DBUS_SESSION_BUS_ADDRESS",
-                                   "XDG_SESSION_DESKTOP", "BROWSER", "PATH"};
+using Record = RecordingDesktop::Record;  // program name, then its arguments
 
 class RemoteLaunch : public ::testing::Test {
  protected:
-  fs::path dir, bin, rec;
-  std::map<std::string, std::string> savedEnv;
+  std::unique_ptr<RecordingDesktop> desktop;
+  fs::path dir, bin;
   std::string installDir;
   DataDef data;
   L3Device* device = nullptr;
@@ -48,21 +38,10 @@ class RemoteLaunch : public ::testing::Test {
     ASSERT_NE(dataDir, nullptr);
     installDir = dataDir;
     ASSERT_TRUE(fs::exists(installDir + "/ssh")) << "the terminal launcher is not built";
-
-    char tmpl[] = "/tmp/qv-launch-XXXXXX";
-    dir = mkdtemp(tmpl);
-    bin = dir / "bin";
-    rec = dir / "rec";
-    fs::create_directories(bin);
-    fs::create_directories(rec);
-    for (const char* name : kStubs) writeStub(name);
-
-    for (const char* name : kClearedEnv) {
-      if (const char* v = std::getenv(name)) savedEnv[name] = v;
-      unsetenv(name);
-    }
-    setenv("PATH", (bin.string() + ":/usr/bin:/bin").c_str(), 1);
-    setenv("BROWSER", (bin / "browser").c_str(), 1);
+    desktop = std::make_unique<RecordingDesktop>(std::initializer_list<const char*>{
+        "x-terminal-emulator", "xterm", "xfreerdp", "ssh", "telnet", "ping", "touch"});
+    dir = desktop->dir();
+    bin = desktop->bin();
 
     addIPv4Field(data, "MGMT IPv4", "10.0.0.5/24");              // 1
     addIPv6Field(data, "MGMT IPv6", "2001:DB8::1");               // 2
@@ -80,59 +59,13 @@ class RemoteLaunch : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (const char* name : kClearedEnv) unsetenv(name);
-    for (const auto& [k, v] : savedEnv) setenv(k.c_str(), v.c_str(), 1);
     destroyL3Device(device);
-    // Give stand-ins still running a moment before their directory goes.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    fs::remove_all(dir);
+    desktop.reset();
   }
 
-  void writeStub(const std::string& name) {
-    const fs::path p = bin / name;
-    std::ofstream s(p);
-    s << "#!/bin/sh\n"
-         "f=\"" << rec.string() << "/" << name << ".$$\"\n"
-         "{ printf '%s\\0' \"" << name << "\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done; }"
-         " > \"$f.part\"\n"
-         "mv \"$f.part\" \"$f\"\n";
-    s.close();
-    fs::permissions(p, fs::perms::owner_all);
-  }
-
-  std::vector<Record> records() {
-    std::vector<Record> out;
-    for (const auto& e : fs::directory_iterator(rec)) {
-      if (e.path().extension() == ".part") continue;
-      std::ifstream in(e.path(), std::ios::binary);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      const std::string bytes = ss.str();
-      Record r;
-      size_t start = 0;
-      for (size_t i = 0; i < bytes.size(); ++i)
-        if (bytes[i] == 0) {
-          r.push_back(bytes.substr(start, i - start));
-          start = i + 1;
-        }
-      out.push_back(r);
-    }
-    return out;
-  }
-
-  // Waits for the first record, then a little longer for anything that should not come (a
-  // refused run starts nothing at all: the refusal happens before any program is started).
-  std::vector<Record> collect(bool expectOne) {
-    if (expectOne) {
-      for (int i = 0; i < 500 && records().empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::vector<Record> r = records();
-    fs::remove_all(rec);
-    fs::create_directories(rec);
-    return r;
-  }
+  // What was started: the one record a started run leaves, or (a refused run starts nothing:
+  // the refusal comes before any program is started) whatever is there already.
+  std::vector<Record> collect(bool expectOne) { return desktop->take(expectOne ? 1 : 0); }
 
   bool run(const RemoteAccessDef& d) {
     RemoteAccessList list;
@@ -148,15 +81,7 @@ RemoteAccessDef def(uint8_t protocol, uint8_t source, int32_t field, const char*
   return l.defs[0];
 }
 
-std::string show(const std::vector<Record>& rs) {
-  std::string s;
-  for (const Record& r : rs) {
-    s += "{";
-    for (const std::string& a : r) s += "[" + a + "]";
-    s += "}";
-  }
-  return s;
-}
+constexpr auto show = &RecordingDesktop::show;
 
 }  // namespace
 
@@ -247,6 +172,8 @@ TEST_F(RemoteLaunch, ProgramsThatCannotStartAreReportedNotPassedAsSuccess) {
 TEST_F(RemoteLaunch, HostileValuesStayOneArgumentOrAreRefused) {
   const std::string canary = (dir / "pwned").string();
   const std::string longHost(4000, 'h');
+  // accepted: the value can be a host (letters, digits, ". _ : @ % -") and reaches the
+  // program; anything else starts nothing at all.
   struct Case {
     std::string value;
     bool accepted;
@@ -258,17 +185,19 @@ TEST_F(RemoteLaunch, HostileValuesStayOneArgumentOrAreRefused) {
       {"-oProxyCommand=touch", false},
       {"--help", false},
       {"/bin/sh", false},
-      {"a;touch " + canary, false},  // the blank alone refuses it
-      {"a;touch${IFS}" + canary, true},
-      {"$(touch${IFS}" + canary + ")", true},
-      {"`touch${IFS}" + canary + "`", true},
-      {"x'y", true},
-      {"a|b&c>" + canary + "<d", true},
-      {"*", true},
-      {"%d3;%%", true},
+      {"a;touch " + canary, false},
+      {"a;touch${IFS}" + canary, false},
+      {"$(touch${IFS}" + canary + ")", false},
+      {"`touch${IFS}" + canary + "`", false},
+      {"x'y", false},
+      {"a|b&c>" + canary + "<d", false},
+      {"*", false},
+      {"%d3;%%", false},
+      {"r\xC3\xBCter-\xC3\xA4.example", false},  // UTF-8
+      {"r\xFCter", false},                         // Latin-1
       {longHost, true},
-      {"r\xC3\xBCter-\xC3\xA4.example", true},  // UTF-8
-      {"r\xFCter", true},                       // Latin-1
+      {"fe80::1%eth0", true},
+      {"core_1.example-net", true},
   };
   for (const Case& c : cases) {
     // A fresh field each time (same id 4): its buffer then fits the value exactly.
@@ -302,13 +231,13 @@ TEST_F(RemoteLaunch, HostileValuesStayOneArgumentOrAreRefused) {
       }
     }
     // In a free command the value is substituted inside one argument and never expanded
-    // again. Text fields longer than 255 characters are not taken into free commands.
+    // again, whatever it holds; only a text opening the argument with "-" is refused. Text
+    // fields longer than 255 characters are not taken into free commands.
     if (c.value.size() < 256) {
-      const bool ok = c.accepted || c.value.find_first_of("\t\n\" ") != std::string::npos;
-      const bool opens = c.value[0] == '-' || c.value[0] == '/';
-      EXPECT_EQ(run(def(kRaCustom, 0, -1, "", "ping -n %d4;", 0, "")), ok && !opens) << c.value;
-      const std::vector<Record> got = collect(ok && !opens);
-      if (ok && !opens) {
+      const bool ok = c.value[0] != '-';
+      EXPECT_EQ(run(def(kRaCustom, 0, -1, "", "ping -n %d4;", 0, "")), ok) << c.value;
+      const std::vector<Record> got = collect(ok);
+      if (ok) {
         EXPECT_EQ(show(got), show({{"ping", "-n", c.value}})) << c.value;
       } else {
         EXPECT_TRUE(got.empty()) << c.value;

@@ -298,6 +298,35 @@ TEST(SnmpWalkColumn, EndsAtTheFirstOidOutsideTheColumnOrNotAfterTheLast) {
   }
 }
 
+TEST(SnmpWalkColumn, AnAgentThatNeverEndsIsStoppedAtTheRowLimit) {
+  // Every reply names the next row: without a limit the walk would go on for ever.
+  ScriptedAgent agent([](const Request& r) {
+    int64_t at = r.oid.size() > 9 ? r.oid.back() : 0;
+    return std::vector<Send>{{0, response(r.id, 0, binding(columnRow(uint32_t(at + 1)), integer(1)))}};
+  });
+  ASSERT_TRUE(agent.ok());
+  EXPECT_GE(kSnmpWalkMaxRows, 100000) << "far above any real table";
+  SnmpWalk w;
+  ASSERT_TRUE(snmpWalkStart(w, kColumn));
+  EXPECT_EQ(w.maxRows, kSnmpWalkMaxRows);
+  w.maxRows = 40;  // the same rule with a limit a test can reach
+  SnmpWalkStep last = SnmpWalkStep::Row;
+  int rows = 0;
+  for (int i = 0; i < 100; ++i) {
+    last = snmpWalkNext(w, kLoopback, agent.port(), "public", 2000);
+    if (last != SnmpWalkStep::Row) break;
+    ++rows;
+    EXPECT_EQ(varBindArcAt(w.row, 10), rows);
+  }
+  EXPECT_EQ(rows, 40);
+  EXPECT_EQ(last, SnmpWalkStep::End);
+  EXPECT_EQ(agent.requests(), 40) << "no request after the limit";
+  // A new start counts afresh.
+  ASSERT_TRUE(snmpWalkStart(w, kColumn));
+  EXPECT_EQ(w.rows, 0);
+  EXPECT_EQ(snmpWalkNext(w, kLoopback, agent.port(), "public", 2000), SnmpWalkStep::Row);
+}
+
 TEST(SnmpWalkColumn, AFailedExchangeFailsTheWalk) {
   ScriptedAgent agent([](const Request& r) {
     if (r.oid.size() > 9) return std::vector<Send>{};  // silent after the first row

@@ -102,7 +102,6 @@ TEST(UsingTheProgram, QuitCancelKeepsWorkingAndQuitOkEnds) {
   EXPECT_FALSE(near(p.pixel(900, 600), kView, kTol)) << "the view is dimmed";
   person.click(460, 215);  // CANCEL
   EXPECT_PIXEL(p, 900, 600, kView, "back to the diagram");
-  pause(500);
   ASSERT_TRUE(p.running()) << p.log();
 
   // Still working: Options > Element Settings opens its window.
@@ -112,6 +111,6 @@ TEST(UsingTheProgram, QuitCancelKeepsWorkingAndQuitOkEnds) {
   person.menu(0, 9);
   EXPECT_PIXEL(p, 310, 146, kTitleActive, "Quit window again");
   person.click(540, 215);  // OK
-  EXPECT_EQ(p.waitExit(5000), 0) << p.log();
+  EXPECT_EQ(p.waitExit(kWaitMs), 0) << p.log();
   if (HasFailure() && p.running()) p.savePng("/tmp/qv_e2e_input_quit.png");
 }

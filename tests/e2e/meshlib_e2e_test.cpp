@@ -58,7 +58,7 @@ TEST(ProgramLibraries, StartsOnTheFloorWithTheInstalledLibraries) {
   const Rgb clearedDimmed{96, 96, 128};
   // The first frames may take a while in software rendering on a loaded machine.
   // Start-up loads the Network diagram's libraries before it draws.
-  ASSERT_TRUE(p.waitForPixel(210, 146, {64, 64, 255}, 12, 30000)) << "no frame drawn";
+  ASSERT_TRUE(p.waitForPixel(210, 146, {64, 64, 255}, 12, kE2eWaitMs)) << "no frame drawn";
   int tiles = 0, lines = 0;
   for (int x = 20; x < 1000; x += 7) {
     Rgb c = p.pixel(x, 600);

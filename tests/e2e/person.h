@@ -16,10 +16,10 @@ namespace e2e {
 const Rgb kView{215, 219, 223};  // the 3D view: the floor tiles under the start-up camera
 const Rgb kTitleActive{64, 64, 255};
 constexpr int kTol = 12;
-constexpr int kWaitMs = 4000;
+constexpr int kWaitMs = kE2eWaitMs;
 // The first frame waits for start-up, which loads the Network diagram's libraries and renders
 // their previews: slow in software OpenGL on a loaded machine.
-constexpr int kStartMs = 30000;
+constexpr int kStartMs = kE2eWaitMs;
 
 inline void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 

@@ -94,7 +94,7 @@ TEST(PrintingTheView, OnAPrinterAndAsAPdfFileAndNotWhenCancelled) {
   person.menu(0, 8);
   EXPECT_PIXEL(p, 310, 146, kTitleActive, "Print window");
   person.click(kPrintX, kButtonsY);
-  ASSERT_TRUE(service.waitForJobs(1, 20000)) << service.log() << p.log();
+  ASSERT_TRUE(service.waitForJobs(1, 2 * kWaitMs)) << service.log() << p.log();
   const std::string job = service.storedJobs().back();
   EXPECT_EQ(jobText(job, "printer"), "office");
   double w = 0, h = 0;
@@ -150,7 +150,7 @@ TEST(PrintingTheView, OnAPrinterAndAsAPdfFileAndNotWhenCancelled) {
   person.menu(0, 8);
   EXPECT_PIXEL(p, 310, 146, kTitleActive, "Print window at the new size");
   person.click(kPrintX, kButtonsY);
-  ASSERT_TRUE(service.waitForJobs(2, 20000)) << service.log();
+  ASSERT_TRUE(service.waitForJobs(2, 2 * kWaitMs)) << service.log();
   const Raster oddView = viewAfterPrinting(p);
   ASSERT_EQ(oddView.width, 1022);
   ASSERT_EQ(oddView.height, 699);
@@ -160,6 +160,6 @@ TEST(PrintingTheView, OnAPrinterAndAsAPdfFileAndNotWhenCancelled) {
   person.menu(0, 9);
   EXPECT_PIXEL(p, 310, 146, kTitleActive, "Quit window");
   person.click(540, 215);
-  EXPECT_EQ(p.waitExit(5000), 0) << p.log();
+  EXPECT_EQ(p.waitExit(kWaitMs), 0) << p.log();
   if (HasFailure()) p.savePng("/tmp/qv_e2e_print.png");
 }

@@ -127,10 +127,7 @@ bool ProgramUnderTest::start(const std::vector<std::string>& args, int timeoutMs
     window = findNamed(display, DefaultRootWindow(display), "Quorvandel");
     if (window) {
       XWindowAttributes a;
-      if (XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable) {
-        sleepMs(1500);  // let the first frames reach the screen
-        return true;
-      }
+      if (XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable) return true;
     }
     if (!running()) return false;
     sleepMs(100);

@@ -9,6 +9,11 @@
 
 #include "support/xvfb.h"
 
+// How long a journey waits for what should come (a pixel, a file, the program's end): generous,
+// as a loaded machine may take seconds per frame in software rendering. A check that passes
+// returns as soon as it sees what it waits for.
+constexpr int kE2eWaitMs = 30000;
+
 struct Rgb {
   int r = 0, g = 0, b = 0;
 };
@@ -25,7 +30,7 @@ struct ProgramUnderTest {
   std::vector<std::string> prefix;
 
   // Starts Xvfb and the program with the build tree's data; waits for its window.
-  bool start(const std::vector<std::string>& args = {}, int timeoutMs = 20000);
+  bool start(const std::vector<std::string>& args = {}, int timeoutMs = 2 * kE2eWaitMs);
   // Ends the program (if still running) and the server; removes the private home.
   void stop();
   ~ProgramUnderTest() { stop(); }

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "e2e/program.h"
 
@@ -12,12 +10,8 @@ namespace {
 const Rgb kTitleActive{64, 64, 255};
 // The floor tiles (light grey, lit) under the modal dimming (0x80000000): about half.
 const Rgb kDimmedView{108, 110, 112};
-
-void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// Start-up loads the Network diagram's libraries and renders their previews before the first
-// frame: slow in software OpenGL on a loaded machine.
-constexpr int kFirstFrameMs = 30000;
+// The same tiles with no modal window.
+const Rgb kUndimmedView{215, 219, 223};
 
 }  // namespace
 
@@ -42,7 +36,7 @@ TEST(ProgramStart, OpensItsWindowWithTheNewDiagramChoice) {
   };
   // A loaded machine may take a while to render the first frames in software.
   for (const Spot& s : spots)
-    EXPECT_TRUE(p.waitForPixel(s.x, s.y, s.colour, 12, kFirstFrameMs))
+    EXPECT_TRUE(p.waitForPixel(s.x, s.y, s.colour, 12, kE2eWaitMs))
         << s.what << ": " << describe(p.pixel(s.x, s.y));
   if (HasFailure()) p.savePng("/tmp/qv_e2e_start.png");
 }
@@ -50,19 +44,24 @@ TEST(ProgramStart, OpensItsWindowWithTheNewDiagramChoice) {
 TEST(ProgramStart, CloseRequestAsksQuitAndKeepsRunning) {
   ProgramUnderTest p;
   ASSERT_TRUE(p.start()) << p.log();
+  // The main loop runs once the first frame shows "New Diagram" (a request that comes while
+  // the program is still starting is dropped by design).
+  ASSERT_TRUE(p.waitForPixel(210, 146, kTitleActive, 12, kE2eWaitMs)) << "no frame drawn";
   p.requestClose();
   // The Quit window replaces the New Diagram window as the modal one.
-  EXPECT_TRUE(p.waitForPixel(203, 300, kDimmedView, 12, kFirstFrameMs))
+  EXPECT_TRUE(p.waitForPixel(203, 300, kDimmedView, 12, kE2eWaitMs))
       << "New Diagram still shown: " << describe(p.pixel(203, 300));
-  EXPECT_TRUE(p.waitForPixel(310, 146, kTitleActive, 12, 5000)) << describe(p.pixel(310, 146));
-  EXPECT_TRUE(p.waitForPixel(303, 230, {224, 224, 255}, 12, 5000)) << describe(p.pixel(303, 230));
-  pause(1000);
+  EXPECT_TRUE(p.waitForPixel(310, 146, kTitleActive, 12, kE2eWaitMs)) << describe(p.pixel(310, 146));
+  EXPECT_TRUE(p.waitForPixel(303, 230, {224, 224, 255}, 12, kE2eWaitMs)) << describe(p.pixel(303, 230));
   EXPECT_TRUE(p.running()) << p.log();
-  // A second request is reported again: the first one was withdrawn, not kept for good.
+  // "CANCEL" takes it away for good: the request was withdrawn, not kept (a kept one would
+  // bring the window back at once).
+  ASSERT_TRUE(p.xdotool({"mousemove", "--window", std::to_string(p.window), "460", "215", "click", "1"}));
+  EXPECT_TRUE(p.waitForPixel(310, 146, kUndimmedView, 12, kE2eWaitMs)) << describe(p.pixel(310, 146));
+  // A second request is reported again.
   p.requestClose();
-  pause(1000);
-  EXPECT_TRUE(p.running());
-  EXPECT_TRUE(p.waitForPixel(310, 146, kTitleActive, 12, 5000));
+  EXPECT_TRUE(p.waitForPixel(310, 146, kTitleActive, 12, kE2eWaitMs)) << describe(p.pixel(310, 146));
+  EXPECT_TRUE(p.running()) << p.log();
   if (HasFailure()) p.savePng("/tmp/qv_e2e_quit.png");
 }
 

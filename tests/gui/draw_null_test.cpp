@@ -7,6 +7,8 @@
 #include <string>
 
 #include "gui/draw.h"
+#include "gui/input.h"
+#include "gui/layout.h"
 #include "gui/manager.h"
 #include "gui/text_measure.h"
 #include "gui/window.h"
@@ -22,6 +24,17 @@ std::ostream& operator<<(std::ostream& o, const Rect& r) {
   return o << "(" << r.x1 << ", " << r.y1 << ", " << r.x2 << ", " << r.y2 << ")";
 }
 Rect rectOf(const GuiWindow& w) { return {w.x1, w.y1, w.x2, w.y2}; }
+
+// Input measuring with the render context's fonts, as the program does (font 1 for fields).
+GuiInputEnv measuringEnv(RenderContext& rc) {
+  GuiInputEnv env;
+  env.textWidth = [&rc](const char* t, int32_t n) { return textWidth(rc, FONT_BUILTIN, t, n); };
+  env.charAtPixel = [&rc](const char* t, int32_t x) { return charAtPixel(rc, FONT_BUILTIN, t, x); };
+  env.positionAt = [&rc](const char* t, int32_t x, int32_t y) {
+    return positionAt(rc, FONT_BUILTIN, t, x, y);
+  };
+  return env;
+}
 
 struct OnScreenCase {
   const char* what;
@@ -159,6 +172,7 @@ TEST(DrawRobustness, MissingResourcesAndOddRecordsAreDrawnWithoutFaults) {
   w.addListBox(9, 0, 0, 10, 10, 0, -1, nullptr, 0);
   w.addCheckBox(10, 0, 0, 10, 10, 1, "tick");
   w.addTextureView(11, 0, 0, 10, 10, nullptr);
+  w.addButton(4, INT_MIN, INT_MAX, INT_MAX, INT_MIN, "odd", "odd");
   w.addLabel(12, INT_MIN, INT_MIN, INT_MAX, INT_MAX, "huge");
   w.addColorPicker(13, INT_MAX, INT_MAX, INT_MIN, INT_MIN, 1, 2, 3);
   w.addListBox(14, 0, 0, 10, 10, 3, 0, items.data(), items.size());
@@ -193,7 +207,136 @@ TEST(DrawRobustness, MissingResourcesAndOddRecordsAreDrawnWithoutFaults) {
   gm.setOpenLibrary(30, 0);
 
   drawGui(e.rc, gm, 5000, -5000);
-  SUCCEED();
+  EXPECT_EQ(rectOf(w), (Rect{100, 100, 600, 600})) << "a window on screen stays";
+  EXPECT_EQ(far.x2, 1024);
+  EXPECT_EQ(far.y1, 46) << "taller than the screen: the top below the toolbar";
+
+  // The same records take clicks, hovers and keys. The modal window covers the screen.
+  const GuiInputEnv env = measuringEnv(e.rc);
+  ClickResult r = clickTest(gm, env, 300, 300);
+  EXPECT_TRUE(r.consumed);
+  EXPECT_EQ(r.kind, CLICK_WINDOW);
+  EXPECT_EQ(r.value, 2);
+  EXPECT_TRUE(hoverTest(gm, env, 300, 300));
+  EXPECT_FALSE(keyTest(gm, env, GKEY_DOWN, 0, false)) << "nothing focused in the modal window";
+  gm.clearModal();
+  gm.closeWindow(&far);
+  gm.closePopup();
+
+  // In the window: the huge label comes first at any point of the client area.
+  r = clickTest(gm, env, 300, 300);
+  EXPECT_EQ(r.kind, CLICK_WINDOW);
+  EXPECT_EQ(w.focusedWidgetId(), 12);
+  EXPECT_FALSE(hoverTest(gm, env, 300, 300)) << "windows do not count as GUI for hovers";
+  EXPECT_FALSE(keyTest(gm, env, 'a', 'a', false)) << "a label takes no keys";
+  // Keys for the huge list box and the odd fields, as focus puts them there.
+  for (int16_t id : {int16_t(14), int16_t(9), int16_t(2), int16_t(3)}) {
+    for (size_t i = 0; i < w.widgets.size(); ++i)
+      if (w.widgets[i].id == id) w.focused = int32_t(i);
+    for (int32_t key : {int32_t(GKEY_UP), int32_t(GKEY_DOWN), int32_t(GKEY_END),
+                        int32_t(GKEY_HOME), int32_t(GKEY_LEFT), int32_t(GKEY_BACK),
+                        int32_t(GKEY_DELETE), int32_t(GKEY_RETURN), int32_t('x')})
+      EXPECT_TRUE(keyTest(gm, env, key, key == 'x' ? 'x' : 0, false)) << id << " " << key;
+  }
+  const auto* hugeList = widgetData<ListBoxData>(w, 14);
+  EXPECT_GE(hugeList->selected, 0);
+  EXPECT_LT(hugeList->selected, 3);
+  drawGui(e.rc, gm, 300, 300);
+}
+
+// Widgets and windows whose rectangles hold the extremes of their type, as files may bring
+// them: drawn, clicked at every corner of the screen, hovered and typed into, nothing in the
+// arithmetic overflows (the sanitizer would stop the test) and what is hit is what covers the
+// point.
+TEST(DrawRobustness, ExtremeRectanglesAreDrawnClickedHoveredAndTyped) {
+  NullEngine e;
+  ASSERT_NE(e.rc.driver, nullptr);
+  const GuiInputEnv env = measuringEnv(e.rc);
+  struct R {
+    int32_t x1, y1, x2, y2;
+  };
+  const R rects[] = {
+      {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {INT_MAX, INT_MAX, INT_MIN, INT_MIN},
+      {INT_MAX - 5, INT_MAX - 5, INT_MAX, INT_MAX}, {INT_MIN, INT_MIN, INT_MIN + 5, INT_MIN + 5},
+      {0, 0, INT_MAX, INT_MAX}, {INT_MIN, 0, 0, INT_MAX}, {10, 10, 200, 150},
+  };
+  const R windows[] = {
+      {100, 100, 600, 600}, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {INT_MAX - 10, 50, INT_MAX, 400},
+      {INT_MIN, INT_MIN, INT_MIN + 10, INT_MIN + 10},
+  };
+  const float v[6] = {};
+  auto items = listItems({"a", "b", "c"});
+  auto opts = optionTexts({"one", "two"});
+  using Add = void (*)(GuiWindow&, const R&, const std::vector<uint8_t>&, const std::vector<char>&,
+                       const float*);
+  const Add kinds[] = {
+      [](GuiWindow& w, const R& r, auto&, auto&, const float*) {
+        w.addEditField(1, r.x1, r.y1, r.x2, r.y2, "1234567890", EV_INTEGER, 0, 99999);
+      },
+      [](GuiWindow& w, const R& r, auto&, auto&, const float* v) {
+        w.addTextArea("a\nbc\rdef", 1, r.x1, r.y1, r.x2, r.y2, 0, v);
+      },
+      [](GuiWindow& w, const R& r, auto&, auto&, const float*) {
+        w.addButton(1, r.x1, r.y1, r.x2, r.y2, "GO", "GO");
+      },
+      [](GuiWindow& w, const R& r, auto&, auto&, const float*) {
+        w.addColorPicker(1, r.x1, r.y1, r.x2, r.y2, 1, 2, 3);
+      },
+      [](GuiWindow& w, const R& r, auto&, auto& o, const float*) {
+        w.addOptionList(1, r.x1, r.y1, r.x2, r.y2, 2, 0, o.data());
+      },
+      [](GuiWindow& w, const R& r, auto& it, auto&, const float*) {
+        w.addListBox(1, r.x1, r.y1, r.x2, r.y2, 3, 2, it.data(), it.size());
+      },
+      [](GuiWindow& w, const R& r, auto&, auto&, const float*) {
+        w.addCheckBox(1, r.x1, r.y1, r.x2, r.y2, 0, "tick");
+      },
+      [](GuiWindow& w, const R& r, auto&, auto&, const float*) {
+        w.addLabel(1, r.x1, r.y1, r.x2, r.y2, "label");
+      },
+  };
+  const int32_t points[][2] = {{0, 0}, {300, 300}, {1023, 699}, {-5, 5000}, {150, 130}};
+  for (const R& wr : windows) {
+    for (const R& r : rects) {
+      for (size_t k = 0; k < std::size(kinds); ++k) {
+        SCOPED_TRACE(testing::Message() << "window " << wr.x1 << "," << wr.y1 << " widget "
+                                        << r.x1 << "," << r.y1 << "," << r.x2 << "," << r.y2
+                                        << " kind " << k);
+        GuiManager gm;
+        GuiWindow w;
+        w.create("x", 7, wr.x1, wr.y1, wr.x2, wr.y2);
+        kinds[k](w, r, items, opts, v);
+        gm.openWindow(&w);
+        for (int round = 0; round < 2; ++round) {  // before and after drawing moved the window
+          for (const auto& p : points) {
+            const int64_t cx = int64_t(p[0]) - w.x1, cy = int64_t(p[1]) - w.y1;
+            const bool inWindow = w.x1 <= p[0] && p[0] <= w.x2 && w.y1 <= p[1] && p[1] <= w.y2;
+            const bool inClient = inWindow && cy > kClientTop;
+            const bool onWidget = inClient && r.x1 <= cx && cx <= r.x2 &&
+                                  int64_t(r.y1) + kClientTop <= cy && cy <= int64_t(r.y2) + kClientTop;
+            ClickResult c = clickTest(gm, env, p[0], p[1]);
+            // The menu bar and toolbar bands take every click; below them only the window.
+            EXPECT_EQ(c.consumed, inWindow || p[1] <= kToolbarBottom) << p[0] << "," << p[1];
+            if (inClient && p[1] > kToolbarBottom) {
+              EXPECT_EQ(c.kind, CLICK_WINDOW);
+              EXPECT_EQ(w.focused, onWidget ? 0 : -1) << p[0] << "," << p[1];
+            }
+            hoverTest(gm, env, p[0], p[1]);
+            w.focused = 0;
+            for (int32_t key : {int32_t(GKEY_UP), int32_t(GKEY_DOWN), int32_t(GKEY_END),
+                                int32_t(GKEY_HOME), int32_t(GKEY_LEFT), int32_t(GKEY_RIGHT),
+                                int32_t(GKEY_BACK), int32_t(GKEY_DELETE), int32_t(GKEY_RETURN),
+                                int32_t(GKEY_TAB), int32_t('x')})
+              keyTest(gm, env, key, key == 'x' ? 'x' : 0, false);
+          }
+          drawGui(e.rc, gm, 300, 300);
+        }
+        int32_t mx = 0, my = 0;
+        gm.moveWindow(7, 5, 5, mx, my, 1024, 700);
+        gm.moveWindow(7, -5, -5, mx, my, 1024, 700);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -100,9 +100,12 @@ TEST(GuiManagerPopup, GrowthOfTextAndIconPopups) {
   m.addTextPopupItem("second", 9);
   EXPECT_EQ(m.popup.height, 37 + 16);
   EXPECT_EQ(m.popup.values[1], 9);
-  EXPECT_FALSE(m.openIconPopup(0, "bad", 0, 0, 0, 0, 0, 0, 0) && false);
+  EXPECT_FALSE(m.openIconPopup(2, "second", 0, 0, 0, 0, 0, 0, 0)) << "one popup at a time";
+  EXPECT_EQ(m.popup.style, POPUP_TEXT);
+  EXPECT_EQ(m.popup.itemCount, 2);
   m.closePopup();
-  EXPECT_FALSE(m.openIconPopup(0, "bad", 0, 0, 0, 0, 0, 0, 0));
+  EXPECT_FALSE(m.openIconPopup(0, "bad", 0, 0, 0, 0, 0, 0, 0)) << "no columns";
+  EXPECT_FALSE(m.popup.active);
 }
 
 TEST(GuiManagerReadout, ValuesAreScaledForTheUser) {

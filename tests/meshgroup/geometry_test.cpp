@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "box_part.h"
 #include "meshgroup/geometry.h"
 #include "meshgroup/mesh_group.h"
 #include "meshgroup/part_params.h"
@@ -279,6 +280,59 @@ TEST(Geometry, PartsThatDoNotBuildAreLeftOutOfTheMergedMesh) {
   Mesh none;
   ASSERT_TRUE(buildMeshGeometry(none, mg));
   EXPECT_TRUE(mg.geometry.indices.empty());
+}
+
+// A part turns about X, then Y, then Z: each axis with its own sign, and in that order (a
+// wrong order or sign about any axis moves a corner elsewhere).
+TEST(Geometry, PartRotationAboutEachAxisAndTheirOrder) {
+  struct Case {
+    float halfHeight, halfDepth;  // the corner followed is (1, halfHeight, halfDepth)
+    float rx, ry, rz;
+    float want[3];  // where it goes (the part's position is 0)
+  } cases[] = {
+      // The bar's end (1, 0, 0).
+      {0, 0, 0, 90, 0, {0, 0, -1}},
+      {0, 0, 0, 0, 90, {0, 1, 0}},
+      {0, 0, 0, 0, -90, {0, -1, 0}},
+      {0, 0, 90, 0, 0, {1, 0, 0}},  // about its own axis: it stays
+      {0, 0, 90, 0, 90, {0, 1, 0}},
+      {0, 0, 0, 90, 90, {0, 0, -1}},  // Y first takes it off the Z plane; Z then leaves it
+      {0, 0, 90, 90, 0, {0, 0, -1}},
+      {0, 0, 0, 45, 0, {0.70710678f, 0, -0.70710678f}},
+      {0, 0, 0, 180, 0, {-1, 0, 0}},
+      // A corner off the axis, (1, 0.25, 0.5): about X by a, y' = y cos a - z sin a and
+      // z' = y sin a + z cos a.
+      {0.25f, 0.5f, 90, 0, 0, {1, -0.5f, 0.25f}},
+      {0.25f, 0.5f, -90, 0, 0, {1, 0.5f, -0.25f}},
+      {0.25f, 0.5f, 90, 90, 0, {0.25f, -0.5f, -1}},
+      {0.25f, 0.5f, 90, 0, 90, {0.5f, 1, 0.25f}},
+      // X 30, then Y 60, then Z 45, worked out step by step.
+      {0.25f, 0.5f, 30, 60, 45, {0.71895f, 0.67158f, -0.58702f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rx << " " << c.ry << " " << c.rz);
+    Mesh m;
+    ASSERT_EQ(addPart(m, PK_CUBE), 0);
+    shapeBox(m.parts[0]->params, c.halfHeight, c.halfDepth, c.rx, c.ry, c.rz);
+    PartGeometry flat;
+    MeshGeometry mg;
+    ASSERT_TRUE(buildPartGeometry(*m.parts[0], flat));
+    ASSERT_TRUE(buildMeshGeometry(m, mg));
+    // Every vertex that stood at the corner before turning (several faces share it).
+    int found = 0;
+    for (size_t i = 0; i < flat.vertices.size(); ++i) {
+      const Vertex& v = flat.vertices[i];
+      if (std::fabs(v.px - 1) > 1e-6f || std::fabs(v.py - c.halfHeight) > 1e-6f ||
+          std::fabs(v.pz - c.halfDepth) > 1e-6f)
+        continue;
+      ++found;
+      const Vertex& t = mg.geometry.vertices[i];
+      EXPECT_NEAR(t.px, c.want[0], 1e-4f);
+      EXPECT_NEAR(t.py, c.want[1], 1e-4f);
+      EXPECT_NEAR(t.pz, c.want[2], 1e-4f);
+    }
+    EXPECT_GT(found, 0);
+  }
 }
 
 }  // namespace

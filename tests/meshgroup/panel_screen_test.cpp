@@ -96,6 +96,21 @@ TEST(MeshPanelScreen, ThumbnailsOfTheLoadedLibraries) {
     // Nothing is drawn outside the square.
     EXPECT_FALSE(differs(shot->getPixel(x1 - 2, y1 + 15), bare->getPixel(x1 - 2, y1 + 15), 6)) << j;
   }
+  // Names wider than their column are cut to it: no name runs into its neighbour's, so the
+  // pixel column where two cells meet holds no ink, while every name shows some.
+  auto dark = [](SColor c) { return c.getRed() < 100 && c.getGreen() < 100 && c.getBlue() < 100; };
+  for (int j = 0; j < n; ++j) {
+    int c = j % 4, r = j / 4;
+    int y1 = 56 + 57 + 50 * r, y2 = y1 + 10;
+    int ink = 0;
+    for (int y = y1; y <= y2; ++y)
+      for (int x = 47 * c + 7; x < 47 * c + 54; ++x) ink += dark(shot->getPixel(x, y));
+    EXPECT_GT(ink, 5) << "name of " << j << " (" << panelEntryName(rc, 0, j) << ") not shown";
+    if (c == 3) continue;
+    for (int y = y1; y <= y2; ++y)
+      EXPECT_FALSE(dark(shot->getPixel(47 * c + 54, y)))
+          << "names " << j << " and " << j + 1 << " run into each other at y " << y;
+  }
   // The other libraries' headers are listed below the open one's 400 pixels.
   SColor header2 = shot->getPixel(20, 56 + 15 + 400 + 7);
   EXPECT_FALSE(differs(header2, SColor(255, 208, 208, 255), 30)) << header2.color;

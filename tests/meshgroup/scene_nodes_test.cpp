@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "box_part.h"
 #include "engine_env.h"
 #include "meshgroup/geometry.h"
 #include "meshgroup/scene_nodes.h"
@@ -200,44 +201,43 @@ TEST_F(Scene, PickingFindsTheFloorAndLooksThroughTheGhost) {
 }
 
 TEST_F(Scene, APartTurnedInTheLibraryStandsWhereTheEditorShowsIt) {
-  // A flat bar along x, turned 90 degrees about Y: (1, 0, 0) goes to (0, 0, -1) in the merged
-  // mesh, and the mesh editor's node with rotation (0, 90, 0) shows it at the same place.
-  Mesh m;
-  ASSERT_EQ(addPart(m, PK_CUBE), 0);
-  GuiWindow& w = m.parts[0]->params;
-  setPartNumber(w, 20, 0);
-  setPartNumber(w, 21, 2);
-  setPartNumber(w, 22, 0);
-  setPartNumber(w, 23, 2);
-  setPartNumber(w, 25, 0);
-  setPartNumber(w, kParamRotY, 90);
-  MeshGeometry merged;
-  ASSERT_TRUE(buildMeshGeometry(m, merged));
-  PartGeometry part;
-  ASSERT_TRUE(buildPartGeometry(*m.parts[0], part));
-  ASSERT_NEAR(part.vertices[1].px, 1, 1e-6f);  // top p1 = (+1, 0, 0) before turning
-  EXPECT_NEAR(merged.geometry.vertices[1].px, 0, 1e-6f);
-  EXPECT_NEAR(merged.geometry.vertices[1].pz, -1, 1e-6f);
-
-  auto* buf = new irr::scene::SMeshBuffer();
-  for (const Vertex& v : part.vertices)
-    buf->Vertices.push_back(irr::video::S3DVertex(v.px, v.py, v.pz, v.nx, v.ny, v.nz,
-                                                  irr::video::SColor(v.color), v.u, v.v));
-  for (uint16_t i : part.indices) buf->Indices.push_back(i);
-  auto* mesh = new irr::scene::SMesh();
-  mesh->addMeshBuffer(buf);
-  buf->drop();
+  // A box corner at (1, 0.25, 0.5), turned about each axis and about all three: the merged
+  // library mesh and the mesh editor's node with the same rotation put it at the same place.
   ASSERT_TRUE(addEditorFrame(rc, vector3df(), vector3df(), 1, 1, 1));
-  ASSERT_TRUE(addPlainNode(rc, mesh, kPartWindowBit | 0, nullptr, vector3df(), vector3df(0, 90, 0), 1));
-  mesh->drop();
-  ISceneNode* n = node(kPartWindowBit);
-  EXPECT_EQ(n->getParent(), node(kEditorFrameNodeId));
-  EXPECT_TRUE(node(kEditorFrameNodeId)->getMaterial(0).Wireframe);
-  n->updateAbsolutePosition();
-  vector3df p(part.vertices[1].px, part.vertices[1].py, part.vertices[1].pz);
-  n->getAbsoluteTransformation().transformVect(p);
-  const Vertex& v = merged.geometry.vertices[1];
-  EXPECT_TRUE(near(p, vector3df(v.px, v.py, v.pz))) << p.X << " " << p.Y << " " << p.Z;
+  const vector3df rotations[] = {{0, 90, 0}, {90, 0, 0}, {0, 0, 90}, {-90, 0, 0}, {30, 60, 45}};
+  int32_t id = 0;
+  for (const vector3df& rot : rotations) {
+    SCOPED_TRACE(testing::Message() << rot.X << " " << rot.Y << " " << rot.Z);
+    Mesh m;
+    ASSERT_EQ(addPart(m, PK_CUBE), 0);
+    shapeBox(m.parts[0]->params, 0.25f, 0.5f, rot.X, rot.Y, rot.Z);
+    MeshGeometry merged;
+    ASSERT_TRUE(buildMeshGeometry(m, merged));
+    PartGeometry part;
+    ASSERT_TRUE(buildPartGeometry(*m.parts[0], part));
+    ASSERT_TRUE(near(vector3df(part.vertices[1].px, part.vertices[1].py, part.vertices[1].pz),
+                     vector3df(1, 0.25f, 0.5f)));  // top p1 before turning
+
+    auto* buf = new irr::scene::SMeshBuffer();
+    for (const Vertex& v : part.vertices)
+      buf->Vertices.push_back(irr::video::S3DVertex(v.px, v.py, v.pz, v.nx, v.ny, v.nz,
+                                                    irr::video::SColor(v.color), v.u, v.v));
+    for (uint16_t i : part.indices) buf->Indices.push_back(i);
+    auto* mesh = new irr::scene::SMesh();
+    mesh->addMeshBuffer(buf);
+    buf->drop();
+    const int32_t nodeId = kPartWindowBit | id++;
+    ASSERT_TRUE(addPlainNode(rc, mesh, nodeId, nullptr, vector3df(), rot, 1));
+    mesh->drop();
+    ISceneNode* n = node(nodeId);
+    EXPECT_EQ(n->getParent(), node(kEditorFrameNodeId));
+    EXPECT_TRUE(node(kEditorFrameNodeId)->getMaterial(0).Wireframe);
+    n->updateAbsolutePosition();
+    vector3df p(part.vertices[1].px, part.vertices[1].py, part.vertices[1].pz);
+    n->getAbsoluteTransformation().transformVect(p);
+    const Vertex& v = merged.geometry.vertices[1];
+    EXPECT_TRUE(near(p, vector3df(v.px, v.py, v.pz))) << p.X << " " << p.Y << " " << p.Z;
+  }
 }
 
 TEST_F(Scene, SceneSetUpMakesTheCamerasAndTheLight) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/paths.h"
@@ -30,6 +31,30 @@ TEST(Paths, InstallDirPrefersTheEnvironmentThenTheInstalledTree) {
   EXPECT_NE(found, "");
   unsetenv("QUORVANDEL_HOME");
   EXPECT_EQ(installedDataDir("/usr/bin"), "/usr/bin/../share/quorvandel");
+}
+
+// A relative data directory is taken against the directory the program starts in, once: a
+// later change of directory (start-up enters the documents folder) must not move it.
+TEST(Paths, ARelativeInstallDirIsMadeAbsoluteAtOnce) {
+  namespace fs = std::filesystem;
+  char tmpl[] = "/tmp/qv-paths-XXXXXX";
+  const fs::path root = mkdtemp(tmpl);
+  fs::create_directories(root / "start" / "share-q");
+  fs::create_directories(root / "docs" / "share-q");
+  const fs::path saved = fs::current_path();
+  fs::current_path(root / "start");
+  setenv("QUORVANDEL_HOME", "share-q", 1);
+  const std::string found = findInstallDir();
+  fs::current_path(root / "docs");
+  EXPECT_EQ(fs::path(found), fs::canonical(root / "start" / "share-q"));
+  EXPECT_TRUE(fs::path(found).is_absolute());
+  // Not there (yet): still absolute against the start directory, never relative.
+  fs::current_path(root / "start");
+  setenv("QUORVANDEL_HOME", "missing/../data", 1);
+  EXPECT_EQ(fs::path(findInstallDir()), fs::canonical(root / "start") / "data");
+  unsetenv("QUORVANDEL_HOME");
+  fs::current_path(saved);
+  fs::remove_all(root);
 }
 
 TEST(Paths, DocumentsFallsBackToHomeDocuments) {

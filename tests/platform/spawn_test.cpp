@@ -25,8 +25,10 @@ std::string readFile(const fs::path& p) {
   return s.str();
 }
 
-bool waitFor(const std::function<bool()>& cond, int ms = 10000) {
-  for (int i = 0; i < ms / 20; ++i) {
+// Polls cond until it holds or the deadline passes (generous: the machine may be busy).
+bool waitFor(const std::function<bool()>& cond, int ms = 30000) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < deadline) {
     if (cond()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -45,28 +47,13 @@ struct TempDir {
 }  // namespace
 
 TEST(Spawn, ChildRunsDetachedWithACleanStartAndIsReaped) {
+  // The probe reads its own status before doing anything else, so what it reports is the
+  // state spawnDetached gave it, not that of a process caught in the middle of its own work.
   TempDir dir;
   const fs::path out = dir.path / "probe.out";
-  const fs::path probe = dir.path / "probe";
-  {
-    std::ofstream s(probe);
-    // The signal state is read first and by the shell itself: once the shell has started a
-    // command it blocks signals while it waits, and a command reading the shell's state then
-    // sees that instead of what the shell was started with.
-    s << "#!/bin/sh\n"
-         "{\n"
-         "  while read -r k v; do\n"
-         "    case \"$k\" in SigBlk:|SigIgn:) printf '%s\\t%s\\n' \"$k\" \"$v\";; esac\n"
-         "  done < /proc/$$/status\n"
-         "  echo \"pid $$\"\n"
-         "  echo \"sid $(cut -d' ' -f6 /proc/$$/stat)\"\n"
-         "  echo \"stdin $(readlink /proc/$$/fd/0)\"\n"
-         "  if [ -e /proc/$$/fd/200 ]; then echo 'fd200 open'; else echo 'fd200 closed'; fi\n"
-         "  for a in \"$@\"; do echo \"arg <$a>\"; done\n"
-         "} > \"$0.part\"\n"
-         "mv \"$0.part\" \"" << out.string() << "\"\n";
-  }
-  fs::permissions(probe, fs::perms::owner_all);
+  const std::string probe = QV_SPAWN_PROBE;
+  ASSERT_TRUE(fs::exists(probe)) << probe;
+  setenv("QV_PROBE_OUT", out.c_str(), 1);
 
   // A descriptor without close-on-exec, a blocked and an ignored signal in the parent: none of
   // them may reach the child.
@@ -82,10 +69,11 @@ TEST(Spawn, ChildRunsDetachedWithACleanStartAndIsReaped) {
   sigaction(SIGUSR2, &ign, &oldIgn);
 
   pid_t pid = -1;
-  const bool ok = spawnDetached({probe.string(), "two words", "$(x)", ""}, &pid);
+  const bool ok = spawnDetached({probe, "two words", "$(x)", ""}, &pid);
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
   sigaction(SIGUSR2, &oldIgn, nullptr);
   close(200);
+  unsetenv("QV_PROBE_OUT");
   ASSERT_TRUE(ok);
   ASSERT_GT(pid, 0);
 
@@ -94,7 +82,7 @@ TEST(Spawn, ChildRunsDetachedWithACleanStartAndIsReaped) {
   EXPECT_NE(text.find("pid " + std::to_string(pid) + "\n"), std::string::npos) << text;
   EXPECT_NE(text.find("sid " + std::to_string(pid) + "\n"), std::string::npos) << text;  // own session
   EXPECT_NE(text.find("stdin /dev/null\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("fd200 closed"), std::string::npos) << text;
+  EXPECT_NE(text.find("fd200 closed\n"), std::string::npos) << text;
   EXPECT_NE(text.find("SigBlk:\t0000000000000000"), std::string::npos) << text;
   const size_t ignPos = text.find("SigIgn:\t");
   ASSERT_NE(ignPos, std::string::npos);
