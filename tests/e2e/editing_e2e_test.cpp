@@ -28,24 +28,24 @@ struct Area {
   int x, y, w, h;
 };
 
-// Waits until the block differs from `before` in more than `least` pixels.
-bool waitChange(ProgramUnderTest& p, Area a, const std::vector<Rgb>& before, int least,
-                int timeoutMs = kWaitMs) {
-  for (int t = 0; t <= timeoutMs; t += 100) {
-    if (changed(before, p.pixels(a.x, a.y, a.w, a.h)) > least) return true;
+// Waits until the number of pixels of the block that differ from `before` satisfies `ok`.
+// Auto View draws without a pause, slowly in software OpenGL on a loaded machine: its waits
+// get the start-up's time.
+constexpr int kDeadlineMs = kStartMs;
+
+template <typename Ok>
+bool waitDifference(ProgramUnderTest& p, Area a, const std::vector<Rgb>& before, Ok ok) {
+  for (int t = 0; t <= kDeadlineMs; t += 100) {
+    if (ok(changed(before, p.pixels(a.x, a.y, a.w, a.h)))) return true;
     pause(100);
   }
   return false;
 }
-
-// Waits until the block differs from `before` in at most `most` pixels.
-bool waitSame(ProgramUnderTest& p, Area a, const std::vector<Rgb>& before, int most,
-              int timeoutMs = kWaitMs) {
-  for (int t = 0; t <= timeoutMs; t += 100) {
-    if (changed(before, p.pixels(a.x, a.y, a.w, a.h)) <= most) return true;
-    pause(100);
-  }
-  return false;
+bool waitChange(ProgramUnderTest& p, Area a, const std::vector<Rgb>& before, int least) {
+  return waitDifference(p, a, before, [least](int n) { return n > least; });
+}
+bool waitSame(ProgramUnderTest& p, Area a, const std::vector<Rgb>& before, int most) {
+  return waitDifference(p, a, before, [most](int n) { return n <= most; });
 }
 
 std::vector<Rgb> grab(ProgramUnderTest& p, Area a) { return p.pixels(a.x, a.y, a.w, a.h); }
@@ -61,12 +61,13 @@ TEST(Editing, PlaceTwoMeshesMoveOneConnectThemPanAndAutoView) {
   person.click(300, 285);  // "New Diagram": Network
   ASSERT_TRUE(p.waitForPixel(12, 56 + 7, kHeader, kTol, kLoadMs)) << "library headers";
   ASSERT_TRUE(p.waitForPixel(900, 600, kView, kTol, kWaitMs));
+  const Area thumbnails{10, 75, 190, 100};
+  const std::vector<Rgb> closed = grab(p, thumbnails);
   person.key("1");  // the first library's thumbnails
-  pause(300);
+  ASSERT_TRUE(waitChange(p, thumbnails, closed, 200)) << "the thumbnails show";
 
   const Area left{430, 400, 60, 60}, right{730, 400, 60, 60}, between{520, 410, 180, 40};
-  const std::vector<Rgb> emptyLeft = grab(p, left), emptyRight = grab(p, right),
-                         emptyBetween = grab(p, between);
+  const std::vector<Rgb> emptyLeft = grab(p, left), emptyRight = grab(p, right);
 
   // 1. Two meshes dragged from the panel onto the floor.
   person.drag(30, 146, 460, 430, 8);  // "Home"
@@ -99,10 +100,10 @@ TEST(Editing, PlaceTwoMeshesMoveOneConnectThemPanAndAutoView) {
 
   // 5. Auto View draws the diagram from its own camera without the GUI; Escape brings the
   // main camera and the GUI back.
-  const Area bars{0, 0, 400, 60};
+  const Area bars{0, 0, 400, 44};  // the menu bar and the toolbar, no view
   const std::vector<Rgb> withBars = grab(p, bars);
   person.menu(1, 2);  // "View" > "Auto View"
-  EXPECT_TRUE(waitChange(p, bars, withBars, 2000)) << "the menu bar and toolbar are hidden";
+  EXPECT_TRUE(waitChange(p, bars, withBars, 1500)) << "the menu bar and toolbar are hidden";
   person.key("Escape");
   EXPECT_TRUE(waitSame(p, bars, withBars, 50)) << "the GUI is back";
   EXPECT_TRUE(p.running()) << p.log();
