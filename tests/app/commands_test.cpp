@@ -175,18 +175,15 @@ TEST(Commands, TheLayerButtonsChooseTheCurrentLayerAndClearTheSelection) {
   EXPECT_EQ(f.d.app->selection.selectedCount, 0);
 }
 
-TEST(Commands, NoSettingsButtonIsSilent) {
+// The settings buttons that act on the selection are tested with the editing tools
+// (tools_test.cpp); the custom library's "ADD" still waits for its feature.
+TEST(Commands, TheCustomLibraryButtonIsNotSilent) {
   AppDriver d;
   struct Case {
     int menu, item, window;
     int16_t button;
     int16_t select;  // a ListBox item to select first (-1 none)
   } cases[] = {
-      {2, 1, FW_CONNECTOR_SETTINGS, 14, -1},
-      {2, 2, FW_ELEMENT_SETTINGS, 12, -1},
-      {2, 3, FW_NAME_POSITION, 11, -1},
-      {2, 4, FW_ACTIONS, 10, -1},
-      {2, 4, FW_ACTIONS, 12, 11},
       {2, 0, FW_ADD_MESHGROUP, 12, -1},
   };
   for (const Case& c : cases) {
