@@ -11,8 +11,9 @@ PKGS_DISCOVERY="snmpd snmp fping iproute2 iputils-ping procps"
 PKGS_LAUNCH="xdg-utils"
 PKGS_PRINT="libcups2-dev libcairo2-dev cups-daemon cups-client poppler-utils"
 PKGS_DESKTOP="desktop-file-utils shared-mime-info libfile-mimeinfo-perl libxml2-utils"
+PKGS_WEB="chromium"
 
-want="$PKGS_BUILD $PKGS_ENGINE $PKGS_DATA $PKGS_DISPLAY $PKGS_DISCOVERY $PKGS_LAUNCH $PKGS_PRINT $PKGS_DESKTOP"
+want="$PKGS_BUILD $PKGS_ENGINE $PKGS_DATA $PKGS_DISPLAY $PKGS_DISCOVERY $PKGS_LAUNCH $PKGS_PRINT $PKGS_DESKTOP $PKGS_WEB"
 missing=""
 for p in $want; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
@@ -25,4 +26,27 @@ if [ -n "$missing" ]; then
   [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   $SUDO apt-get update
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y $missing
+fi
+
+# npm area: the web page's matrix library (its minified file becomes the page's
+# "glMatrix-0.9.5.min.js" at build time) and the driver of the browser tests, installed into the
+# project-local, git-ignored folder .deps/npm. Node.js and npm come from Debian when missing.
+NPM_PKGS="gl-matrix@~3.4.0 playwright-core@^1.64.0"
+if ! command -v npm >/dev/null 2>&1; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y nodejs npm
+fi
+npm_dir="$(cd "$(dirname "$0")/.." && pwd)/.deps/npm"
+need_npm=""
+for spec in $NPM_PKGS; do
+  name="${spec%@*}"
+  [ -f "$npm_dir/node_modules/$name/package.json" ] || need_npm=1
+done
+if [ -n "$need_npm" ]; then
+  echo "Installing into $npm_dir: $NPM_PKGS"
+  mkdir -p "$npm_dir"
+  [ -f "$npm_dir/package.json" ] || echo '{"private": true}' > "$npm_dir/package.json"
+  npm install --prefix "$npm_dir" --no-audit --no-fund $NPM_PKGS
 fi

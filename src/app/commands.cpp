@@ -60,6 +60,10 @@ void runMenuCommand(Quorvandel& app, int command) {
       app.dialogState = DS_OPEN_MESHGROUP;
       break;
     case 106: printCommand(app); break;
+    case 121:
+      openSaveDialog(app);
+      app.dialogState = DS_EXPORT_WEBGL;
+      break;
     case 107: setModal(app, FW_QUIT, DS_QUIT); break;
     case 109: openFixed(app, FW_CAMERA_SETTINGS); break;
     case 110: openFixed(app, FW_ADD_MESHGROUP); break;
@@ -76,9 +80,8 @@ void runMenuCommand(Quorvandel& app, int command) {
       else if (app.discoveryState == 2) openFixed(app, FW_DISCOVERED_DATA);
       break;
     case 119: startAutoView(app); break;
-    // Opening, saving, importing and exporting diagrams need parts of the program that are
-    // not there yet.
-    case 101: case 104: case 105: case 120: case 121:
+    // Opening, saving and importing diagrams need parts of the program that are not there yet.
+    case 101: case 104: case 105: case 120:
       showNotAvailable(app);
       break;
     default: break;

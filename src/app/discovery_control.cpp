@@ -6,7 +6,12 @@
 
 #include "app/dispatch.h"
 #include "app/quorvandel.h"
+#include "app/scene_setup.h"
 #include "common/fixed_text.h"
+#include "diagram/diagram.h"
+#include "diagram/node_ids.h"
+#include "diagram/selection.h"
+#include "discovery/discovery_draw.h"
 #include "discovery/discovery_form.h"
 
 namespace {
@@ -54,6 +59,79 @@ void closeResults(Quorvandel& app) {
   app.discovery.data = DiscoveredData{};
 }
 
+// Starts a job and shows its status; the text of the failure, or null.
+const char* launch(Quorvandel& app, int32_t mode, const uint8_t address[4],
+                   const std::vector<std::string>& communities) {
+  DiscoveryControl& d = app.discovery;
+  std::unique_ptr<DiscoveryJob> job(new (std::nothrow) DiscoveryJob());
+  if (!job) return "Internal ERROR starting discovery";
+  try {
+    job->net = d.net;
+  } catch (const std::bad_alloc&) {
+    return "Internal ERROR starting discovery";
+  }
+  switch (discoveryStart(*job, mode, address, communities)) {
+    case DiscoveryStart::Started: break;
+    case DiscoveryStart::Communities: return "Internal ERROR creating comm struct2";
+    default: return "Internal ERROR starting discovery";
+  }
+  d.job = std::move(job);
+  d.mode = mode;
+  std::memcpy(d.initialAddress, address, 4);
+  d.elementId = 0;
+  d.elementGeneration = 0;
+  setStatusLabel(app, "Initializing Discovery");
+  app.gui->openWindow(&app.fixedWindows[FW_DISCOVERY_STATUS]);
+  app.discoveryState = 1;
+  return nullptr;
+}
+
+// The slot of the element a one-device scan was started for, while it is still that element.
+int32_t scannedElement(const Quorvandel& app) {
+  const DiscoveryControl& d = app.discovery;
+  if (!app.diagram || !isElementNode(d.elementId)) return -1;
+  const Element* e = liveElement(*app.diagram, nodeSlot(d.elementId));
+  return e && e->id == d.elementId && e->generation == d.elementGeneration ? e->id - kElementIdBase
+                                                                            : -1;
+}
+
+// Where the tree of discovered networks starts: the x of the scene point under the centre of
+// the view when that point lies above the floor, else 0.
+float rootX(Quorvandel& app) {
+  if (!app.rc.driver) return 0;
+  const irr::core::dimension2du size = app.rc.driver->getScreenSize();
+  irr::core::vector3df point;
+  pickAt(app.rc, int32_t(size.Width / 2), int32_t(size.Height / 2), point);
+  return point.Y > 0 ? point.X : 0;
+}
+
+// "CREATE": the results go into the diagram, and the job with what it still holds goes.
+void createDiscovered(Quorvandel& app) {
+  DiscoveryControl& d = app.discovery;
+  bool drawn = true;
+  if (app.diagram) {
+    // While the mesh-group editor is open its scene is shown, not the diagram's: the records
+    // change without nodes.
+    const bool shown = app.editor == EDITOR_DIAGRAM;
+    const SceneLink* link = shown ? &app.diagramLink : nullptr;
+    if (d.mode == kDiscoveryOneDevice) {
+      const int32_t slot = scannedElement(app);
+      if (slot >= 0) {
+        // The merge deletes lines, which a selection must not go on naming.
+        clearSelection(*app.diagram, app.selection, link);
+        mergeDiscoveredDevice(*app.diagram, link, *d.job, d.data, slot);
+      }
+    } else {
+      drawn = drawDiscovery(*app.diagram, link, *d.job, d.data, shown ? rootX(app) : 0.0f);
+    }
+  }
+  closeResults(app);
+  retire(app);
+  app.discoveryState = 0;
+  app.redraw = true;
+  if (!drawn) runError(app, "Error processing discovery data");
+}
+
 }  // namespace
 
 void discoveryFormStart(Quorvandel& app) {
@@ -68,25 +146,30 @@ void discoveryFormStart(Quorvandel& app) {
                                           modes ? modes->selected : kFormModeArp, request);
   if (problem) return formError(app, problem);
 
-  std::unique_ptr<DiscoveryJob> job(new (std::nothrow) DiscoveryJob());
-  if (!job) return formError(app, "Internal ERROR starting discovery");
-  try {
-    job->net = d.net;
-  } catch (const std::bad_alloc&) {
-    return formError(app, "Internal ERROR starting discovery");
-  }
-  switch (discoveryStart(*job, request.mode, request.address, request.communities)) {
-    case DiscoveryStart::Started: break;
-    case DiscoveryStart::Communities: return formError(app, "Internal ERROR creating comm struct2");
-    default: return formError(app, "Internal ERROR starting discovery");
-  }
-  d.job = std::move(job);
-  d.mode = request.mode;
-  std::memcpy(d.initialAddress, request.address, 4);
+  if (const char* failure = launch(app, request.mode, request.address, request.communities))
+    return formError(app, failure);
   app.gui->closeWindow(&form);
-  setStatusLabel(app, "Initializing Discovery");
-  app.gui->openWindow(&app.fixedWindows[FW_DISCOVERY_STATUS]);
-  app.discoveryState = 1;
+}
+
+void startDeviceScan(Quorvandel& app, int32_t elementId) {
+  DiscoveryControl& d = app.discovery;
+  if (app.discoveryState != 0 || d.job || !d.stopping.empty())
+    return formError(app, "Autodiscovery already running. Please Wait.");
+  const Element* e =
+      app.diagram && isElementNode(elementId) ? liveElement(*app.diagram, nodeSlot(elementId))
+                                              : nullptr;
+  const L3Device* dev = e && e->l3.kind == kL3KindDevice ? e->l3.device : nullptr;
+  if (!dev) return runError(app, "Object is not an L3 Device.");
+  std::vector<std::string> communities;
+  try {
+    communities.push_back(dev->community);
+  } catch (const std::bad_alloc&) {
+    return runError(app, "Internal ERROR starting discovery");
+  }
+  if (launch(app, kDiscoveryOneDevice, dev->mgmtIPv4, communities))
+    return runError(app, "Internal ERROR starting discovery");
+  d.elementId = e->id;
+  d.elementGeneration = e->generation;
 }
 
 void discoveryStatusCancel(Quorvandel& app) {
@@ -105,10 +188,7 @@ void discoveredDataClick(Quorvandel& app, int widget) {
       retire(app);
       app.discoveryState = 0;
       break;
-    case DiscoveredAction::Create:
-      // Drawing the chosen devices and networks comes with the diagram's elements.
-      showNotAvailable(app);
-      break;
+    case DiscoveredAction::Create: createDiscovered(app); break;
     default: break;
   }
 }

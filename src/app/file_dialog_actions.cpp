@@ -5,6 +5,8 @@
 #include "app/meshgroup_editor.h"
 #include "app/print_dialog.h"
 #include "app/quorvandel.h"
+#include "webgl/engine_libraries.h"
+#include "webgl/export.h"
 
 namespace {
 
@@ -22,7 +24,15 @@ void addCustomLibrary(Quorvandel& app, const std::string& path) { notYet(app, pa
 // Save File.
 void saveMeshGroup(Quorvandel& app, const std::string& path) { saveMeshGroupAs(app, path); }
 void saveDiagram(Quorvandel& app, const std::string& path) { notYet(app, path); }
-void exportWebGl(Quorvandel& app, const std::string& path) { notYet(app, path); }
+// The page goes into the chosen directory, made when missing.
+void exportWebGl(Quorvandel& app, const std::string& path) {
+  app.gui->clearModal();
+  if (app.diagram && exportWebGL(*app.diagram, app.rc, path, app.installDir))
+    app.showMessage("Info", kWebGlDoneText, "OK", false);
+  else
+    app.showMessage("Error", kWebGlErrorText, "OK", true);
+  app.dialogState = DS_MESSAGE;
+}
 
 }  // namespace
 

@@ -194,6 +194,7 @@ void deleteElement(Diagram& d, int32_t slot, const SceneLink* link) {
   e->selected = 0;
   e->hooksShown = 0;
   e->inUse = 0;
+  ++e->generation;
   freedSlot(d.firstFreeElement, slot);
 }
 

@@ -16,9 +16,10 @@ Element* editableElement(Diagram& d, int32_t slot) {
   return e && e->editable ? e : nullptr;
 }
 
-// The drag (dx, dy) along the element's own x and z axes, seen through the camera.
+// The drag (dx, dy) along the element's own x and z axes, seen through the camera: the world
+// offset of moving (turned by -yaw), turned back by the element's y rotation.
 Vec3 localDelta(const SceneLink* link, const Element& e, float dx, float dy) {
-  return turnXZ({dx, 0, dy}, double(linkCameraYaw(link)) - e.rotation.y);
+  return turnXZ({dx, 0, dy}, double(e.rotation.y) - linkCameraYaw(link));
 }
 
 // Applies change to every element of slot's binding tree (not slot itself), nearest first, and
@@ -57,6 +58,9 @@ Vec3 turnYZ(Vec3 v, double degrees) {
 Vec3 turnXY(Vec3 v, double degrees) {
   const double a = degrees * kDegToRad, cs = std::cos(a), sn = std::sin(a);
   return {float(v.x * cs - v.y * sn), float(v.x * sn + v.y * cs), v.z};
+}
+Vec3 turnAsNode(Vec3 v, Vec3 rotation) {
+  return turnXY(turnXZ(turnYZ(v, rotation.x), -double(rotation.y)), rotation.z);
 }
 
 // ---- Setting transforms ----
@@ -293,9 +297,20 @@ Vec3 nameLabelPosition(const Element& e) {
 }
 
 Vec3 textScale(const Element& e) {
-  Vec3 v = inverseScale(e);
-  v = turnYZ(v, -double(e.textRotation.x));
-  v = turnXZ(v, -double(e.textRotation.y));
-  v = turnXY(v, -double(e.textRotation.z));
-  return v;
+  const Vec3 s{usableScale(e.scale.x), usableScale(e.scale.y), usableScale(e.scale.z)};
+  const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  float out[3];
+  for (int i = 0; i < 3; ++i) {
+    const Vec3 a = turnAsNode(axes[i], e.textRotation);
+    const double len = std::sqrt(double(a.x * s.x) * (a.x * s.x) + double(a.y * s.y) * (a.y * s.y) +
+                                 double(a.z * s.z) * (a.z * s.z));
+    out[i] = len > 0 && std::isfinite(len) ? float(1 / len) : 1.0f;
+  }
+  return {out[0], out[1], out[2]};
+}
+
+Vec3 elementPointInWorld(const Element& e, Vec3 local) {
+  const Vec3 scaled{local.x * e.scale.x, local.y * e.scale.y, local.z * e.scale.z};
+  const Vec3 v = turnAsNode(scaled, e.rotation);
+  return {e.position.x + v.x, e.position.y + v.y, e.position.z + v.z};
 }

@@ -4,9 +4,9 @@
 // editability and picking; and the layout of an element's child nodes, which the scene uses.
 //
 // Drag deltas arrive in pixels already multiplied by the tool's factor. The camera's y
-// rotation (from the link) makes them follow the view: moving turns (dx, 0, dy) by -yaw into a
-// world offset; turning and scaling turn it by (yaw - the element's y rotation) into deltas
-// along the element's own x and z axes.
+// rotation (from the link) makes them follow the view: moving turns (dx, 0, dy) by -yaw
+// (turnXZ) into a world offset; turning and scaling express that same offset along the
+// element's own x and z axes, which is turnXZ by (the element's y rotation - yaw).
 #include <cstdint>
 
 #include "diagram/records.h"
@@ -61,11 +61,23 @@ Vec3 heightHandlePosition(const Element& e);
 Vec3 rotateHandlePosition(const Element& e);
 // Where the name label sits for the element's name position (origin for an unknown one).
 Vec3 nameLabelPosition(const Element& e);
-// The 3D text's scale: the inverse scale turned by -textRotation (x, then y, then z), so the
-// element's scale does not distort the text.
+// The 3D text's scale, which undoes the element's scale in the text's own frame: each of the
+// text's axes, turned by textRotation, gets the inverse of the length the element's scale gives
+// it, so every axis keeps its length (exactly the inverse scale, axes swapped, for quarter
+// turns) and no scale is ever negative (a negative one would mirror the text).
 Vec3 textScale(const Element& e);
-// Turning a vector about the y axis by degrees, as the engine does it (x' = x cos - z sin,
-// z' = x sin + z cos); likewise about x (y, z) and about z (x, y).
+// Where a point of the body's own frame (mesh units: a name anchor, a 3D-text offset, a hook)
+// stands in the world, as the engine draws the body's children: scaled by the element, turned
+// about x, then y, then z by its rotation, moved to its position.
+Vec3 elementPointInWorld(const Element& e, Vec3 local);
+// Turning a vector by degrees as the engine's vector3d turns it: rotateXZBy (x' = x cos - z sin,
+// z' = x sin + z cos), rotateYZBy (y, z) and rotateXYBy (x, y). About x and z that is how a
+// scene node turned by those degrees carries its children; about y it is the opposite sense: a
+// node turned by a degrees about y carries its children by turnXZ(v, -a)
+// (x' = x cos a + z sin a, z' = z cos a - x sin a).
 Vec3 turnXZ(Vec3 v, double degrees);
 Vec3 turnYZ(Vec3 v, double degrees);
 Vec3 turnXY(Vec3 v, double degrees);
+// Turning a vector as a scene node with this rotation (degrees) carries its children: about x,
+// then y, then z.
+Vec3 turnAsNode(Vec3 v, Vec3 rotation);

@@ -93,6 +93,9 @@ struct Element {
   uint8_t inUse = 0;     // 1: the slot holds a live element
   uint8_t selected = 0;  // in the selection: highlighted, handles shown
   uint8_t editable = 0;  // its layer is the diagram's current layer
+  // How often the slot was freed: an element remembered by its id and this number is still the
+  // same one only while both match (a freed slot is reused with the same id).
+  uint32_t generation = 0;
   MeshRef meshRef = 0;
   char name[kElementNameSize] = {};
   uint8_t namePosition = kNameTop;

@@ -1,27 +1,93 @@
 // Autodiscovery started through the application's form, running in the workstation namespace
 // of the discovery lab (see tests/discovery/discovery_lab.h) against real agents: the results
-// window lists what the lab has.
+// window lists what the lab has, "CREATE" draws exactly the lab's devices, networks and
+// interfaces, and the scan of one drawn device merges it again.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/app_fixture.h"
+#include "app/discovery_control.h"
+#include "diagram/diagram.h"
 #include "discovery/discovery_lab.h"
+#include "discovery/drawn_diagram.h"
 
 namespace {
 
-std::vector<std::string> lines(GuiWindow& w, int16_t id) {
-  std::vector<std::string> out;
+using Lines = std::vector<std::string>;
+
+Lines lines(GuiWindow& w, int16_t id) {
+  Lines out;
   const ListBoxData* l = widgetData<ListBoxData>(w, id);
   for (int32_t i = 0; l && i < l->count; ++i) out.push_back(listItemText(*l, i));
   return out;
 }
 
-}  // namespace
+// Main-loop passes while the discovery runs (deadline 100 s); true when its results show.
+bool untilResults(AppDriver& d) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(100);
+  while (d.app->discoveryState == 1 && std::chrono::steady_clock::now() < deadline)
+    d.app->runPass();
+  return d.app->discoveryState == 2;
+}
 
-TEST(DiscoveryAppLive, TheFormStartsARunWhoseResultsListTheLab) {
+// The form filled in as a person does: the first router, both communities, the mode (0 ARP
+// tables, 1 ping), "START".
+void startFromTheForm(AppDriver& d, int mode) {
+  d.menu(3, 0);  // Actions > SNMP Autodiscovery, at (300, 200)
+  d.click(300 + 150, 200 + 15 + 45);  // the initial device field
+  for (int i = 0; i < 9; ++i) d.key(0x08);  // Backspace over "127.0.0.1"
+  d.type("10.82.4.1");
+  d.click(300 + 50, 200 + 15 + 90);  // the communities
+  d.type("qvlab");
+  d.key(0x0D, L'\r');
+  d.type("qvlab2");
+  if (mode == 1) d.click(300 + 60, 200 + 15 + 190 + 22);  // "PINGing Networks"
+  d.click(300 + 100, 200 + 15 + 240);                      // START
+}
+
+void create(AppDriver& d) { d.click(150 + 290, 70 + 15 + 425); }
+
+// What the lab has, in the forms of discovery_records.h.
+struct Expected {
+  const lab::Lab& lab;
+  std::string r1() const {
+    return "lab-r1 | brA 10.82.4.1/24 @10.82.4.0/24 | " + lab.r1b + " 10.82.2.1/24 @10.82.2.0/24";
+  }
+  std::string r2() const {
+    return "lab-r2 | " + lab.r2b + " 10.82.2.2/24 @10.82.2.0/24 | brC 10.82.3.1/24 @10.82.3.0/24";
+  }
+  std::string ha1() const { return "lab-ha1 | " + lab.ha1If + " 10.82.4.20/24 @10.82.4.0/24"; }
+  std::string hc1() const { return "lab-hc1 | " + lab.hc1If + " 10.82.3.20/24 @10.82.3.0/24"; }
+  // A host without SNMP: its name is its address, on the interface "ping".
+  static std::string pinged(const char* address, const char* network) {
+    return std::string(address) + " | ping " + address + "/24 @" + network;
+  }
+  std::string networkA() const {
+    return "10.82.4.0/24 [lab-r1:brA 10.82.4.10:ping lab-ha1:" + lab.ha1If + " 10.82.4.21:ping]";
+  }
+  std::string networkB() const {
+    return "10.82.2.0/24 [lab-r1:" + lab.r1b + " lab-r2:" + lab.r2b + "]";
+  }
+  // The devices in the order found; the host that ignores pings is found by ARP tables only.
+  Lines devices(bool byArp) const {
+    Lines all{r1(), pinged("10.82.4.10", "10.82.4.0/24"), ha1(),
+              pinged("10.82.4.21", "10.82.4.0/24"), r2(), hc1()};
+    if (byArp) all.push_back(pinged("10.82.3.30", "10.82.3.0/24"));
+    return all;
+  }
+  Lines linesOnA() const {
+    return {"lab-r1 -brA-> 10.82.4.0/24", "lab-r1 -" + lab.r1b + "-> 10.82.2.0/24",
+            "10.82.4.10 -ping-> 10.82.4.0/24", "lab-ha1 -" + lab.ha1If + "-> 10.82.4.0/24",
+            "10.82.4.21 -ping-> 10.82.4.0/24", "lab-r2 -" + lab.r2b + "-> 10.82.2.0/24",
+            "lab-r2 -brC-> 10.82.3.0/24", "lab-hc1 -" + lab.hc1If + "-> 10.82.3.0/24"};
+  }
+};
+
+void inTheLab(const std::function<void(const lab::Lab&, AppDriver&)>& journey) {
   std::string why = live::namespacesUnavailable();
   if (!why.empty()) GTEST_SKIP() << why;
   lab::Lab lab;
@@ -29,28 +95,72 @@ TEST(DiscoveryAppLive, TheFormStartsARunWhoseResultsListTheLab) {
   // The application lives on a thread inside the workstation's namespace; so do its workers.
   ASSERT_TRUE(lab.ws->run([&] {
     AppDriver d;
-    d.menu(3, 0);  // Actions > SNMP Autodiscovery, at (300, 200)
-    d.click(300 + 150, 200 + 15 + 45);  // the initial device field
-    for (int i = 0; i < 9; ++i) d.key(0x08);  // Backspace over "127.0.0.1"
-    d.type("10.82.4.1");
-    d.click(300 + 50, 200 + 15 + 90);  // the communities
-    d.type("qvlab");
-    d.key(0x0D, L'\r');
-    d.type("qvlab2");
-    d.click(300 + 100, 200 + 15 + 240);  // START ("Using ARP tables" is chosen)
+    journey(lab, d);
+  }));
+}
+
+}  // namespace
+
+TEST(DiscoveryAppLive, ArpTablesDrawTheLabAndAScanOfOneRouterMergesItAgain) {
+  inTheLab([](const lab::Lab& lab, AppDriver& d) {
+    const Expected want{lab};
+    startFromTheForm(d, 0);
     ASSERT_EQ(d.app->discoveryState, 1) << d.fixed(FW_MESSAGE).title;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(100);
-    while (d.app->discoveryState == 1 && std::chrono::steady_clock::now() < deadline)
-      d.app->runPass();
-    ASSERT_EQ(d.app->discoveryState, 2);
+    ASSERT_TRUE(untilResults(d));
     GuiWindow& w = d.fixed(FW_DISCOVERED_DATA);
     ASSERT_EQ(d.gui().stack[0], &w);
-    EXPECT_EQ(lines(w, 10),
-              (std::vector<std::string>{"lab-r1", "10.82.4.10", "lab-ha1", "10.82.4.21",
-                                        "lab-r2", "lab-hc1", "10.82.3.30"}));
-    EXPECT_EQ(lines(w, 12),
-              (std::vector<std::string>{"10.82.4.0/24", "10.82.2.0/24", "10.82.3.0/24"}));
-    EXPECT_EQ(lines(w, 14), (std::vector<std::string>{"brA", lab.r1b}));
-    EXPECT_EQ(lines(w, 15), (std::vector<std::string>{"10.82.4.1/24"}));
-  }));
+    EXPECT_EQ(lines(w, 10), (Lines{"lab-r1", "10.82.4.10", "lab-ha1", "10.82.4.21", "lab-r2",
+                                   "lab-hc1", "10.82.3.30"}));
+    EXPECT_EQ(lines(w, 12), (Lines{"10.82.4.0/24", "10.82.2.0/24", "10.82.3.0/24"}));
+    EXPECT_EQ(lines(w, 14), (Lines{"brA", lab.r1b}));
+    EXPECT_EQ(lines(w, 15), (Lines{"10.82.4.1/24"}));
+
+    create(d);
+    ASSERT_EQ(d.app->discoveryState, 0);
+    const Diagram& g = *d.app->diagram;
+    EXPECT_EQ(drawn::names(g), (Lines{"10.82.4.0/24", "10.82.2.0/24", "10.82.3.0/24", "lab-r1",
+                                      "10.82.4.10", "lab-ha1", "10.82.4.21", "lab-r2", "lab-hc1",
+                                      "10.82.3.30"}));
+    EXPECT_EQ(drawn::devices(g), want.devices(true));
+    EXPECT_EQ(drawn::networks(g),
+              (Lines{want.networkA(), want.networkB(),
+                     "10.82.3.0/24 [lab-r2:brC lab-hc1:" + lab.hc1If + " 10.82.3.30:ping]"}));
+    Lines all = want.linesOnA();
+    all.push_back("10.82.3.30 -ping-> 10.82.3.0/24");
+    EXPECT_EQ(drawn::lines(g), all);
+
+    // "SNMP Scan Device" on the second router: its lines are made again from what it says now.
+    int32_t r2 = -1;
+    for (const auto& e : g.elements)
+      if (e->inUse && std::string(e->name) == "lab-r2") r2 = e->id;
+    startDeviceScan(*d.app, r2);
+    ASSERT_EQ(d.app->discoveryState, 1) << d.fixed(FW_MESSAGE).title;
+    ASSERT_TRUE(untilResults(d));
+    EXPECT_EQ(lines(w, 10), (Lines{"lab-r2"}));
+    create(d);
+    ASSERT_EQ(d.app->discoveryState, 0);
+    EXPECT_EQ(drawn::devices(g), want.devices(true));
+    EXPECT_EQ(drawn::networks(g),
+              (Lines{want.networkA(), want.networkB(),
+                     "10.82.3.0/24 [lab-hc1:" + lab.hc1If + " 10.82.3.30:ping lab-r2:brC]"}));
+    EXPECT_EQ(drawn::lines(g), all) << "the freed slots are taken again in the same order";
+  });
+}
+
+TEST(DiscoveryAppLive, PingingNetworksDrawsEveryHostThatAnswersAPing) {
+  inTheLab([](const lab::Lab& lab, AppDriver& d) {
+    const Expected want{lab};
+    startFromTheForm(d, 1);
+    ASSERT_EQ(d.app->discoveryState, 1) << d.fixed(FW_MESSAGE).title;
+    ASSERT_TRUE(untilResults(d));
+    create(d);
+    ASSERT_EQ(d.app->discoveryState, 0);
+    const Diagram& g = *d.app->diagram;
+    // No host that ignores pings, no static ARP entry, nothing beyond the link that is down.
+    EXPECT_EQ(drawn::devices(g), want.devices(false));
+    EXPECT_EQ(drawn::networks(g),
+              (Lines{want.networkA(), want.networkB(),
+                     "10.82.3.0/24 [lab-r2:brC lab-hc1:" + lab.hc1If + "]"}));
+    EXPECT_EQ(drawn::lines(g), want.linesOnA());
+  });
 }

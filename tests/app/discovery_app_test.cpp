@@ -1,15 +1,22 @@
 // Autodiscovery through the running application (NULL driver, events through OnEvent, the main
 // loop's passes) against a network of recorded answers: the form's messages, the status window,
-// cancelling, a failed run, and the results window.
+// cancelling, a failed run, the results window and what "CREATE" draws, and the scan of one
+// device element with its merge.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/app_fixture.h"
+#include "diagram/diagram.h"
+#include "diagram/element_ops.h"
+#include "diagram/selection.h"
+#include "discovery/discovery_draw.h"
+#include "discovery/drawn_diagram.h"
 #include "discovery/fake_network.h"
 
 namespace {
@@ -94,6 +101,26 @@ struct DiscoveryDriver : AppDriver {
     for (int32_t i = 0; l && i < l->count; ++i) out.push_back(listItemText(*l, i));
     return out;
   }
+
+  std::vector<std::string> names() { return drawn::names(*app->diagram); }
+  std::vector<std::string> lines() { return drawn::lines(*app->diagram); }
+  // An SNMP device element in the diagram; with an address, an L3 Device managed there (and
+  // named after it). Its element id.
+  int32_t deviceElement(const char* address, const char* community) {
+    Diagram& g = *app->diagram;
+    const int32_t white[3] = {255, 255, 255};
+    const int32_t slot = addElement(g, &app->diagramLink, {}, {}, {-1, -1, -1}, white,
+                                    kDiscoveredDeviceMesh);
+    EXPECT_GE(slot, 0);
+    if (address) {
+      L3Device* dev = newL3Device();
+      std::memcpy(dev->mgmtIPv4, fake::ip(address).data(), 4);
+      setL3DeviceCommunity(*dev, community);
+      setElementL3(g, slot, kL3KindDevice, nullptr, dev);
+      setElementName(g, &app->diagramLink, slot, address);
+    }
+    return g.elements[size_t(slot)]->id;
+  }
 };
 
 }  // namespace
@@ -154,10 +181,6 @@ TEST(DiscoveryApp, ARunFromTheFormToTheResultsWindowAndBack) {
   d.click(kResultsX + 245, kResultsY + 185 + 20);
   EXPECT_EQ(d.app->discovery.data.drawDevice, (std::vector<uint8_t>{1, 0, 1}));
 
-  d.click(kResultsX + 290, kResultsY + 15 + 425);  // CREATE
-  d.expectMessage("Info", "This command is not available yet.", "OK");
-  EXPECT_EQ(d.app->discoveryState, 2) << "the results stay until they are drawn or dropped";
-  d.closeMessage();
   d.menu(3, 0);
   EXPECT_EQ(d.gui().stack[0], &d.results()) << "the menu shows the results";
 
@@ -165,8 +188,99 @@ TEST(DiscoveryApp, ARunFromTheFormToTheResultsWindowAndBack) {
   EXPECT_EQ(d.app->discoveryState, 0);
   EXPECT_EQ(d.app->discovery.job, nullptr);
   EXPECT_FALSE(d.gui().isOnStack(&d.results()));
+  EXPECT_TRUE(drawn::liveSlots(*d.app->diagram).empty()) << "nothing drawn";
   d.menu(3, 0);
   EXPECT_EQ(d.gui().stack[0], &d.form());
+}
+
+TEST(DiscoveryApp, CreateDrawsTheChosenDevicesAndNetworksAndReleasesTheJob) {
+  DiscoveryDriver d;
+  d.startWith("c");
+  ASSERT_TRUE(d.passUntil([&] { return d.app->discoveryState == 2; }));
+  d.click(kResultsX + 50, kResultsY + 20 + 16 + 1 * 15 + 7);  // the second device, 10.30.1.9
+  d.click(kResultsX + 245, kResultsY + 185 + 20);             // its "DRAW" off
+  d.click(kResultsX + 290, kResultsY + 15 + 425);             // CREATE
+  EXPECT_EQ(d.app->discoveryState, 0);
+  EXPECT_EQ(d.app->discovery.job, nullptr);
+  EXPECT_FALSE(d.gui().isOnStack(&d.results()));
+  EXPECT_EQ(d.app->dialogState, DS_NONE);
+
+  // Two networks and the two devices left ticked, joined by a line per interface.
+  EXPECT_EQ(d.names(), (std::vector<std::string>{"10.30.1.0/24", "10.30.2.0/24", "router",
+                                                 "host"}));
+  EXPECT_EQ(d.lines(), (std::vector<std::string>{"router -eth0-> 10.30.1.0/24",
+                                                 "router -eth1-> 10.30.2.0/24",
+                                                 "host -e-> 10.30.2.0/24"}));
+  Diagram& g = *d.app->diagram;
+  EXPECT_EQ(elementL3Kind(g, 0), kL3KindNetwork);
+  EXPECT_EQ(elementL3Kind(g, 2), kL3KindDevice);
+  // The second network 4 units from the first at 90 degrees; the router between them, the
+  // host on its network; every node of the scene made.
+  Vec3 net2, router, host;
+  elementPosition(g, 1, net2);
+  elementPosition(g, 2, router);
+  elementPosition(g, 3, host);
+  EXPECT_NEAR(net2.z, 4, 1e-4);
+  EXPECT_NEAR(router.z, 2, 1e-4);
+  EXPECT_NEAR(host.z, 4, 1e-4);
+  for (int32_t s : drawn::liveSlots(g)) EXPECT_NE(elementBody(d.app->diagramScene, s), nullptr);
+}
+
+TEST(DiscoveryApp, AScanOfOneDeviceMergesWhatItFoundIntoItsElement) {
+  DiscoveryDriver d;
+  const int32_t id = d.deviceElement("127.0.0.1", "c");
+  startDeviceScan(*d.app, id);
+  ASSERT_EQ(d.app->discoveryState, 1);
+  EXPECT_TRUE(d.gui().isOnStack(&d.status()));
+  EXPECT_STREQ(d.statusLabel(), "Initializing Discovery");
+  ASSERT_TRUE(d.passUntil([&] { return d.app->discoveryState == 2; })) << d.statusLabel();
+  EXPECT_EQ(d.lines(10), (std::vector<std::string>{"router"}));
+  ASSERT_TRUE(select(*d.app->diagram, d.app->selection, &d.app->diagramLink, id));
+
+  d.click(kResultsX + 290, kResultsY + 15 + 425);  // CREATE
+  EXPECT_EQ(d.app->discoveryState, 0);
+  EXPECT_EQ(d.app->discovery.job, nullptr);
+  EXPECT_EQ(d.app->selection.selectedCount, 0) << "nothing selected may name a line that went";
+  // The element takes the device's name; each network gets an element beside it.
+  EXPECT_EQ(d.names(), (std::vector<std::string>{"router", "10.30.1.0/24", "10.30.2.0/24"}));
+  EXPECT_EQ(d.lines(), (std::vector<std::string>{"router -eth0-> 10.30.1.0/24",
+                                                 "router -eth1-> 10.30.2.0/24"}));
+}
+
+TEST(DiscoveryApp, AScanOfOneDeviceIsRefusedForAnythingButAnL3DeviceOrWhileARunGoesOn) {
+  DiscoveryDriver d;
+  const int32_t plain = d.deviceElement(nullptr, nullptr);
+  startDeviceScan(*d.app, plain);
+  d.expectMessage("SNMP DISCOVERY ERROR", "Object is not an L3 Device.");
+  d.closeMessage();
+  startDeviceScan(*d.app, kElementIdBase + 77);  // no such element
+  d.expectMessage("SNMP DISCOVERY ERROR", "Object is not an L3 Device.");
+  d.closeMessage();
+  EXPECT_EQ(d.app->discoveryState, 0);
+
+  d.net.hold();
+  d.startWith("c");
+  startDeviceScan(*d.app, d.deviceElement("127.0.0.1", "c"));
+  d.expectMessage("SNMP DISCOVERY FORM ERROR", "Autodiscovery already running. Please Wait.");
+  d.net.open();
+}
+
+TEST(DiscoveryApp, AnElementDeletedDuringItsScanIsNotMergedIntoTheOneInItsSlot) {
+  DiscoveryDriver d;
+  d.net.hold();
+  const int32_t id = d.deviceElement("127.0.0.1", "c");
+  startDeviceScan(*d.app, id);
+  ASSERT_EQ(d.app->discoveryState, 1);
+  // Meanwhile the element goes and another L3 Device takes its slot, with the same id.
+  deleteElement(*d.app->diagram, id - kElementIdBase, &d.app->diagramLink);
+  ASSERT_EQ(d.deviceElement("10.9.9.9", "x"), id);
+  d.net.open();
+  ASSERT_TRUE(d.passUntil([&] { return d.app->discoveryState == 2; }));
+  d.click(kResultsX + 290, kResultsY + 15 + 425);  // CREATE
+  EXPECT_EQ(d.app->discoveryState, 0);
+  EXPECT_EQ(d.app->discovery.job, nullptr);
+  EXPECT_EQ(d.names(), (std::vector<std::string>{"10.9.9.9"})) << "left as it was";
+  EXPECT_TRUE(d.lines().empty());
 }
 
 TEST(DiscoveryApp, CancelStopsTheRunAndNoOtherStartsUntilItsWorkerHasEnded) {

@@ -44,8 +44,11 @@ TEST_F(Model, SlotsAreTakenLowestFirstAndIdsFollowThem) {
   EXPECT_EQ(d.elements[104]->inUse, 0);
   EXPECT_EQ(d.elements[104]->id, 0x01000000 + 104);
 
-  // Freed slots are reused lowest first, with the same ids.
+  // Freed slots are reused lowest first, with the same ids; only the generation tells the
+  // new element from the one before.
+  const uint32_t before = d.elements[3]->generation;
   deleteElement(d, 3, &link);
+  EXPECT_EQ(d.elements[3]->generation, before + 1);
   deleteElement(d, 0, &link);
   struct Case {
     int32_t slot, id;
@@ -55,6 +58,7 @@ TEST_F(Model, SlotsAreTakenLowestFirstAndIdsFollowThem) {
     EXPECT_EQ(d.elements[size_t(c.slot)]->id, c.id);
     EXPECT_EQ(elementNodeId(c.slot, kPartBody), c.id);
   }
+  EXPECT_EQ(d.elements[3]->generation, before + 1) << "the new element keeps the slot's count";
 
   // Connectors count their own slots the same way.
   for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(freeLine({0, 0, 0}, {1, 0, float(i)}), i);

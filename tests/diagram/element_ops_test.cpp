@@ -90,10 +90,21 @@ TEST_F(Ops, TheTextScaleUndoesTheElementsScaleInTheTextsFrame) {
   e.scale = {2, 4, 8};
   e.textRotation = {0, 0, 0};
   EXPECT_TRUE(near3(textScale(e), {0.5f, 0.25f, 0.125f}));
-  e.textRotation = {0, 90, 0};  // turned about y: x and z trade places
-  EXPECT_TRUE(near3(textScale(e), {0.125f, 0.25f, -0.5f}));
-  e.textRotation = {90, 0, 0};  // about x: y and z
-  EXPECT_TRUE(near3(textScale(e), {0.5f, 0.125f, -0.25f}));
+  // Quarter turns swap axes; no turn makes a scale negative, which would mirror the text.
+  const struct {
+    Vec3 rotation, want;
+  } turns[] = {
+      {{0, 90, 0}, {0.125f, 0.25f, 0.5f}},   // about y: x and z trade places
+      {{0, 270, 0}, {0.125f, 0.25f, 0.5f}},
+      {{0, 180, 0}, {0.5f, 0.25f, 0.125f}},  // half a turn: as it was, not mirrored
+      {{90, 0, 0}, {0.5f, 0.125f, 0.25f}},   // about x: y and z
+      {{0, 0, 90}, {0.25f, 0.5f, 0.125f}},   // about z: x and y
+  };
+  for (const auto& t : turns) {
+    e.textRotation = t.rotation;
+    EXPECT_TRUE(near3(textScale(e), t.want))
+        << t.rotation.x << " " << t.rotation.y << " " << t.rotation.z;
+  }
 }
 
 TEST_F(Ops, LiftingStopsAtTheFloorAndScalingTheHeightKeepsTheBottom) {

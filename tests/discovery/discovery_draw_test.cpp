@@ -1,0 +1,296 @@
+// What "CREATE" puts into the diagram (the model alone, with a test scene link): the full
+// creation with its layout, names, kinds and the lines that carry the interfaces, the draw
+// flags, and the merge after the scan of one device. Every case ends with the job released
+// before the diagram goes, as in the program, so that AddressSanitizer sees each record freed
+// exactly once and none left over.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "data/address.h"
+#include "diagram/diagram.h"
+#include "diagram/element_ops.h"
+#include "diagram/model_env.h"
+#include "discovery/discovery_draw.h"
+#include "discovery/discovery_scan.h"
+#include "discovery/drawn_diagram.h"
+
+namespace {
+
+// The SNMP library's two shapes: a network disc whose lowest point is 0.05 below its origin
+// (scaled twice in height), and a device standing on its origin.
+constexpr float kDiscDrop = 0.05f * 2;
+
+struct Drawing : ::testing::Test {
+  ModelScene scene;
+  SceneLink link = scene.link();
+  Diagram d;
+  DiscoveryJob job;
+  DiscoveredData data;
+
+  void SetUp() override {
+    scene.add(kDiscoveredNetworkMesh, {-1, -0.05f, -1}, {1, 0.05f, 1}, {1, 2, 1});
+    scene.add(kDiscoveredDeviceMesh, {-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}, {1, 1, 1});
+  }
+  void TearDown() override {
+    discoveryRelease(job);  // the program releases the job right after "CREATE"
+  }
+
+  // A device as a scan leaves it: interfaces with addresses ("a.b.c.d/m"), each attached to
+  // the job network of its address (made when the job has none yet).
+  L3Device* device(const char* name, const std::vector<std::pair<const char*, const char*>>& ifs,
+                   DiscoveryJob* into = nullptr) {
+    DiscoveryJob& j = into ? *into : job;
+    L3Device* dev = newL3Device();
+    setL3DeviceName(*dev, name);
+    for (const auto& [ifName, address] : ifs) {
+      L3Interface& iface = *dev->interfaces[size_t(addL3Interface(*dev, ifName, 1))];
+      uint8_t a[4];
+      int32_t mask = 0;
+      EXPECT_TRUE(parseIPv4(address, a, mask)) << address;
+      addL3InterfaceIPv4(iface, a, mask);
+      EXPECT_TRUE(attachToDiscoveryNetwork(j, iface));
+    }
+    j.devices.push_back(dev);
+    return dev;
+  }
+  void drawAll() {
+    data.drawDevice.assign(job.devices.size(), 1);
+    data.drawNetwork.assign(job.networks.size(), 1);
+  }
+
+  std::vector<int32_t> live(bool elements) { return drawn::liveSlots(d, elements); }
+  const Element& element(int32_t slot) { return *d.elements[size_t(slot)]; }
+  // The slot of the live element with the name; -1 when none.
+  int32_t named(const std::string& name) {
+    for (int32_t s : live(true))
+      if (name == element(s).name) return s;
+    return -1;
+  }
+  // The live connector between the two elements; -1 when none.
+  int32_t lineBetween(int32_t device, int32_t network) {
+    for (int32_t c : live(false))
+      if (connectorEnd1(d, c) == device && connectorEnd2(d, c) == network) return c;
+    return -1;
+  }
+};
+
+void expectAt(const Element& e, float x, float y, float z) {
+  EXPECT_NEAR(e.position.x, x, 1e-4) << e.name;
+  EXPECT_NEAR(e.position.y, y, 1e-4) << e.name;
+  EXPECT_NEAR(e.position.z, z, 1e-4) << e.name;
+}
+
+}  // namespace
+
+TEST_F(Drawing, NetworksAndDevicesBecomeElementsJoinedByLinesCarryingTheirInterfaces) {
+  L3Device* r1 = device("r1", {{"a", "10.1.0.1/24"}, {"b", "10.2.0.1/24"}});
+  L3Device* r2 = device("r2", {{"b", "10.2.0.2/24"}, {"c", "10.3.0.1/24"}});
+  L3Device* host = device("host", {{"eth0", "10.3.0.9/24"}});
+  ASSERT_EQ(job.networks.size(), 3u);
+  drawAll();
+  ASSERT_TRUE(drawDiscovery(d, &link, job, data, 2.5f));
+
+  // Networks first, in the job's order, as a tree from the root at x = 2.5: the second at 90
+  // degrees, the third straight on; each disc standing on the floor.
+  ASSERT_EQ(live(true).size(), 6u);
+  const char* netNames[3] = {"10.1.0.0/24", "10.2.0.0/24", "10.3.0.0/24"};
+  for (int32_t n = 0; n < 3; ++n) {
+    const Element& e = element(n);
+    EXPECT_STREQ(e.name, netNames[n]);
+    EXPECT_EQ(e.meshRef, kDiscoveredNetworkMesh);
+    EXPECT_EQ(e.l3.kind, kL3KindNetwork);
+    EXPECT_EQ(e.l3.network, job.networks[size_t(n)]);
+    EXPECT_EQ(e.l3.network->element, &e);
+    expectAt(e, 2.5f, 0.1f + kDiscDrop + 0.01f, 4.0f * float(n));
+    EXPECT_EQ(e.scale.y, 2.0f) << "the mesh's own size";
+    EXPECT_EQ(e.colour[0] + e.colour[1] + e.colour[2], 3 * 255);
+  }
+  // Devices at the mean of their networks.
+  struct Dev {
+    const char* name;
+    L3Device* record;
+    float z;
+  } devs[] = {{"r1", r1, 2}, {"r2", r2, 6}, {"host", host, 8}};
+  for (const Dev& want : devs) {
+    const int32_t s = named(want.name);
+    ASSERT_GE(s, 3) << want.name;
+    EXPECT_EQ(element(s).meshRef, kDiscoveredDeviceMesh);
+    EXPECT_EQ(element(s).l3.device, want.record);
+    expectAt(element(s), 2.5f, 0.11f, want.z);
+  }
+
+  // One black line of width 0.5 per interface, from its device to its network, carrying it.
+  EXPECT_EQ(live(false).size(), 5u);
+  for (const Dev& want : devs) {
+    for (L3Interface* iface : want.record->interfaces) {
+      const int32_t net = int32_t(std::find(job.networks.begin(), job.networks.end(),
+                                            iface->network) - job.networks.begin());
+      const int32_t c = lineBetween(named(want.name), net);
+      ASSERT_GE(c, 0) << want.name << " " << iface->name;
+      EXPECT_EQ(d.connectors[size_t(c)]->type, kConnectorLine);
+      int32_t colour[3];
+      float width = 0;
+      connectorLook(d, c, colour, width);
+      EXPECT_EQ(colour[0] + colour[1] + colour[2], 0);
+      EXPECT_FLOAT_EQ(width, 0.5f);
+      EXPECT_EQ(connectorL3Interface(d, c), iface);
+      EXPECT_EQ(iface->carrierId, kConnectorIdBase + c);
+    }
+  }
+
+  // Released, the job takes nothing the diagram holds: every record is still whole.
+  discoveryRelease(job);
+  EXPECT_EQ(r1->interfaces.size(), 2u);
+  EXPECT_EQ(element(1).l3.network->interfaces.size(), 2u);
+  EXPECT_EQ(host->interfaces[0]->network, element(2).l3.network);
+}
+
+TEST_F(Drawing, WhatIsNotToBeDrawnStaysWithTheJobAndGoesWithIt) {
+  L3Device* r1 = device("r1", {{"a", "10.1.0.1/24"}, {"b", "10.2.0.1/24"}});
+  device("h1", {{"eth0", "10.1.0.9/24"}});
+  device("h2", {{"eth0", "10.2.0.9/24"}});
+  drawAll();
+  data.drawNetwork[1] = 0;  // 10.2.0.0/24
+  data.drawDevice[2] = 0;   // h2
+  ASSERT_TRUE(drawDiscovery(d, &link, job, data, 0));
+
+  EXPECT_EQ(named("10.2.0.0/24"), -1);
+  EXPECT_EQ(named("h2"), -1);
+  ASSERT_EQ(live(true).size(), 3u);  // 10.1.0.0/24, r1, h1
+  ASSERT_EQ(live(false).size(), 2u) << "r1 and h1 to the one network drawn";
+  discoveryRelease(job);
+  // The drawn router keeps only the interface a line carries.
+  ASSERT_EQ(r1->interfaces.size(), 1u);
+  EXPECT_EQ(r1->interfaces[0]->name, "a");
+  EXPECT_EQ(element(named("r1")).l3.device, r1);
+}
+
+TEST_F(Drawing, ADeviceWithoutDrawnNetworksStandsAtTheOrigin) {
+  device("lonely", {{"eth0", "10.9.0.1/24"}});
+  device("other", {{"eth0", "10.8.0.1/24"}});
+  drawAll();
+  data.drawNetwork.assign(2, 0);
+  ASSERT_TRUE(drawDiscovery(d, &link, job, data, 0));
+  EXPECT_EQ(live(true).size(), 2u);
+  EXPECT_TRUE(live(false).empty());
+  // Its network is unreachable from the first one: at (0, 0.1, 0) like the network itself.
+  expectAt(element(named("other")), 0, 0.11f, 0);
+}
+
+TEST_F(Drawing, FlagsOfAnotherJobDrawNothing) {
+  device("r1", {{"a", "10.1.0.1/24"}});
+  data.drawDevice = {1, 1};
+  data.drawNetwork = {1};
+  EXPECT_FALSE(drawDiscovery(d, &link, job, data, 0));
+  EXPECT_TRUE(live(true).empty());
+}
+
+// The diagram before a one-device scan: two network elements and the scanned switch joined to
+// the first by a line carrying its old interface; an unrelated line stays.
+struct Merging : Drawing {
+  int32_t net1 = -1, net2 = -1, sw = -1, other = -1, oldLine = -1, otherLine = -1;
+  L3Device* old = nullptr;
+
+  void SetUp() override {
+    Drawing::SetUp();
+    DiscoveryJob before;
+    old = device("sw-old", {{"old0", "10.2.0.5/24"}}, &before);
+    L3Device* h = device("h", {{"eth0", "10.4.0.2/24"}}, &before);
+    before.networks[0]->ipv4.push_back({{10, 20, 0, 0}, 16, 0});  // a second entry
+    data.drawDevice.assign(2, 1);
+    data.drawNetwork.assign(2, 1);
+    ASSERT_TRUE(drawDiscovery(d, &link, before, data, 0));
+    discoveryRelease(before);
+    net1 = named("10.2.0.0/24");
+    net2 = named("10.4.0.0/24");
+    sw = named("sw-old");
+    other = named("h");
+    oldLine = lineBetween(sw, net1);
+    otherLine = lineBetween(other, net2);
+    ASSERT_TRUE(net1 >= 0 && net2 >= 0 && sw >= 0 && other >= 0 && oldLine >= 0 &&
+                otherLine >= 0);
+    ASSERT_EQ(h, element(other).l3.device);
+    setElementPosition(d, &link, sw, {1, 0.5f, -2});
+    data = DiscoveredData{};
+  }
+};
+
+TEST_F(Merging, TheFoundDeviceReplacesTheElementsDataAndJoinsTheNetworksItShares) {
+  L3Device* found = device("sw-new", {{"lo", "127.0.0.1/8"},
+                                      {"eth0", "10.20.7.5/16"},
+                                      {"eth1", "10.5.0.5/24"},
+                                      {"eth2", "10.6.0.5/24"}});
+  ASSERT_EQ(job.networks.size(), 4u);
+  drawAll();
+  data.drawNetwork[0] = 0;  // the loopback network: not drawn
+  data.drawNetwork[3] = 0;  // 10.6.0.0/24: not drawn
+  ASSERT_TRUE(mergeDiscoveredDevice(d, &link, job, data, sw));
+
+  // The line of the old interface went (its slot was taken again); the other line stays.
+  for (int32_t c : live(false))
+    EXPECT_EQ(connectorL3Interface(d, c)->device, c == otherLine ? element(other).l3.device : found);
+  EXPECT_STREQ(element(sw).name, "sw-new");
+  EXPECT_EQ(element(sw).l3.device, found);
+  EXPECT_EQ(found->element, &element(sw));
+
+  // eth0 lies on the network the first element holds (by its second entry, 10.20.0.0/16).
+  const int32_t toNet1 = lineBetween(sw, net1);
+  ASSERT_GE(toNet1, 0);
+  EXPECT_EQ(connectorL3Interface(d, toNet1), found->interfaces[1]);
+  EXPECT_EQ(found->interfaces[1]->network, element(net1).l3.network);
+
+  // eth1's network is held by no element: a new one 3 units around the device (the third of
+  // four interfaces: half a turn), 0.2 higher, named after the network.
+  const int32_t made = named("10.5.0.0/24");
+  ASSERT_GE(made, 0);
+  const double t = 2 * (2 * std::numbers::pi / 4);
+  expectAt(element(made), 1 + 3 * float(std::sin(t)), 0.7f, -2 + 3 * float(std::cos(t)));
+  EXPECT_EQ(element(made).meshRef, kDiscoveredNetworkMesh);
+  EXPECT_EQ(element(made).l3.network, job.networks[2]);
+  const int32_t toMade = lineBetween(sw, made);
+  ASSERT_GE(toMade, 0);
+  EXPECT_EQ(connectorL3Interface(d, toMade), found->interfaces[2]);
+
+  // Loopback and 10.6.0.0/24: no element, no line; their interfaces go with the job.
+  EXPECT_EQ(named("127.0.0.0/8"), -1);
+  EXPECT_EQ(named("10.6.0.0/24"), -1);
+  EXPECT_EQ(live(true).size(), 5u);
+  EXPECT_EQ(live(false).size(), 3u);
+  discoveryRelease(job);
+  ASSERT_EQ(found->interfaces.size(), 2u);
+  EXPECT_EQ(found->interfaces[0]->name, "eth0");
+  EXPECT_EQ(found->interfaces[1]->name, "eth1");
+  EXPECT_EQ(element(net1).l3.network->interfaces.size(), 1u) << "the old interface went";
+}
+
+TEST_F(Merging, ASecondInterfaceOnANetworkJustDrawnJoinsThatElement) {
+  device("sw-new", {{"eth1", "10.5.0.5/24"}, {"eth3", "10.5.0.6/24"}});
+  ASSERT_EQ(job.networks.size(), 1u);
+  drawAll();
+  ASSERT_TRUE(mergeDiscoveredDevice(d, &link, job, data, sw));
+  const int32_t made = named("10.5.0.0/24");
+  ASSERT_GE(made, 0);
+  int lines = 0;
+  for (int32_t c : live(false)) lines += connectorEnd1(d, c) == sw && connectorEnd2(d, c) == made;
+  EXPECT_EQ(lines, 2);
+  EXPECT_EQ(live(true).size(), 5u) << "one new network element, not two";
+}
+
+TEST_F(Merging, NothingChangesUnlessTheElementIsADeviceAndTheJobHoldsOneDevice) {
+  device("a", {{"eth0", "10.5.0.5/24"}});
+  device("b", {{"eth0", "10.5.0.6/24"}});
+  drawAll();
+  EXPECT_FALSE(mergeDiscoveredDevice(d, &link, job, data, sw)) << "two devices";
+  DiscoveryJob one;
+  device("c", {{"eth0", "10.5.0.7/24"}}, &one);
+  const DiscoveredData flags{{1}, {1}};
+  EXPECT_FALSE(mergeDiscoveredDevice(d, &link, one, flags, net1)) << "a network element";
+  EXPECT_FALSE(mergeDiscoveredDevice(d, &link, one, flags, 99)) << "no element";
+  EXPECT_STREQ(element(sw).name, "sw-old");
+  EXPECT_EQ(element(sw).l3.device, old);
+  EXPECT_NE(liveConnector(d, oldLine), nullptr);
+}
