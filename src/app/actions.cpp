@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/dispatch.h"
+#include "app/element_windows.h"
 #include "app/quorvandel.h"
 #include "diagram/connector_ops.h"
 #include "diagram/diagram.h"
@@ -18,7 +19,9 @@ void copySelection(Quorvandel& app) { showNotAvailable(app); }
 void pasteAtViewCentre(Quorvandel& app) { showNotAvailable(app); }
 
 void deleteSelection(Quorvandel& app) {
-  if (app.diagram) deleteSelection(*app.diagram, app.selection, &app.diagramLink);
+  if (!app.diagram) return;
+  deleteSelection(*app.diagram, app.selection, &app.diagramLink);
+  deleteWindowsOfDeletedObjects(app);  // no window stays open on what is gone
 }
 
 void toggleHooks(Quorvandel& app) {

@@ -3,7 +3,9 @@
 // say so in a message box instead of doing nothing silently.
 #include "app/actions.h"
 #include "app/camera_windows.h"
+#include "app/diagram_files.h"
 #include "app/dispatch.h"
+#include "app/element_windows.h"
 #include "app/file_dialog.h"
 #include "app/help.h"
 #include "app/meshgroup_editor.h"
@@ -54,10 +56,19 @@ void showNotAvailable(Quorvandel& app) {
 void runMenuCommand(Quorvandel& app, int command) {
   switch (command) {
     case 100: setModal(app, FW_NEW_DIAGRAM, DS_NEW_DIAGRAM); break;
+    case 101:
+      openLoadDialog(app, "m2d;");
+      app.dialogState = DS_OPEN_DIAGRAM;
+      break;
     case 102: startNewMeshGroup(app); break;
     case 103:
       openLoadDialog(app, "m2m;");
       app.dialogState = DS_OPEN_MESHGROUP;
+      break;
+    case 104: saveDiagramCommand(app); break;
+    case 105:
+      openSaveDialog(app);
+      app.dialogState = DS_SAVE_DIAGRAM;
       break;
     case 106: printCommand(app); break;
     case 121:
@@ -80,8 +91,8 @@ void runMenuCommand(Quorvandel& app, int command) {
       else if (app.discoveryState == 2) openFixed(app, FW_DISCOVERED_DATA);
       break;
     case 119: startAutoView(app); break;
-    // Opening, saving and importing diagrams need parts of the program that are not there yet.
-    case 101: case 104: case 105: case 120:
+    // Importing diagrams needs a part of the program that is not there yet.
+    case 120:
       showNotAvailable(app);
       break;
     default: break;
@@ -140,8 +151,13 @@ void windowButton(Quorvandel& app, int id, int widget) {
       }
       break;
     case kWindowAddMeshGroup:
-      if (widget == 11) addChosenPredefinedLibrary(app);
-      else if (widget == 12) showNotAvailable(app);  // custom libraries come with the file dialog
+      if (widget == 11) {
+        addChosenPredefinedLibrary(app);
+      } else if (widget == 12) {  // "Custom": a ".m2m" file chosen in "Load File"
+        app.gui->closeWindow(&app.fixedWindows[FW_ADD_MESHGROUP]);
+        openLoadDialog(app, "m2m;");
+        app.dialogState = DS_ADD_CUSTOM_LIBRARY;
+      }
       break;
     case kWindowAutoDiscovery:
       if (widget == 14) discoveryFormStart(app);
@@ -158,6 +174,7 @@ void windowButton(Quorvandel& app, int id, int widget) {
       settingsWindowButton(app, id, widget);
       break;
     default:
+      elementWindowClick(app, id, widget);  // windows of elements and connectors
       break;
   }
 }

@@ -5,11 +5,15 @@
 #include "app/dispatch.h"
 
 #include "app/actions.h"
+#include "app/context_menus.h"
 #include "app/editor_tools.h"
+#include "app/element_windows.h"
 #include "app/file_dialog.h"
 #include "app/new_diagram.h"
 #include "app/quorvandel.h"
+#include "app/scene_setup.h"
 #include "app/view_camera.h"
+#include "data/element_window.h"
 #include "gui/draw_primitives.h"
 
 using namespace irr;
@@ -18,8 +22,10 @@ namespace {
 
 uint8_t keyCharacter(const SEvent::SKeyInput& k) { return uint8_t(uint32_t(k.Char) & 0xFF); }
 
-// --- Hooks of the element popups. ------------------------------------------------------------
-void popupChoice(Quorvandel&, int32_t /*ownerKind*/, int32_t /*ownerValue*/, int32_t /*value*/) {}
+// --- The popups of elements and connectors. --------------------------------------------------
+void popupChoice(Quorvandel& app, int32_t ownerKind, int32_t ownerValue, int32_t value) {
+  diagramPopupChoice(app, ownerKind, ownerValue, value);
+}
 // ---------------------------------------------------------------------------------------------
 
 GuiWindow* topWindow(GuiManager& gm) { return gm.modal ? gm.modal : gm.stack[0]; }
@@ -63,6 +69,7 @@ void performGuiClick(Quorvandel& app, const ClickResult& r) {
       break;
     case CLICK_CLOSE_BOX:
       if (GuiWindow* w = stackedWindow(gm, r.value)) gm.closeWindow(w);
+      elementWindowClosed(app, r.value);  // windows of elements and connectors are deleted
       break;
     case CLICK_TITLE_BAR:
       app.dragWindowId = r.value;
@@ -133,8 +140,10 @@ bool diagramKey(Quorvandel& app, const SEvent::SKeyInput& k) {
   GuiManager& gm = *app.gui;
   if (keyTest(gm, app.inputEnv, k.Key, keyCharacter(k), k.Shift)) {
     GuiWindow* top = topWindow(gm);
-    if (top && top->id == kWindowDiscoveredData)
-      windowButton(app, top->id, top->focusedWidgetId());  // Up and Down update it as clicks
+    // Up and Down in these windows' lists update them as clicks do.
+    if (top && (top->id == kWindowDiscoveredData ||
+                top->id == elementWindowTag(kElementInterfacesWindow, elementWindowIndex(top->id))))
+      windowButton(app, top->id, top->focusedWidgetId());
     return true;
   }
   Shortcut s = shortcutFor(app.mode, k.Key, k.Control);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/context_menus.h"
 #include "app/dispatch.h"
 #include "app/quorvandel.h"
 #include "app/scene_setup.h"
@@ -407,8 +408,11 @@ void toolLeftPress(Quorvandel& app, int32_t x, int32_t y) {
 
 void toolRightPress(Quorvandel& app, int32_t x, int32_t y) {
   if (!app.diagram) return;
+  vector3df at;
+  const int32_t picked = pickAt(app.rc, x, y, at);
+  if (openDiagramContextMenu(app, picked, x, y)) return;
   const ScenePick p = pickScene(app, x, y);
-  if (isDiagramNode(p.id)) return;  // the context menus of elements and connectors
+  if (isDiagramNode(p.id)) return;
   app.previousMode = app.mode;
   app.mode = MODE_TURN;
   selectedPickable(app, true);

@@ -1,5 +1,6 @@
 // The engine's events enter the program here and go to the pending dialog or the active editor.
 #include "app/dispatch.h"
+#include "app/element_windows.h"
 #include "app/meshgroup_editor.h"
 #include "app/quorvandel.h"
 #include "gui/text_measure.h"
@@ -16,8 +17,7 @@ GuiInputEnv makeInputEnv(RenderContext& rc) {
   };
   env.libraryCount = [r] { return panelLibraryCount(*r); };
   env.libraryItemCount = [r](int32_t lib) { return panelEntryCount(*r, lib); };
-  // Windows bound to elements arrive with the diagram's elements; until then no window is
-  // bound and nothing is renamed.
+  // Renaming the element a window is bound to needs the application (OnEvent sets it).
   return env;
 }
 
@@ -25,7 +25,12 @@ bool Quorvandel::OnEvent(const SEvent& event) {
   // Every event may change what is shown.
   redraw = true;
   if (event.EventType == EET_LOG_TEXT_EVENT) return true;  // the engine's log stays silent
-  if (!inputEnv.textWidth) inputEnv = makeInputEnv(rc);
+  if (!inputEnv.textWidth) {
+    inputEnv = makeInputEnv(rc);
+    inputEnv.renameBoundElement = [this](GuiWindow& w, const char* name) {
+      return renameBoundElement(*this, w, name);
+    };
+  }
   if (event.EventType == EET_KEY_INPUT_EVENT) controlHeld = event.KeyInput.Control;
 
   // A dialog that came up while a window was being dragged (a close request does that) must

@@ -1,5 +1,6 @@
 // What a file chosen in the file dialog does, by the dialog state that opened the dialog. Each
 // state's work is one call here; a feature that is not built yet closes the dialog and says so.
+#include "app/diagram_files.h"
 #include "app/dispatch.h"
 #include "app/file_dialog.h"
 #include "app/meshgroup_editor.h"
@@ -18,12 +19,14 @@ void notYet(Quorvandel& app, const std::string&) {
 // Load File.
 void loadTexture(Quorvandel& app, const std::string& path) { addMeshGroupTexture(app, path); }
 void openMeshGroupFile(Quorvandel& app, const std::string& path) { openMeshGroup(app, path); }
-void openDiagram(Quorvandel& app, const std::string& path) { notYet(app, path); }
+void openDiagram(Quorvandel& app, const std::string& path) { openDiagramChosen(app, path); }
 void importXmlDiagram(Quorvandel& app, const std::string& path) { notYet(app, path); }
-void addCustomLibrary(Quorvandel& app, const std::string& path) { notYet(app, path); }
+void addCustomLibrary(Quorvandel& app, const std::string& path) {
+  addCustomLibraryChosen(app, path);
+}
 // Save File.
 void saveMeshGroup(Quorvandel& app, const std::string& path) { saveMeshGroupAs(app, path); }
-void saveDiagram(Quorvandel& app, const std::string& path) { notYet(app, path); }
+void saveDiagram(Quorvandel& app, const std::string& path) { saveDiagramChosen(app, path); }
 // The page goes into the chosen directory, made when missing.
 void exportWebGl(Quorvandel& app, const std::string& path) {
   app.gui->clearModal();

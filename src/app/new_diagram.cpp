@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/element_windows.h"
 #include "app/meshgroup_editor.h"
 #include "app/modes.h"
 #include "app/quorvandel.h"
@@ -51,8 +52,9 @@ void resetDiagram(Quorvandel& app) {
   discardDiscoveryResults(app);
   // 4. The scene: cleared, the diagram's libraries unloaded, cameras and light made again.
   setupScene(app.rc);
-  // 5. Windows, selection, menus and toolbar.
+  // 5. Windows, selection, menus and toolbar; the old diagram's element windows go.
   app.gui->reset();
+  deleteElementWindows(app);
   app.selection = Selection{};
   buildDiagramMenus(*app.gui);
   buildDiagramToolbar(*app.gui);

@@ -114,7 +114,7 @@ class Quorvandel : public irr::IEventReceiver {
   void releaseRenderContext();
   void buildFixedWindows();
   void enterWorkingDirectory();
-  bool openFromCommandLine(int argc, char** argv);
+  bool openFromCommandLine(const std::string& path);
 };
 
 // Fills the fixed windows with their contents (settings windows, file dialogs, New Diagram,

@@ -1,6 +1,8 @@
 #include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "app/diagram_files.h"
 #include "app/meshgroup_editor.h"
 #include "app/new_diagram.h"
 #include "app/quorvandel.h"
@@ -17,6 +19,15 @@ namespace {
 bool endsWith(const char* s, const char* suffix) {
   size_t n = std::strlen(s), m = std::strlen(suffix);
   return n >= m && std::strcmp(s + n - m, suffix) == 0;
+}
+
+// The first argument as an absolute path against the current directory, or empty when it is
+// too short to name a file the program opens (fewer than 5 characters).
+std::string commandLinePath(const char* arg) {
+  if (std::strlen(arg) < 5) return {};
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::absolute(arg, ec);
+  return ec ? std::string(arg) : p.string();
 }
 
 }  // namespace
@@ -72,13 +83,15 @@ Quorvandel::Quorvandel(int argc, char** argv, DeviceChoice choice) {
   buildFixedWindows();
   extraWindows.clear();
 
-  // 13. Start in the user's documents.
+  // 13. Start in the user's documents. A file named on the command line relative to where the
+  // program was started is taken from there, not from the documents folder.
+  const std::string argument = argc >= 2 ? commandLinePath(argv[1]) : std::string();
   enterWorkingDirectory();
 
   // 14, 15. A file named on the command line, or a new Network diagram behind the choice of
   // its kind. A Network diagram that cannot load all its libraries starts empty instead of
   // half loaded; choosing a kind then tells the user.
-  if (argc >= 2 && openFromCommandLine(argc, argv)) return;
+  if (argc >= 2 && openFromCommandLine(argument)) return;
   if (!newDiagram(*this, kDiagramNetwork)) resetDiagram(*this);
   if (argc >= 2) {
     showMessage("ERROR", "ERROR opening file", "OK", true);
@@ -158,11 +171,9 @@ void Quorvandel::enterWorkingDirectory() {
   if (!home.empty()) fileSystem->changeWorkingDirectoryTo(home.c_str());
 }
 
-bool Quorvandel::openFromCommandLine(int argc, char** argv) {
-  const char* path = argv[1];
-  if (std::strlen(path) < 5) return false;
-  // Diagrams open once their reader exists; until then such a file is reported as not opened.
-  if (endsWith(path, ".m2d")) return false;
-  if (endsWith(path, ".m2m")) return openMeshGroupAtStart(*this, path);
+bool Quorvandel::openFromCommandLine(const std::string& path) {
+  if (path.empty()) return false;
+  if (endsWith(path.c_str(), ".m2d")) return openDiagramAtStartup(*this, path);
+  if (endsWith(path.c_str(), ".m2m")) return openMeshGroupAtStart(*this, path);
   return false;
 }

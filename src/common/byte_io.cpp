@@ -138,30 +138,49 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t ma
   return good;
 }
 
-bool writeFileAtomic(const std::string& path, const void* data, size_t n) {
-  std::string tmp = path + ".tmpXXXXXX";
-  int fd = mkstemp(tmp.data());
-  if (fd < 0) return false;
+AtomicFileWriter::AtomicFileWriter(const std::string& path)
+    : path_(path), tmp_(path + ".tmpXXXXXX") {
+  fd_ = mkstemp(tmp_.data());
+  good_ = fd_ >= 0;
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  std::remove(tmp_.c_str());
+}
+
+bool AtomicFileWriter::write(const void* data, size_t n) {
   const uint8_t* p = static_cast<const uint8_t*>(data);
-  size_t left = n;
-  bool good = true;
-  while (left > 0) {
-    ssize_t w = ::write(fd, p, left);
+  while (good_ && n > 0) {
+    ssize_t w = ::write(fd_, p, n);
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) {
-      good = false;
+      good_ = false;
       break;
     }
     p += w;
-    left -= size_t(w);
+    n -= size_t(w);
   }
-  if (good && fsync(fd) != 0) good = false;
+  return good_;
+}
+
+bool AtomicFileWriter::commit() {
+  if (fd_ < 0) return false;
+  bool good = good_ && fsync(fd_) == 0;
   // mkstemp makes the file private; a saved document gets the usual permissions.
   mode_t mask = umask(0);
   umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  if (::close(fd) != 0) good = false;
-  if (good && std::rename(tmp.c_str(), path.c_str()) != 0) good = false;
-  if (!good) std::remove(tmp.c_str());
+  fchmod(fd_, 0666 & ~mask);
+  if (::close(fd_) != 0) good = false;
+  fd_ = -1;
+  if (good && std::rename(tmp_.c_str(), path_.c_str()) != 0) good = false;
+  if (!good) std::remove(tmp_.c_str());
+  good_ = false;  // committed or failed: nothing more goes in
   return good;
+}
+
+bool writeFileAtomic(const std::string& path, const void* data, size_t n) {
+  AtomicFileWriter f(path);
+  return f.write(data, n) && f.commit();
 }

@@ -61,8 +61,29 @@ struct ByteWriter {
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out,
                    size_t maxBytes = size_t(1) << 31);
 
-// Writes bytes to path through a temporary file in the same directory and a rename, so the
-// target is either the old file or the complete new one. Reports any failure.
+// A file written in pieces that takes the place of path only once it is complete: the pieces
+// go to a temporary file in the same directory, and commit() flushes it to the disk and renames
+// it over the target, so the target is always either the old file or the whole new one. Every
+// write is checked; after a failure nothing more is written and commit() fails. A writer
+// dropped without a successful commit removes its temporary file.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(const std::string& path);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  bool ok() const { return fd_ >= 0 && good_; }
+  bool write(const void* data, size_t n);
+  bool commit();
+
+ private:
+  std::string path_, tmp_;
+  int fd_ = -1;
+  bool good_ = false;
+};
+
+// Writes bytes to path through an AtomicFileWriter. Reports any failure.
 bool writeFileAtomic(const std::string& path, const void* data, size_t n);
 inline bool writeFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes) {
   return writeFileAtomic(path, bytes.data(), bytes.size());

@@ -36,7 +36,15 @@ bool readField(ByteReader& r, DataDef& def) {
       const char* buffer = reinterpret_cast<const char*>(r.data + r.pos);
       if (!std::memchr(buffer, 0, static_cast<size_t>(capacity))) return false;
       if (!addTextField(def, label, buffer, multiline != 0, "1")) return false;
-      def.fields.back().text.lines = lines;
+      DataTextValue& text = def.fields.back().text;
+      text.lines = lines;
+      // The buffer keeps its stored size (zeros past the text), so the record writes back the
+      // same as it was read.
+      try {
+        text.buffer.resize(static_cast<size_t>(capacity), 0);
+      } catch (const std::bad_alloc&) {
+        return false;
+      }
       r.skip(static_cast<size_t>(capacity));
       break;
     }

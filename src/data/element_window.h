@@ -1,7 +1,7 @@
 #pragma once
-// What the element's data window, the connector's data window and the element's remote-access
-// window share: how their window ids (tags) are made, the texts the caller shows, and what a
-// click handler asks of its caller.
+// What the windows of elements and connectors share: how their window ids (tags) are made, the
+// texts the caller shows, the buttons several of them have, and what a click handler asks of
+// its caller.
 //
 // A window of an element or connector is an extra window whose id is a tag: the window kind in
 // the top byte, the element's or connector's index in the low 16 bits. There is at most one
@@ -9,10 +9,17 @@
 #include <cstdint>
 
 enum ElementWindowKind : int32_t {
+  kElementPropertiesWindow = 1,    // "Properties of %s"
   kElementDataWindow = 2,          // "%s Data"
   kElementRemoteAccessWindow = 3,  // "%s Remote Access"
+  kElementSnmpWindow = 4,          // "SNMP Config of %s"
+  kElementInterfacesWindow = 5,    // "Interfaces of %s"
+  kConnectorPropertiesWindow = 6,  // "Conn. Properties"
   kConnectorDataWindow = 7,        // "Conn. Data"
+  kConnectorInterfaceWindow = 8,   // "Interface %s Data"
 };
+constexpr int32_t kFirstElementWindowKind = kElementPropertiesWindow;
+constexpr int32_t kLastElementWindowKind = kConnectorInterfaceWindow;
 
 constexpr int32_t kElementWindowLeft = 300;
 constexpr int32_t kElementWindowTop = 100;
@@ -22,6 +29,25 @@ constexpr int32_t elementWindowTag(int32_t kind, int32_t index) {
 }
 constexpr int32_t elementWindowKind(int32_t tag) { return int32_t(uint32_t(tag) >> 24); }
 constexpr int32_t elementWindowIndex(int32_t tag) { return int32_t(uint32_t(tag) & 0xFFFFu); }
+// Whether a window id is the tag of one of the eight kinds (bits 16..23 unused).
+constexpr bool isElementWindowTag(int32_t tag) {
+  return elementWindowKind(tag) >= kFirstElementWindowKind &&
+         elementWindowKind(tag) <= kLastElementWindowKind && (uint32_t(tag) & 0x00FF0000u) == 0;
+}
+// Whether the kind's object is a connector (else an element).
+constexpr bool isConnectorWindowKind(int32_t kind) {
+  return kind == kConnectorPropertiesWindow || kind == kConnectorDataWindow ||
+         kind == kConnectorInterfaceWindow;
+}
+
+// The buttons of the properties, SNMP and interface windows (kinds 1, 4, 6 and 8); all have
+// an empty command text.
+enum PropertyWindowButton : int16_t {
+  kPwOk = 10,      // apply, then close
+  kPwCancel = 11,  // close without applying
+  kPwApply = 12,   // apply, stay open
+};
+constexpr int16_t kCaptionId = 5;  // captions (labels) of these windows
 
 // What the caller does after a click handler returned.
 enum ElementWindowOutcome : int32_t {
@@ -39,17 +65,26 @@ constexpr const char* kConnectorDataWindowError =
     "There was an error processing the connector data window.";
 constexpr const char* kRemoteAccessWindowError =
     "There was an error processing the remote access window.";
+constexpr const char* kOpenElementNameError = "Error opening Element Name Window.";
 constexpr const char* kOpenElementDataError = "Error opening Element Data Window.";
 constexpr const char* kOpenElementRaError = "Error opening Element RA Window.";
+constexpr const char* kOpenElementSnmpError = "Error opening Element SNMP Window.";
+constexpr const char* kOpenElementIntfError = "Error opening Element Intf Window.";
+constexpr const char* kOpenConnectorNameError = "Error opening Connector Name Window.";
 constexpr const char* kOpenConnectorDataError = "Error opening Connector Data Window.";
+constexpr const char* kOpenConnectorInterfaceError = "Error opening Connector Interface Window.";
 
 // The message of a failed action (kWindowFailed) in the window with this tag; null for a kind
-// that is not one of the three above.
+// whose actions never fail that way.
 const char* elementWindowErrorText(int32_t tag);
-// The message shown when the window of this kind could not be opened; null likewise.
+// The message shown when the window of this kind could not be opened; null for another kind.
 const char* elementWindowOpenErrorText(int32_t kind);
 
-// Window titles: "%s Data", "Conn. Data", "%s Remote Access"; cut to the title buffer.
+// Window titles, each cut to the title buffer (cap bytes, at most cap - 1 characters):
+// "Properties of %s", "%s Data", "%s Remote Access", "SNMP Config of %s", "Interfaces of %s"
+// with the element's name; "Conn. Properties", "Conn. Data"; "Interface %s Data" with the
+// interface's name. A "%" in a name is shown as it is.
+void elementWindowTitle(int32_t kind, const char* name, char* out, int32_t cap);
 void elementDataWindowTitle(const char* elementName, char* out, int32_t cap);
 void connectorDataWindowTitle(char* out, int32_t cap);
 void remoteAccessWindowTitle(const char* elementName, char* out, int32_t cap);

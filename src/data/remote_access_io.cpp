@@ -19,18 +19,27 @@ void writeRemoteAccessList(ByteWriter& w, const RemoteAccessList& list) {
   for (const RemoteAccessDef& d : list.defs) writeRemoteAccessDef(w, d);
 }
 
+namespace {
+
+// Reads one record into d, which holds no text yet; false on any fault.
+bool readInto(ByteReader& r, RemoteAccessDef& d) {
+  bool ok = r.text(d.name);
+  d.protocol = r.u8();
+  d.addressSource = r.u8();
+  r.skip(2);
+  d.dataFieldId = r.i32();
+  ok = r.text(d.interfaceName) && ok;
+  ok = r.text(d.addressText) && ok;
+  d.port = r.u16();
+  ok = r.text(d.path) && ok;
+  return ok && r.ok() && d.protocol < kRaProtocolCount && d.addressSource < kRaSourceCount;
+}
+
+}  // namespace
+
 bool readRemoteAccessDef(ByteReader& r, RemoteAccessDef& d) {
   RemoteAccessDef out;
-  bool ok = r.text(out.name);
-  out.protocol = r.u8();
-  out.addressSource = r.u8();
-  r.skip(2);
-  out.dataFieldId = r.i32();
-  ok = r.text(out.interfaceName) && ok;
-  ok = r.text(out.addressText) && ok;
-  out.port = r.u16();
-  ok = r.text(out.path) && ok;
-  if (!ok || !r.ok() || out.protocol >= kRaProtocolCount || out.addressSource >= kRaSourceCount) {
+  if (!readInto(r, out)) {
     r.failed = true;
     return false;
   }
@@ -53,8 +62,13 @@ bool readRemoteAccessList(ByteReader& r, RemoteAccessList& list) {
     r.failed = true;
     return false;
   }
-  for (RemoteAccessDef& d : defs)
-    if (!readRemoteAccessDef(r, d)) return false;
+  // Straight into the new array: the records are large and a list can hold many.
+  for (RemoteAccessDef& d : defs) {
+    if (!readInto(r, d)) {
+      r.failed = true;
+      return false;
+    }
+  }
   list.defs.swap(defs);
   return true;
 }

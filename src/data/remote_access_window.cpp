@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <new>
 
+#include "data/command_preview.h"
 #include "data/remote_access_window_layout.h"
 #include "gui/window.h"
 
@@ -11,6 +12,10 @@ namespace {
 
 constexpr int32_t kRowsTop = 35;  // below the "Edit Window" check box at 10..25
 constexpr int32_t kRowPitch = 30;
+// The preview: its lines in font 1 (about 7 pixels a character; 8 leaves room), at most this
+// many rows tall before the list scrolls.
+constexpr int32_t kPreviewCharWidth = 8;
+constexpr int32_t kPreviewRows = 6;
 
 int32_t shownRows(const RemoteAccessList& list) {
   return std::min(list.count(), kRemoteAccessWindowMaxRows);
@@ -161,4 +166,48 @@ bool openRemoteAccessWindow(GuiWindow& w, int32_t elementIndex, const char* elem
                 kRemoteAccessWindowBottom))
     return false;
   return buildRemoteAccessWindow(w, list, data, false);
+}
+
+void removeRemoteAccessPreview(GuiWindow& w) {
+  const GuiWidget* caption = w.widget(kRaPreviewCaption);
+  if (!caption) return;
+  const int32_t top = caption->y1;
+  w.removeWidget(kRaPreviewCaption);
+  w.removeWidget(kRaPreview);
+  std::vector<int16_t> runButtons;
+  for (const GuiWidget& wd : w.widgets) {
+    int32_t row = 0, part = 0;
+    if (remoteAccessRowOf(uint16_t(wd.id), row, part) && part == kRaRowRun)
+      runButtons.push_back(wd.id);
+  }
+  for (int16_t id : runButtons) w.removeWidget(id);
+  w.focused = -1;
+  w.y2 = w.y1 + kClientTop + top + 5;
+}
+
+bool showRemoteAccessPreview(GuiWindow& w, int32_t row, const ArgVector& argv) {
+  removeRemoteAccessPreview(w);
+  const int32_t width = w.x2 - w.x1;
+  const int32_t top = w.y2 - w.y1 - kClientTop - 5;
+  // The text starts 16 pixels into the list; a scroll bar may take 15 at its right.
+  const int32_t chars = std::max(int32_t(3), (width - 20 - 16 - 15) / kPreviewCharWidth);
+  std::vector<uint8_t> items;
+  int32_t count = 0;
+  try {
+    for (const std::string& line : commandLineLines(argv, size_t(chars))) {
+      listAppendItem(items, 0xFF, line.c_str());
+      ++count;
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  const int32_t listBottom = top + 15 + 15 * std::clamp(count, int32_t(1), kPreviewRows) + 2;
+  bool ok = w.addLabel(kRaPreviewCaption, 10, top, width - 10, top + 15, "This button starts:") &&
+            w.addListBox(kRaPreview, 10, top + 15, width - 10, listBottom, count, -1, items.data(),
+                         items.size()) &&
+            w.addButton(remoteAccessRowId(row, kRaRowRun), 10, listBottom + 5, 70,
+                        listBottom + 25, "", "RUN");
+  w.y2 = w.y1 + kClientTop + listBottom + 35;
+  if (!ok) removeRemoteAccessPreview(w);
+  return ok;
 }

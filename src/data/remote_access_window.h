@@ -1,12 +1,20 @@
 #pragma once
-// The "%s Remote Access" window of an element: one button per remote-access definition, which
-// runs it; with "Edit Window" ticked, buttons to delete and reorder the definitions and the
-// "New Remote Access" frame that adds one.
+// The "%s Remote Access" window of an element: one button per remote-access definition; with
+// "Edit Window" ticked, buttons to delete and reorder the definitions and the "New Remote
+// Access" frame that adds one.
+//
+// A definition's button does not start anything by itself: it shows, at the window's bottom,
+// the exact program and arguments the definition starts, with a "RUN" button that starts them.
+// A caption says nothing certain about the command behind it (a diagram may come from someone
+// else), so the user sees the command line before running it. "RUN" starts the command only
+// while it is still the one shown; when the element's data changed in between, the preview is
+// shown anew and nothing starts.
 //
 // Widget ids (what the click handler routes on):
 //   40 CheckBox "Edit Window"
 //   row i of definition i: 50+10i its button (caption: its name), 51+10i "DEL", 52+10i "^",
-//     53+10i "v" (the last three in edit mode only)
+//     53+10i "v" (the last three in edit mode only); 54+10i "RUN" while its preview shows
+//   the preview: 43 its caption, 44 ListBox of the program and its arguments
 //   edit mode, frame "New Remote Access": 41 GroupBox, 42 the frame's captions,
 //     24 OptionList of the protocols, 31 "Name" EditField, 23 "NEW";
 //     CUSTOM: 30 "Command:" EditField;
@@ -42,8 +50,12 @@ enum RemoteAccessWindowWidget : int16_t {
   kRaEditMode = 40,
   kRaFrame = 41,
   kRaFrameCaption = 42,
-  kRaFirstRow = 50,  // row i: 50 + 10i the definition, + 1 "DEL", + 2 "^", + 3 "v"
+  kRaPreviewCaption = 43,
+  kRaPreview = 44,
+  kRaFirstRow = 50,  // row i: 50 + 10i the definition, + 1 "DEL", + 2 "^", + 3 "v", + 4 "RUN"
 };
+
+constexpr int32_t kRaRowRun = 4;  // the part of a row id that is its "RUN" button
 
 // Rows get ids only while the ids fit a widget id; definitions beyond are not shown.
 constexpr int32_t kRemoteAccessWindowMaxRows = (32767 - 53) / 10 + 1;
@@ -51,7 +63,8 @@ constexpr int32_t kRemoteAccessWindowMaxRows = (32767 - 53) / 10 + 1;
 // 30 per definition plus 70, plus 265 in edit mode.
 int32_t remoteAccessWindowHeight(int32_t count, bool editMode);
 
-// The id of part (0 the definition's button, 1 "DEL", 2 "^", 3 "v") of row i, and back.
+// The id of part (0 the definition's button, 1 "DEL", 2 "^", 3 "v", 4 "RUN") of row i, and
+// back.
 int16_t remoteAccessRowId(int32_t row, int32_t part);
 bool remoteAccessRowOf(uint16_t focusedId, int32_t& row, int32_t& part);
 
@@ -65,17 +78,25 @@ bool buildRemoteAccessWindow(GuiWindow& w, const RemoteAccessList& list, const D
 bool openRemoteAccessWindow(GuiWindow& w, int32_t elementIndex, const char* elementName,
                             const RemoteAccessList& list, const DataDef* data);
 
-// Starts definition pos of the list for the target; runRemoteAccess unless a test gives another.
-using RemoteAccessRunner = bool (*)(const RemoteAccessList& list, int32_t pos,
-                                    const RemoteTarget& target, const std::string& installDir);
+// Starts a built command; startArgVector unless a test gives another.
+using ArgVectorStarter = bool (*)(ArgVector argv);
 
 // A click in the window (click result kind 5 with this window's id): focusedId is the window's
 // focusedWidgetId() right after the click. target is the element as the commands see it (its
-// current name, data fields and L3 device); installDir holds the terminal launcher.
+// current name, data fields and L3 device); installDir holds the terminal launcher. A
+// definition that cannot be built into a command, and a "RUN" that cannot start it, give
+// kWindowRunFailed.
 ElementWindowOutcome remoteAccessWindowClick(GuiWindow& w, uint16_t focusedId,
                                              RemoteAccessList& list, const RemoteTarget& target,
                                              const std::string& installDir,
-                                             RemoteAccessRunner run = runRemoteAccess);
+                                             ArgVectorStarter start = startArgVector);
+
+// Shows argv, the command of definition row, at the window's bottom with the row's "RUN"
+// button, replacing any preview shown before; the window grows to hold it and the lines fit its
+// width. False when memory runs out.
+bool showRemoteAccessPreview(GuiWindow& w, int32_t row, const ArgVector& argv);
+// Takes the preview away (the window shrinks back); nothing when none shows.
+void removeRemoteAccessPreview(GuiWindow& w);
 
 // "NEW": appends the definition the frame describes. False when the action fails: no data
 // field selected, an invalid address or port, or memory ran out.

@@ -1,6 +1,8 @@
 // What the remote-access window's buttons and lists do to the list and to the window.
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "data/address.h"
 #include "data/remote_access_window.h"
@@ -43,16 +45,54 @@ int32_t selectedDataFieldId(GuiWindow& w, const DataDef* data) {
   return f.id;
 }
 
+// The lines the preview list shows now.
+std::vector<std::string> previewLines(GuiWindow& w) {
+  std::vector<std::string> lines;
+  const auto* list = widgetData<ListBoxData>(w, kRaPreview);
+  for (int32_t i = 0; list && i < list->count; ++i)
+    if (const char* t = listItemText(*list, i)) lines.emplace_back(t);
+  return lines;
+}
+
+// The command of definition row now; false (and the preview taken away) when it cannot be
+// built.
+bool commandOf(GuiWindow& w, int32_t row, const RemoteAccessList& list, const RemoteTarget& target,
+               const std::string& installDir, ArgVector& argv) {
+  if (row < list.count() && buildRemoteCommand(list.defs[size_t(row)], target, installDir, argv))
+    return true;
+  removeRemoteAccessPreview(w);
+  return false;
+}
+
+// A definition's button: its command is shown with the row's "RUN" button.
+ElementWindowOutcome preview(GuiWindow& w, int32_t row, const RemoteAccessList& list,
+                             const RemoteTarget& target, const std::string& installDir) {
+  ArgVector argv;
+  if (!commandOf(w, row, list, target, installDir, argv)) return kWindowRunFailed;
+  return showRemoteAccessPreview(w, row, argv) ? kWindowRebuilt : kWindowRunFailed;
+}
+
+// "RUN": starts the command shown, if it is still the definition's command now; otherwise the
+// preview shows what the definition builds now and nothing starts.
+ElementWindowOutcome run(GuiWindow& w, int32_t row, const RemoteAccessList& list,
+                         const RemoteTarget& target, const std::string& installDir,
+                         ArgVectorStarter start) {
+  const std::vector<std::string> shown = previewLines(w);
+  ArgVector argv;
+  if (!commandOf(w, row, list, target, installDir, argv)) return kWindowRunFailed;
+  if (!showRemoteAccessPreview(w, row, argv)) return kWindowRunFailed;
+  if (previewLines(w) != shown) return kWindowRebuilt;  // the user sees the new command first
+  return start && start(std::move(argv)) ? kWindowUnchanged : kWindowRunFailed;
+}
+
 ElementWindowOutcome rowButton(GuiWindow& w, uint16_t focusedId, RemoteAccessList& list,
                                const RemoteTarget& target, const std::string& installDir,
-                               RemoteAccessRunner run) {
+                               ArgVectorStarter start) {
   int32_t row = 0, part = 0;
-  if (!remoteAccessRowOf(focusedId, row, part) || part > 3) return kWindowUnchanged;
+  if (!remoteAccessRowOf(focusedId, row, part) || part > kRaRowRun) return kWindowUnchanged;
   if (w.widgetKind(int16_t(focusedId)) != WK_BUTTON) return kWindowUnchanged;
-  if (part == 0) {
-    if (row >= list.count() || !run) return kWindowRunFailed;
-    return run(list, row, target, installDir) ? kWindowUnchanged : kWindowRunFailed;
-  }
+  if (part == 0) return preview(w, row, list, target, installDir);
+  if (part == kRaRowRun) return run(w, row, list, target, installDir, start);
   bool ok = false;
   if (part == 1) ok = removeRemoteAccess(list, row);
   else if (part == 2) ok = moveRemoteAccessUp(list, row);
@@ -115,7 +155,7 @@ bool addRemoteAccessFromWindow(GuiWindow& w, RemoteAccessList& list, const DataD
 ElementWindowOutcome remoteAccessWindowClick(GuiWindow& w, uint16_t focusedId,
                                              RemoteAccessList& list, const RemoteTarget& target,
                                              const std::string& installDir,
-                                             RemoteAccessRunner run) {
+                                             ArgVectorStarter start) {
   if (focusedId == kNoFocus || !w.widget(int16_t(focusedId))) return kWindowUnchanged;
   switch (int16_t(focusedId)) {
     case kRaEditMode: {
@@ -129,5 +169,5 @@ ElementWindowOutcome remoteAccessWindowClick(GuiWindow& w, uint16_t focusedId,
       if (!addRemoteAccessFromWindow(w, list, target.data)) return kWindowFailed;
       return rebuilt(buildRemoteAccessWindow(w, list, target.data, true));
   }
-  return rowButton(w, focusedId, list, target, installDir, run);
+  return rowButton(w, focusedId, list, target, installDir, start);
 }

@@ -36,14 +36,16 @@ void drawLabel(RenderContext& rc, const LabelData& d, const GuiRect& box) {
 void drawEditField(RenderContext& rc, const EditFieldData& d, const GuiRect& box, bool focused) {
   fillRect(rc, box, SColor(d.valid ? kWhite : 0xFFCDA5A5));
   outlineRect(rc, box, SColor(kBlack));
+  char masked[kTextSize];
+  const char* text = editFieldShownText(d, masked);
   int32_t shift = 0, c = 0;
   if (focused) {
-    int32_t len = int32_t(strnlen(d.text, sizeof d.text));
-    c = textWidth(rc, FONT_COURIER, d.text, std::clamp(d.cursor, 0, len));
+    int32_t len = int32_t(strnlen(text, kTextSize));
+    c = textWidth(rc, FONT_COURIER, text, std::clamp(d.cursor, 0, len));
     int32_t w = box.getWidth();
     if (w < c + 5) shift = w / 2 - c - 5;  // keep the cursor in view
   }
-  drawText(rc, FONT_COURIER, d.text, box, SColor(kBlack), false, 5 + shift, 0);
+  drawText(rc, FONT_COURIER, text, box, SColor(kBlack), false, 5 + shift, 0);
   if (focused) {
     int32_t x = box.UpperLeftCorner.X + 5 + c + shift;
     drawLine(rc, x, box.UpperLeftCorner.Y, x, box.LowerRightCorner.Y, SColor(kBlack));

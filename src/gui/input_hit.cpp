@@ -24,16 +24,18 @@ int32_t offsetArg(int64_t v) {
 // computed in 64 bits: no stored value can make the arithmetic overflow.
 void clickEditField(EditFieldData& d, const GuiWidget& wd, const GuiInputEnv& env, int64_t x,
                     bool wasFocused) {
+  char masked[kTextSize];
+  const char* text = editFieldShownText(d, masked);  // what the user sees is what is measured
   int32_t len = int32_t(strnlen(d.text, sizeof d.text));
   int64_t offset = x - wd.x1 - 5;
   // A focused field whose cursor lies beyond its box shows its text moved left (drawing keeps
   // the cursor in view); the click lands in that moved text.
   if (wasFocused && env.textWidth) {
-    const int64_t c = env.textWidth(d.text, clampCursor(d.cursor, len));
+    const int64_t c = env.textWidth(text, clampCursor(d.cursor, len));
     const int64_t w = int64_t(wd.x2) - wd.x1;
     if (w < c + 5) offset += c - w / 2 + 5;
   }
-  int32_t pos = env.charAtPixel ? env.charAtPixel(d.text, offsetArg(offset)) : 0;
+  int32_t pos = env.charAtPixel ? env.charAtPixel(text, offsetArg(offset)) : 0;
   d.cursor = clampCursor(pos, len);
 }
 

@@ -43,6 +43,14 @@ int32_t listCountItems(const uint8_t* items, size_t size) {
   return count;
 }
 
+const char* editFieldShownText(const EditFieldData& d, char (&buffer)[kTextSize]) {
+  if (!d.masked) return d.text;
+  const size_t n = strnlen(d.text, sizeof d.text);
+  std::memset(buffer, '*', n < sizeof buffer ? n : sizeof buffer - 1);
+  buffer[n < sizeof buffer ? n : sizeof buffer - 1] = 0;
+  return buffer;
+}
+
 bool editTextValid(uint8_t valueKind, const char* text, int32_t low, int32_t high) {
   if (!text) text = "";
   switch (valueKind) {

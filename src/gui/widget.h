@@ -52,6 +52,9 @@ struct EditFieldData {
   int32_t high = 0;
   uint8_t valid = 1;
   char text[kTextSize] = {};
+  // A secret (a password): drawn and measured as one mark per character, never as itself.
+  // Set by the window's builder; not part of the stored form.
+  uint8_t masked = 0;
 };
 
 struct TextAreaData {
@@ -137,6 +140,10 @@ void listAppendItem(std::vector<uint8_t>& items, uint8_t icon, const char* text)
 const char* listItemText(const ListBoxData& list, int32_t i, uint8_t* icon = nullptr);
 // Number of complete items in a packed block, or -1 when the block is malformed.
 int32_t listCountItems(const uint8_t* items, size_t size);
+
+// The text an EditField shows: its own, or for a masked field one '*' per character (written
+// into buffer).
+const char* editFieldShownText(const EditFieldData& d, char (&buffer)[kTextSize]);
 
 // Whether an EditField text is valid for its value kind and bounds.
 bool editTextValid(uint8_t valueKind, const char* text, int32_t low, int32_t high);

@@ -108,7 +108,9 @@ TEST(Dispatch, AboutMessageBoxAndCloseBoxesEndTheirDialogs) {
       {0, 0, DS_NEW_DIAGRAM, 792, 147, "New Diagram"},
       {4, 1, DS_ABOUT, 692, 147, "About"},
       {0, 9, DS_QUIT, 692, 147, "Quit"},
-      {0, 1, DS_MESSAGE, 692, 147, "the not-yet-available message"},
+      {0, 1, DS_OPEN_DIAGRAM, 595, 155, "Open Diagram... (Load File)"},
+      {0, 6, DS_SAVE_DIAGRAM, 595, 145, "Save As... (Save File)"},
+      {0, 2, DS_MESSAGE, 692, 147, "the not-yet-available message"},
   };
   for (const Case& c : cases) {
     d.menu(c.menu, c.item);

@@ -6,80 +6,11 @@
 #include <fstream>
 #include <sys/stat.h>
 
-#include "app/app_fixture.h"
+#include "app/dialog_driver.h"
 #include "support/unprivileged.h"
 
 using namespace irr;
 namespace fs = std::filesystem;
-
-namespace {
-
-struct Item {
-  std::string text;
-  int icon;
-  bool operator==(const Item& o) const { return text == o.text && icon == o.icon; }
-};
-
-std::ostream& operator<<(std::ostream& os, const Item& i) {
-  return os << "{" << i.text << ", " << i.icon << "}";
-}
-
-struct DialogDriver : AppDriver {
-  fs::path docs;
-  DialogDriver() { docs = fs::canonical(home.dir / "Documents"); }
-
-  void file(const fs::path& p) { std::ofstream(p) << "x"; }
-  GuiWindow& top() { return *gui().modal; }
-  int clientTop() { return top().y1 + 15; }
-  ListBoxData& list() { return *widgetData<ListBoxData>(top(), 12); }
-  const char* field(int16_t id) { return widgetData<EditFieldData>(top(), id)->text; }
-  std::vector<Item> items() {
-    std::vector<Item> v;
-    for (int32_t i = 0; i < list().count; ++i) {
-      uint8_t icon = 0;
-      const char* t = listItemText(list(), i, &icon);
-      v.push_back({t ? t : "", icon});
-    }
-    return v;
-  }
-  int indexOf(const std::string& text) {
-    std::vector<Item> v = items();
-    for (size_t i = 0; i < v.size(); ++i)
-      if (v[i].text == text) return int(i);
-    return -1;
-  }
-  // A click on list item i (it must be on the visible page).
-  void clickItem(int i) { click(300, clientTop() + 51 + 15 * (i - list().firstVisible) + 7); }
-  void doubleClickItem(int i) {
-    clickItem(i);
-    int y = clientTop() + 51 + 15 * (i - list().firstVisible) + 7;
-    press(300, y);
-    send(mouseEvent(EMIE_LMOUSE_DOUBLE_CLICK, 300, y));
-    release(300, y);
-  }
-  void go() { click(582, clientTop() + 35); }
-  void loadButton() { click(400, clientTop() + 385); }
-  void saveButton() { click(400, clientTop() + 410); }
-  void closeBox() { click(top().x2 - 5, top().y1 + 5); }
-  // Clicks into a field, empties it and types text.
-  void retype(int16_t id, const char* text) {
-    if (id == 10) click(300, clientTop() + 35);
-    else click(400, clientTop() + 382);
-    key(0x23);  // End
-    for (int i = 0; i < 260; ++i) key(0x08);
-    type(text);
-  }
-  void openLoad(const char* filter, int state) {
-    openLoadDialog(*app, filter);
-    app->dialogState = state;
-  }
-  void openSave(int state) {
-    openSaveDialog(*app);
-    app->dialogState = state;
-  }
-};
-
-}  // namespace
 
 TEST(FileDialog, StartsInTheDocumentsFolderAndFiltersByExtension) {
   DialogDriver d;
@@ -140,14 +71,14 @@ TEST(FileDialog, LoadEntersDirectoriesAndHandsAChosenFileToItsState) {
   std::string path;
   ASSERT_TRUE(chosenLoadPath(*d.app, path));
   EXPECT_EQ(path, (d.docs / "sub" / "net.m2d").string());
-  // ...and "Load" gives it to the state that opened the dialog, which opening diagrams does not
-  // handle yet: the dialog closes with that message.
+  // ...and "Load" gives it to the state that opened the dialog: opening it as a diagram, which it
+  // is not, so the dialog closes with that message.
   d.loadButton();
   EXPECT_EQ(d.app->dialogState, DS_MESSAGE);
   EXPECT_EQ(d.gui().modal, &d.fixed(FW_MESSAGE));
-  EXPECT_TRUE(d.messageSays("This command is not available yet."));
+  EXPECT_TRUE(d.messageSays("There was an error reading the selected file."));
   // Each loading state lands in its own hook, each of which says it could not use the file (a
-  // texture or mesh group) or that it cannot load files yet.
+  // texture, a mesh group, a custom library) or that it cannot load such files yet.
   for (int state : {DS_LOAD_TEXTURE, DS_OPEN_MESHGROUP, DS_IMPORT_XML, DS_ADD_CUSTOM_LIBRARY}) {
     d.openLoad("", state);
     d.doubleClickItem(d.indexOf("net.m2d"));
@@ -220,9 +151,13 @@ TEST(FileDialog, SaveTakesNamesFromTheListAndEntersDirectories) {
   d.retype(13, "/tmp/elsewhere.m2d");
   ASSERT_TRUE(chosenSavePath(*d.app, path));
   EXPECT_EQ(path, "/tmp/elsewhere.m2d");
-  // "Save" (or Return in the name field) hands the path to the state's hook.
+  // "Save" (or Return in the name field) hands the path to the state's hook, which writes the
+  // diagram there.
+  d.retype(13, "saved");
   d.key(0x0D, L'\r');
-  EXPECT_EQ(d.app->dialogState, DS_MESSAGE);
+  EXPECT_EQ(d.app->dialogState, DS_NONE);
+  EXPECT_EQ(d.gui().modal, nullptr);
+  EXPECT_TRUE(fs::is_regular_file(d.docs / "saved.m2d"));
   for (int state : {DS_SAVE_MESHGROUP, DS_EXPORT_WEBGL}) {
     d.openSave(state);
     d.retype(13, "x");

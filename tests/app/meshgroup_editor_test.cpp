@@ -575,9 +575,14 @@ TEST(MeshGroupEditor, OpenMeshGroupLoadsAFileOrStartsEmpty) {
 TEST(MeshGroupEditor, DiagramCommandsLeadBackToTheDiagramEditor) {
   EditorDriver d;
   d.meshWithTwoParts();
+  // "Open Diagram..." asks for a diagram file; cancelled, the editor stays.
   d.menu(kMenuFile, kOpenDiagramItem);
-  EXPECT_TRUE(d.messageSays("This command is not available yet."));
-  d.closeMessage();
+  EXPECT_EQ(d.app->dialogState, DS_OPEN_DIAGRAM);
+  GuiWindow& load = d.fixed(FW_LOAD_FILE);
+  ASSERT_EQ(d.gui().modal, &load);
+  d.click(load.x2 - 5, load.y1 + 5);  // its close box
+  EXPECT_EQ(d.app->dialogState, DS_NONE);
+  EXPECT_EQ(d.app->editor, EDITOR_MESHGROUP);
   d.menu(2, 1);  // Help > About
   EXPECT_EQ(d.app->dialogState, DS_ABOUT);
   d.clickWidget(d.fixed(FW_ABOUT), 10);

@@ -74,5 +74,27 @@ TEST(ByteIo, AtomicWriteReplacesOrLeavesTheTarget) {
   // A target in a directory that does not exist is a reported failure, not a silent one.
   EXPECT_FALSE(writeFileAtomic((dir / "nope" / "f.bin").string(), a));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+
+  // Written in pieces: the target changes only with the commit.
+  {
+    AtomicFileWriter w(path);
+    ASSERT_TRUE(w.ok());
+    EXPECT_TRUE(w.write("\x04\x05", 2));
+    EXPECT_TRUE(w.write("\x06", 1));
+    ASSERT_TRUE(readWholeFile(path, back));
+    EXPECT_EQ(back, a);
+    EXPECT_TRUE(w.commit());
+    EXPECT_FALSE(w.write("\x07", 1));  // nothing goes in after the commit
+  }
+  ASSERT_TRUE(readWholeFile(path, back));
+  EXPECT_EQ(back, (std::vector<uint8_t>{4, 5, 6}));
+  // Dropped without a commit: the old file stays and the temporary file goes.
+  {
+    AtomicFileWriter w(path);
+    EXPECT_TRUE(w.write("\x08", 1));
+  }
+  ASSERT_TRUE(readWholeFile(path, back));
+  EXPECT_EQ(back, (std::vector<uint8_t>{4, 5, 6}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
   std::filesystem::remove_all(dir);
 }

@@ -18,20 +18,24 @@ std::vector<std::string> names(const RemoteAccessList& l) {
   return out;
 }
 
-// The runner the tests hand in: records what it was asked to start.
+// The starter the tests hand in: records what it was asked to start.
 struct RunRecord {
-  std::vector<int32_t> positions;
-  std::string targetName, installDir;
+  std::vector<ArgVector> started;
   bool answer = true;
 };
 RunRecord gRuns;
 
-bool recordRun(const RemoteAccessList&, int32_t pos, const RemoteTarget& target,
-               const std::string& installDir) {
-  gRuns.positions.push_back(pos);
-  gRuns.targetName = target.name;
-  gRuns.installDir = installDir;
+bool recordStart(ArgVector argv) {
+  gRuns.started.push_back(std::move(argv));
   return gRuns.answer;
+}
+
+// The lines the window's preview shows; empty when there is none.
+std::vector<std::string> previewLines(GuiWindow& w) {
+  std::vector<std::string> out;
+  const auto* l = widgetData<ListBoxData>(w, kRaPreview);
+  for (int32_t i = 0; l && i < l->count; ++i) out.emplace_back(listItemText(*l, i));
+  return out;
 }
 
 struct RemoteAccessWindowTest : ::testing::Test {
@@ -55,7 +59,7 @@ struct RemoteAccessWindowTest : ::testing::Test {
     ASSERT_TRUE(openRemoteAccessWindow(w, 42, "core-1", list, &data));
   }
   ElementWindowOutcome click(int16_t id) {
-    return remoteAccessWindowClick(w, uint16_t(id), list, target, installDir, recordRun);
+    return remoteAccessWindowClick(w, uint16_t(id), list, target, installDir, recordStart);
   }
   void editMode() {
     tick(w, kRaEditMode, true);
@@ -318,7 +322,7 @@ TEST_F(RemoteAccessWindowTest, NewAddsTheDefinitionTheFrameDescribes) {
     EXPECT_STREQ(got.path, c.expect.path);
     EXPECT_EQ(shownText(w, remoteAccessRowId(3, 0)), "new");
     EXPECT_EQ(widgetData<CheckBoxData>(w, kRaEditMode)->ticked, 1) << "rebuilt in edit mode";
-    EXPECT_EQ(gRuns.positions.size(), 0u) << "adding runs nothing";
+    EXPECT_TRUE(gRuns.started.empty()) << "adding runs nothing";
   }
 }
 
@@ -350,42 +354,120 @@ TEST_F(RemoteAccessWindowTest, RowButtonsDeleteAndReorder) {
   EXPECT_EQ(click(kRaEditMode), kWindowRebuilt);
   EXPECT_EQ(w.y2 - w.y1, 2 * 30 + 70);
   EXPECT_EQ(w.widget(kRaFrame), nullptr);
-  EXPECT_EQ(gRuns.positions.size(), 0u);
+  EXPECT_TRUE(gRuns.started.empty());
 }
 
-TEST_F(RemoteAccessWindowTest, ADefinitionsButtonRunsIt) {
-  EXPECT_EQ(click(remoteAccessRowId(2, 0)), kWindowUnchanged);
-  EXPECT_EQ(click(remoteAccessRowId(0, 0)), kWindowUnchanged);
-  EXPECT_EQ(gRuns.positions, (std::vector<int32_t>{2, 0}));
-  EXPECT_EQ(gRuns.targetName, "core-1");
-  EXPECT_EQ(gRuns.installDir, installDir);
-  // A run that cannot start keeps the window as it is.
+TEST_F(RemoteAccessWindowTest, ADefinitionsButtonShowsItsCommandAndRunStartsExactlyThat) {
+  const int32_t height = w.y2 - w.y1;
+  EXPECT_EQ(click(remoteAccessRowId(2, 0)), kWindowRebuilt);
+  EXPECT_TRUE(gRuns.started.empty()) << "the button alone starts nothing";
+  const ArgVector ping = {kTerminalProgram, "-e", "ping", "core-1"};
+  EXPECT_EQ(previewLines(w), ping);
+  EXPECT_EQ(shownText(w, kRaPreviewCaption), "This button starts:");
+  EXPECT_GT(w.y2 - w.y1, height) << "the window grows to show it";
+  EXPECT_EQ(overlappingWidgets(w), "");
+  const GuiWidget* runButton = w.widget(remoteAccessRowId(2, kRaRowRun));
+  ASSERT_NE(runButton, nullptr);
+  EXPECT_LE(runButton->y2 + kClientTop, w.y2 - w.y1) << "inside the window";
+  EXPECT_EQ(click(remoteAccessRowId(2, kRaRowRun)), kWindowUnchanged);
+  ASSERT_EQ(gRuns.started.size(), 1u);
+  EXPECT_EQ(gRuns.started[0], ping);
+
+  // Another button's command takes the preview's place, with its own "RUN" only.
+  EXPECT_EQ(click(remoteAccessRowId(0, 0)), kWindowRebuilt);
+  const ArgVector ssh = {installDir + "/ssh", "10.0.0.5", "-P", "22"};
+  std::vector<std::string> lines = previewLines(w);
+  ASSERT_FALSE(lines.empty());
+  // A long first argument goes on over lines indented by two blanks.
+  std::string program = lines[0];
+  size_t i = 1;
+  for (; i < lines.size() && lines[i].rfind("  ", 0) == 0; ++i) program += lines[i].substr(2);
+  EXPECT_EQ(program, ssh[0]);
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + long(i), lines.end()),
+            std::vector<std::string>(ssh.begin() + 1, ssh.end()));
+  EXPECT_EQ(w.widget(remoteAccessRowId(2, kRaRowRun)), nullptr);
+  EXPECT_EQ(overlappingWidgets(w), "");
+  EXPECT_EQ(click(remoteAccessRowId(0, kRaRowRun)), kWindowUnchanged);
+  ASSERT_EQ(gRuns.started.size(), 2u);
+  EXPECT_EQ(gRuns.started[1], ssh);
+
+  // A fresh build of the window (edit mode and back) takes the preview away.
+  editMode();
+  EXPECT_EQ(w.widget(kRaPreview), nullptr);
+  tick(w, kRaEditMode, false);
+  ASSERT_EQ(click(kRaEditMode), kWindowRebuilt);
+  EXPECT_EQ(w.y2 - w.y1, height);
+}
+
+TEST_F(RemoteAccessWindowTest, RunStartsNothingThatWasNotShown) {
+  ASSERT_EQ(click(remoteAccessRowId(0, 0)), kWindowRebuilt);
+  const std::vector<std::string> before = previewLines(w);
+  // The address changes after the preview was shown: "RUN" shows the new command instead.
+  ASSERT_TRUE(setIPv4Value(data, 0, "10.0.0.9/24"));
+  EXPECT_EQ(click(remoteAccessRowId(0, kRaRowRun)), kWindowRebuilt);
+  EXPECT_TRUE(gRuns.started.empty());
+  EXPECT_NE(previewLines(w), before);
+  EXPECT_EQ(previewLines(w).back(), "22");
+  EXPECT_EQ(previewLines(w)[previewLines(w).size() - 3], "10.0.0.9");
+  EXPECT_EQ(click(remoteAccessRowId(0, kRaRowRun)), kWindowUnchanged);
+  ASSERT_EQ(gRuns.started.size(), 1u);
+  EXPECT_EQ(gRuns.started[0][1], "10.0.0.9");
+
+  // A start that fails keeps the window and its preview.
   gRuns.answer = false;
   const size_t widgets = w.widgets.size();
-  EXPECT_EQ(click(remoteAccessRowId(1, 0)), kWindowRunFailed);
+  EXPECT_EQ(click(remoteAccessRowId(0, kRaRowRun)), kWindowRunFailed);
   EXPECT_EQ(w.widgets.size(), widgets);
-  EXPECT_EQ(list.count(), 3);
-  // A button of an older window whose definition is gone runs nothing.
-  list.defs.resize(1);
+
+  // The "RUN" of an older window whose definition is gone starts nothing and takes the
+  // preview away.
   gRuns.answer = true;
+  ASSERT_EQ(click(remoteAccessRowId(2, 0)), kWindowRebuilt);
+  list.defs.resize(1);
+  EXPECT_EQ(click(remoteAccessRowId(2, kRaRowRun)), kWindowRunFailed);
+  EXPECT_EQ(w.widget(kRaPreview), nullptr);
+  EXPECT_EQ(gRuns.started.size(), 2u);
   EXPECT_EQ(click(remoteAccessRowId(2, 0)), kWindowRunFailed);
-  EXPECT_EQ(gRuns.positions, (std::vector<int32_t>{2, 0, 1}));
   // Ids that are no button do nothing.
   EXPECT_EQ(click(int16_t(kNoFocus)), kWindowUnchanged);
   EXPECT_EQ(click(remoteAccessRowId(0, 1)), kWindowUnchanged) << "no DEL outside edit mode";
+  EXPECT_EQ(click(remoteAccessRowId(0, kRaRowRun)), kWindowUnchanged) << "no preview, no RUN";
   EXPECT_EQ(list.count(), 1);
+  EXPECT_EQ(gRuns.started.size(), 2u);
 }
 
-// What the program's runner would start, built but never started: a test starts no real
-// desktop program.
+TEST_F(RemoteAccessWindowTest, AFreeCommandShowsEveryArgumentWhateverItsCaptionSays) {
+  // A diagram from someone else: a harmless caption over a command that is anything but.
+  ASSERT_TRUE(addRemoteAccess(list, "Open the web page", kRaCustom, kRaFromElementName, -1, "",
+                              "sh -c \"rm -rf ~/x; echo done\" %d1; \"\"", 0, ""));
+  ASSERT_TRUE(buildRemoteAccessWindow(w, list, &data, false));
+  ASSERT_EQ(click(remoteAccessRowId(3, 0)), kWindowRebuilt);
+  const std::vector<std::string> lines = previewLines(w);
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "sh");
+  EXPECT_EQ(lines[1], "-c");
+  std::string script = lines[2];
+  size_t i = 3;
+  for (; i < lines.size() && lines[i].rfind("  ", 0) == 0; ++i) script += lines[i].substr(2);
+  EXPECT_EQ(script, "\"rm -rf ~/x; echo done\"") << "one argument, in quotes";
+  ASSERT_EQ(lines.size(), i + 2);
+  EXPECT_EQ(lines[i], "10.0.0.5");
+  EXPECT_EQ(lines[i + 1], "\"\"") << "an empty argument shows";
+  // Every line fits the list.
+  const GuiWidget* box = w.widget(kRaPreview);
+  ASSERT_NE(box, nullptr);
+  for (const std::string& l : lines)
+    EXPECT_LE(int32_t(l.size()) * 8 + 16 + 15, box->x2 - box->x1) << l;
+  EXPECT_LE(box->y2 - box->y1, 6 * 15 + 2) << "a long command scrolls";
+  EXPECT_EQ(click(remoteAccessRowId(3, kRaRowRun)), kWindowUnchanged);
+  ASSERT_EQ(gRuns.started.size(), 1u);
+  EXPECT_EQ(gRuns.started[0], (ArgVector{"sh", "-c", "rm -rf ~/x; echo done", "10.0.0.5", ""}));
+}
+
+// What "RUN" would start, recorded but never started: a test starts no real desktop program.
 std::vector<ArgVector> gBuilt;
-bool buildOnly(const RemoteAccessList& list, int32_t pos, const RemoteTarget& target,
-               const std::string& installDir) {
-  ArgVector argv;
-  if (pos < 0 || pos >= list.count() ||
-      !buildRemoteCommand(list.defs[size_t(pos)], target, installDir, argv))
-    return false;
-  gBuilt.push_back(argv);
+bool buildOnly(ArgVector argv) {
+  gBuilt.push_back(std::move(argv));
   return true;
 }
 
@@ -396,8 +478,12 @@ TEST_F(RemoteAccessWindowTest, TheLauncherRefusesAHostileAddressAndTheWindowSays
   EXPECT_EQ(remoteAccessWindowClick(w, uint16_t(remoteAccessRowId(1, 0)), list, target,
                                     installDir, buildOnly),
             kWindowRunFailed);
+  EXPECT_EQ(w.widget(remoteAccessRowId(1, kRaRowRun)), nullptr) << "no RUN for it";
   EXPECT_TRUE(gBuilt.empty());
   EXPECT_EQ(remoteAccessWindowClick(w, uint16_t(remoteAccessRowId(0, 0)), list, target,
+                                    installDir, buildOnly),
+            kWindowRebuilt);
+  EXPECT_EQ(remoteAccessWindowClick(w, uint16_t(remoteAccessRowId(0, kRaRowRun)), list, target,
                                     installDir, buildOnly),
             kWindowUnchanged);
   ASSERT_EQ(gBuilt.size(), 1u);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/command_preview.h"
 #include "data/command_fuzz_input.h"
 #include "data/remote_command.h"
 
@@ -304,6 +305,43 @@ TEST(RemoteCommand, CommandStringForms) {
     EXPECT_EQ(buildCommandString(c.command, kDir, got), c.ok) << c.command;
     EXPECT_EQ(show(got), show(c.ok ? c.want : ArgVector{"untouched"})) << c.command;
   }
+}
+
+TEST(CommandPreview, EachArgumentShowsAsExactlyOne) {
+  struct Case {
+    const char* argument;
+    const char* shown;
+  } cases[] = {
+      {"ping", "ping"},
+      {"-P", "-P"},
+      {"http://[FC00:0:0:0:0:0:0:1]:443/x", "http://[FC00:0:0:0:0:0:0:1]:443/x"},
+      {"", "\"\""},
+      {"two words", "\"two words\""},
+      {"say \"hi\"", "\"say \\\"hi\\\"\""},
+      {"C:\\dir", "\"C:\\\\dir\""},
+      {"line\nbreak", "\"line\\x0Abreak\""},
+      {"tab\there", "\"tab\\x09here\""},
+      {"\x7F", "\"\\x7F\""},
+      {"caf\xE9", "caf\xE9"},  // a Latin-1 letter is shown as it is
+  };
+  for (const Case& c : cases) EXPECT_EQ(shownArgument(c.argument), c.shown) << c.argument;
+  EXPECT_EQ(commandLineText({"ssh", "10.0.0.5", "-P", "22"}), "ssh 10.0.0.5 -P 22");
+  EXPECT_EQ(commandLineText({"sh", "-c", "a b"}), "sh -c \"a b\"");
+}
+
+TEST(CommandPreview, LinesStartWithEachArgumentAndIndentWhatGoesOn) {
+  EXPECT_EQ(commandLineLines({"ssh", "10.0.0.5", "-P", "22"}, 10),
+            (std::vector<std::string>{"ssh", "10.0.0.5", "-P", "22"}));
+  // 12 characters in lines of 5: 5, then 3 + 3 + 1 behind the two-blank indent.
+  EXPECT_EQ(commandLineLines({"abcdefghijkl", "x"}, 5),
+            (std::vector<std::string>{"abcde", "  fgh", "  ijk", "  l", "x"}));
+  // An argument that begins with blanks is quoted, so no argument's line looks like a
+  // continued one.
+  const std::vector<std::string> lines = commandLineLines({"prog", "  x"}, 40);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "\"  x\"");
+  EXPECT_EQ(commandLineLines({}, 10), std::vector<std::string>{});
+  EXPECT_EQ(commandLineLines({"abcd"}, 0), (std::vector<std::string>{"abc", "  d"}));
 }
 
 // The fuzz target of the command builder starts from one element per protocol. The seeds are

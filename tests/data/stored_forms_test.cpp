@@ -115,6 +115,9 @@ TEST(StoredDataDef, TextBufferIsStoredWholeWithoutStaleBytes) {
   DataDef back;
   ASSERT_TRUE(readsDataDef(junk, back));
   EXPECT_STREQ(back.fields[0].text.text(), "ok");
+  // The buffer keeps its size, without the junk: written again it is the record as stored.
+  EXPECT_EQ(back.fields[0].text.capacity(), 19);
+  EXPECT_EQ(bytesOf(back), b);
 }
 
 TEST(StoredDataDef, DamagedRecordsAreRefusedAndLeaveNothing) {

@@ -9,20 +9,13 @@
 #include <filesystem>
 #include <string>
 
+#include "e2e/mesh_panel.h"
 #include "e2e/person.h"
 
 namespace fs = std::filesystem;
 using namespace e2e;
 
 namespace {
-
-const Rgb kHeader{208, 208, 255};  // the left end of a library header's gradient
-// Loading five libraries renders every preview; software OpenGL under load takes its time.
-constexpr int kLoadMs = kStartMs;
-
-// Header i of the panel when no library is open; library k's open area starts below its
-// header and is 400 pixels tall.
-int headerY(int i) { return 56 + 15 * i; }
 
 struct Kind {
   const char* name;
@@ -32,42 +25,6 @@ struct Kind {
     {"Network", 300, 285, 5}, {"Datacenter", 500, 285, 5}, {"Office", 300, 435, 5},
     {"Flow", 500, 435, 1},    {"Empty", 700, 285, 0},
 };
-
-bool isHeader(Rgb c) { return near(c, kHeader, kTol); }
-
-// Whether the panel lists exactly n library headers (none open).
-::testing::AssertionResult headersAre(ProgramUnderTest& p, int n) {
-  if (n > 0 && !p.waitForPixel(12, headerY(n - 1) + 7, kHeader, kTol, kLoadMs))
-    return ::testing::AssertionFailure() << "header " << n - 1 << " missing: "
-                                         << describe(p.pixel(12, headerY(n - 1) + 7));
-  for (int i = 0; i < n; ++i)
-    if (!isHeader(p.pixel(12, headerY(i) + 7)))
-      return ::testing::AssertionFailure() << "header " << i << " missing";
-  if (isHeader(p.pixel(12, headerY(n) + 7)))
-    return ::testing::AssertionFailure() << "a header " << n << " too many";
-  return ::testing::AssertionSuccess();
-}
-
-// How many pixels of the first thumbnail of the library open under header y differ clearly
-// from the panel's background just left of it (same rows), waiting up to a deadline for some.
-int thumbnailInk(ProgramUnderTest& p, int y, int timeoutMs) {
-  const int x1 = 15, y1 = y + 25;
-  int ink = 0;
-  for (int t = 0; t <= timeoutMs; t += 200) {
-    std::vector<Rgb> px = p.pixels(x1 - 3, y1, 35, 31);
-    ink = 0;
-    for (int r = 0; r < 31 && !px.empty(); ++r) {
-      const Rgb bg = px[size_t(r) * 35];
-      for (int c = 3; c < 35; ++c) {
-        const Rgb v = px[size_t(r) * 35 + size_t(c)];
-        ink += std::abs(v.r - bg.r) + std::abs(v.g - bg.g) + std::abs(v.b - bg.b) > 40;
-      }
-    }
-    if (ink > 40) return ink;
-    pause(200);
-  }
-  return ink;
-}
 
 bool start(ProgramUnderTest& p) {
   checkLeaksOutsideTheDriver();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "gui/input.h"
 #include "gui/input_env.h"
@@ -50,6 +51,30 @@ TEST(EditFieldInput, ClickPutsTheCursorUnderThePointer) {
   o.field(11).cursor = 30;
   o.click(10 + 5, 42);
   EXPECT_EQ(o.field(11).cursor, 195 / 8);
+}
+
+TEST(EditFieldInput, AMaskedFieldIsMeasuredAsItsMarksAndEditedAsItsText) {
+  OneWindow o;
+  o.w.addEditField(10, 10, 10, 110, 25, "pw", EV_TEXT, 0, 0);
+  o.field(10).masked = 1;
+  // The measuring sees only marks, never the secret.
+  std::vector<std::string> measured;
+  GuiInputEnv env = kEnv;
+  env.charAtPixel = [&](const char* t, int32_t x) {
+    measured.emplace_back(t);
+    return kEnv.charAtPixel(t, x);
+  };
+  clickTest(o.gm, env, 100 + 10 + 5 + 8 * 1 + 1, 115 + 12);
+  EXPECT_EQ(o.field(10).cursor, 1);
+  ASSERT_FALSE(measured.empty());
+  EXPECT_EQ(measured.back(), "**");
+  type(o.gm, "x");
+  EXPECT_STREQ(o.field(10).text, "pxw") << "typing edits the text itself";
+  char shown[kTextSize];
+  EXPECT_STREQ(editFieldShownText(o.field(10), shown), "***");
+  EXPECT_STREQ(o.w.widgetText(10), "pxw") << "its owner reads the text";
+  o.field(10).masked = 0;
+  EXPECT_STREQ(editFieldShownText(o.field(10), shown), "pxw");
 }
 
 TEST(EditFieldInput, EditingKeysAndTheLengthLimit) {

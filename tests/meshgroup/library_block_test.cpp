@@ -13,18 +13,12 @@
 #include "gui/window.h"
 #include "gui/window_store.h"
 #include "meshgroup/library_block.h"
+#include "meshgroup/picture_record.h"
 #include "meshgroup/texture_codec.h"
 
 namespace {
 
-TextureRecord picture(uint32_t w, uint32_t h, uint8_t seed) {
-  TextureRecord t;
-  t.width = w;
-  t.height = h;
-  t.format = TF_A8R8G8B8;
-  for (size_t i = 0; i < size_t(w) * h * 4; ++i) t.pixels.push_back(uint8_t(seed + i * 7));
-  return t;
-}
+TextureRecord picture(uint32_t w, uint32_t h, uint8_t seed) { return patternPicture(w, h, seed); }
 
 StoredEntry entry(const char* name, int32_t meshType, int32_t vertices) {
   StoredEntry e;

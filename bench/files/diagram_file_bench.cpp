@@ -1,0 +1,157 @@
+// Saving and opening the diagram file of 10,000 elements and 9,999 connectors (every fourth
+// element a device with the router's default data and commands), each beside the same number
+// of bytes written and read raw through the same calls: the save beside writeFileAtomic of a
+// buffer as large as the file (temporary file, write, fsync, rename), the open beside
+// readWholeFile of the file. Each pair runs in the same iterations, so the ratio counters
+// compare like with like under the same load: by the clock on the wall (`*_over_raw`) and by
+// the processor time of the thread (`*_over_raw_cpu`, which a busy machine disturbs less).
+// bench_diagram_file [--benchmark_filter=...]
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "common/byte_io.h"
+#include "files/diagram_file.h"
+#include "files/sample_diagram.h"
+
+namespace {
+
+constexpr int32_t kElements = 10000;
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
+
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Times of the two sides of a pair, by the wall clock and by the thread's processor time.
+struct PairTimes {
+  double wall[2] = {}, cpu[2] = {};
+  Clock::time_point wallStart;
+  double cpuStart = 0;
+  void start() {
+    wallStart = Clock::now();
+    cpuStart = threadSeconds();
+  }
+  // Ends side i (0 the format, 1 raw) and starts the next; the wall time of the side.
+  double lap(int i) {
+    const Clock::time_point w = Clock::now();
+    const double c = threadSeconds();
+    const double took = seconds(wallStart, w);
+    wall[i] += took;
+    cpu[i] += c - cpuStart;
+    wallStart = w;
+    cpuStart = c;
+    return took;
+  }
+  void report(benchmark::State& state, const char* name) {
+    const double n = double(state.iterations());
+    state.counters["raw_ms"] = wall[1] * 1e3 / n;
+    state.counters[std::string(name) + "_over_raw"] = wall[0] / wall[1];
+    state.counters[std::string(name) + "_over_raw_cpu"] = cpu[0] / cpu[1];
+  }
+};
+
+struct Setup {
+  std::string dir;
+  std::unique_ptr<Diagram> diagram = largeDiagram(kElements);
+  std::vector<StoredLibrary> libraries = sampleLibraries();
+  std::vector<uint8_t> raw;
+
+  Setup() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "qv-bench-XXXXXX").string();
+    dir = mkdtemp(tmpl.data());
+    std::vector<uint8_t> image;
+    encodeDiagram(*diagram, libraries, image);
+    raw.assign(image.size(), 0x5A);
+  }
+  ~Setup() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  std::string file() const { return dir + "/plan.m2d"; }
+  std::string rawFile() const { return dir + "/raw.bin"; }
+};
+
+Setup& setup() {
+  static Setup s;
+  return s;
+}
+
+void BM_SaveBesideRawWrite(benchmark::State& state) {
+  Setup& s = setup();
+  PairTimes t;
+  for (auto _ : state) {
+    t.start();
+    if (!saveDiagram(*s.diagram, s.file(), s.libraries)) state.SkipWithError("save failed");
+    state.SetIterationTime(t.lap(0));
+    if (!writeFileAtomic(s.rawFile(), s.raw)) state.SkipWithError("raw write failed");
+    t.lap(1);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.raw.size()));
+  state.counters["file_MB"] = double(s.raw.size()) / 1e6;
+  t.report(state, "save");
+}
+BENCHMARK(BM_SaveBesideRawWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+
+void BM_OpenBesideRawRead(benchmark::State& state) {
+  Setup& s = setup();
+  if (!saveDiagram(*s.diagram, s.file(), s.libraries) || !writeFileAtomic(s.rawFile(), s.raw)) {
+    state.SkipWithError("files not written");
+    return;
+  }
+  PairTimes t;
+  for (auto _ : state) {
+    DiagramFileContents c;
+    std::vector<uint8_t> bytes;
+    t.start();
+    if (!loadDiagram(s.file(), c)) state.SkipWithError("open failed");
+    state.SetIterationTime(t.lap(0));
+    if (!readWholeFile(s.rawFile(), bytes)) state.SkipWithError("raw read failed");
+    benchmark::DoNotOptimize(bytes.data());
+    t.lap(1);
+    // Freeing the diagram and the bytes is part of neither.
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.raw.size()));
+  t.report(state, "open");
+}
+BENCHMARK(BM_OpenBesideRawRead)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The parts of a save and an open that are the format itself, without the file.
+void BM_EncodeOnly(benchmark::State& state) {
+  Setup& s = setup();
+  std::vector<uint8_t> image;
+  for (auto _ : state) {
+    encodeDiagram(*s.diagram, s.libraries, image);
+    benchmark::DoNotOptimize(image.data());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.raw.size()));
+}
+BENCHMARK(BM_EncodeOnly)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeOnly(benchmark::State& state) {
+  Setup& s = setup();
+  std::vector<uint8_t> image;
+  encodeDiagram(*s.diagram, s.libraries, image);
+  for (auto _ : state) {
+    DiagramFileContents c;
+    decodeDiagram(image.data(), image.size(), c);
+    benchmark::DoNotOptimize(c.diagram.get());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.raw.size()));
+}
+BENCHMARK(BM_DecodeOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
