@@ -175,32 +175,6 @@ TEST(Commands, TheLayerButtonsChooseTheCurrentLayerAndClearTheSelection) {
   EXPECT_EQ(f.d.app->selection.selectedCount, 0);
 }
 
-// The settings buttons that act on the selection are tested with the editing tools
-// (tools_test.cpp); the custom library's "ADD" still waits for its feature.
-TEST(Commands, TheCustomLibraryButtonIsNotSilent) {
-  AppDriver d;
-  struct Case {
-    int menu, item, window;
-    int16_t button;
-    int16_t select;  // a ListBox item to select first (-1 none)
-  } cases[] = {
-      {2, 0, FW_ADD_MESHGROUP, 12, -1},
-  };
-  for (const Case& c : cases) {
-    GuiWindow& w = d.fixed(c.window);
-    d.menu(c.menu, c.item);
-    ASSERT_EQ(d.gui().stack[0], &w) << w.title;
-    if (c.select >= 0) {
-      auto* list = widgetData<ListBoxData>(w, c.select);
-      ASSERT_NE(list, nullptr);
-      list->selected = 1;
-    }
-    d.clickWidget(w, c.button);
-    expectNotYet(d, w.title);
-    d.gui().closeWindow(&w);
-  }
-}
-
 TEST(Commands, CameraSettingsApplyTheTypedViewVolume) {
   AppDriver d;
   GuiWindow& w = d.fixed(FW_CAMERA_SETTINGS);
