@@ -4,6 +4,7 @@
 #include "diagram/diagram.h"
 #include "files/diagram_open.h"
 #include "meshgroup/mesh_library.h"
+#include "meshgroup/scene_nodes.h"
 #include "platform/paths.h"
 
 using namespace irr;
@@ -59,6 +60,8 @@ bool startHeadless(HeadlessEngine& e, bool software, unsigned width, unsigned he
     error = "Error loading SNMP Mesh";
     return false;
   }
+  // The floor under the diagram, as the window's diagram editor shows it.
+  addFloorNode(e.rc);
   e.diagram = createDiagram();
   if (!e.diagram) {
     error = "out of memory";

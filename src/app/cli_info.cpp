@@ -64,6 +64,14 @@ int meshGroupInfo(const std::string& path, std::string& error, FILE* out) {
 int infoCommand(const std::string& path, std::string& error, FILE* out) {
   if (endsWith(path, ".m2d")) return diagramInfo(path, error, out);
   if (endsWith(path, ".m2m")) return meshGroupInfo(path, error, out);
+  // Another name: whichever reader takes the file.
+  std::string ignored;
+  FILE* none = std::fopen("/dev/null", "w");
+  const bool diagram = none && diagramInfo(path, ignored, none) == 0;
+  const bool group = none && !diagram && meshGroupInfo(path, ignored, none) == 0;
+  if (none) std::fclose(none);
+  if (diagram) return diagramInfo(path, error, out);
+  if (group) return meshGroupInfo(path, error, out);
   error = "not a diagram (.m2d) or mesh group (.m2m) file";
   return 1;
 }

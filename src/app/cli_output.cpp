@@ -11,6 +11,7 @@
 #include "app/cli_engine.h"
 #include "app/cli_work.h"
 #include "common/byte_io.h"
+#include "meshgroup/texture_image.h"
 #include "webgl/engine_libraries.h"
 #include "webgl/export.h"
 #include "webgl/image_data.h"
@@ -93,26 +94,14 @@ int exportWebGlCommand(const std::string& diagramPath, const std::string& direct
 
 namespace {
 
-// The frame the driver drew, as a texture record the PNG encoder takes.
+// The frame the driver drew, opaque, as a texture record the PNG encoder takes.
 bool frameRecord(video::IVideoDriver* driver, TextureRecord& out) {
   video::IImage* shot = driver->createScreenShot();
   if (!shot) return false;
-  const core::dimension2d<u32> size = shot->getDimension();
-  out.width = size.Width;
-  out.height = size.Height;
-  out.format = TF_A8R8G8B8;
-  out.pixels.resize(size_t(size.Width) * size.Height * 4);
-  uint8_t* p = out.pixels.data();
-  for (u32 y = 0; y < size.Height; ++y)
-    for (u32 x = 0; x < size.Width; ++x) {
-      const video::SColor c = shot->getPixel(x, y);
-      *p++ = uint8_t(c.getBlue());
-      *p++ = uint8_t(c.getGreen());
-      *p++ = uint8_t(c.getRed());
-      *p++ = 255;
-    }
+  const bool ok = textureFromImage(shot, out);
   shot->drop();
-  return true;
+  for (size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
+  return ok;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "app/diagram_files.h"
 #include "common/byte_io.h"
 #include "data/l3.h"
+#include "diagram/diagram.h"
 #include "files/sample_diagram.h"
 
 namespace fs = std::filesystem;
@@ -164,6 +165,12 @@ TEST_F(CliFixture, InfoCountsWhatADiagramHolds) {
   want << "Elements: " << elements << "\nConnectors: " << connectors << "\nDevices: " << devices
        << "\nNetworks: " << networks << "\n";
   EXPECT_EQ(r.out, want.str());
+
+  // Under another name the file is read for what it is.
+  fs::copy_file(dir / "plan.m2d", dir / "plan.bak");
+  const ProgramRun bak = run({"info", "plan.bak"});
+  EXPECT_EQ(bak.status, 0) << bak.err;
+  EXPECT_EQ(bak.out, "plan.bak" + want.str().substr(8));
 }
 
 TEST_F(CliFixture, InfoShowsAMeshGroup) {
@@ -291,13 +298,18 @@ TEST_F(CliFixture, RenderDrawsTheDiagramOffScreen) {
   ASSERT_EQ(near.height, 200u);
   ASSERT_EQ(top.argb.size(), near.argb.size());
   EXPECT_EQ(readPicture(dir / "default.png").width, 1024u);
-  // The diagram shows over the window's background, and each view sees it differently.
-  int drawn = 0, differ = 0;
-  for (size_t i = 0; i < near.argb.size(); ++i) {
-    drawn += (near.argb[i] & 0xFFFFFF) != 0xC0C0FF;
-    differ += near.argb[i] != top.argb[i];
-  }
-  EXPECT_GT(drawn, 200);
+  // Against the floor alone: the same view of an empty diagram.
+  ASSERT_TRUE(writeFileAtomic((dir / "empty.m2d").string(), fileImage(*createDiagram(), {})));
+  ASSERT_EQ(run({"render", "empty.m2d", "empty.png", "--size", "320x200", "--view", "1"}).status,
+            0);
+  const Picture floor = readPicture(dir / "empty.png");
+  ASSERT_EQ(floor.argb.size(), near.argb.size());
+  int shown = 0;
+  for (size_t i = 0; i < near.argb.size(); ++i) shown += near.argb[i] != floor.argb[i];
+  EXPECT_GT(shown, 200);
+  // Each view sees the diagram differently.
+  int differ = 0;
+  for (size_t i = 0; i < near.argb.size(); ++i) differ += near.argb[i] != top.argb[i];
   EXPECT_GT(differ, 200);
 }
 
