@@ -12,6 +12,7 @@
 #include "app/new_diagram.h"
 #include "app/print_dialog.h"
 #include "app/quorvandel.h"
+#include "app/xml_open.h"
 #include "data/remote_launch.h"
 
 namespace {
@@ -83,13 +84,14 @@ void runMenuCommand(Quorvandel& app, int command) {
     case 115: openManualOrSay(app); break;
     case 117: setModal(app, FW_ABOUT, DS_ABOUT); break;
     case 118: openFixed(app, FW_PREDEFINED_CAMERAS); break;
+    case 120: openXmlDiagramDialog(app); break;
     case 122:
       if (app.discoveryState == 0) openFixed(app, FW_AUTODISCOVERY);
       else if (app.discoveryState == 1) openFixed(app, FW_DISCOVERY_STATUS);
       else if (app.discoveryState == 2) openFixed(app, FW_DISCOVERED_DATA);
       break;
-    // Importing diagrams and Auto View need parts of the program that are not there yet.
-    case 119: case 120:
+    // Auto View needs parts of the program that are not there yet.
+    case 119:
       showNotAvailable(app);
       break;
     default: break;

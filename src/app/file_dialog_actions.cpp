@@ -1,26 +1,22 @@
 // What a file chosen in the file dialog does, by the dialog state that opened the dialog. Each
-// state's work is one call here; a feature that is not built yet closes the dialog and says so.
+// state's work is one call here.
 #include "app/diagram_files.h"
 #include "app/dispatch.h"
 #include "app/file_dialog.h"
 #include "app/meshgroup_editor.h"
 #include "app/print_dialog.h"
 #include "app/quorvandel.h"
+#include "app/xml_open.h"
 #include "webgl/engine_libraries.h"
 #include "webgl/export.h"
 
 namespace {
 
-void notYet(Quorvandel& app, const std::string&) {
-  app.gui->clearModal();
-  showNotAvailable(app);
-}
-
 // Load File.
 void loadTexture(Quorvandel& app, const std::string& path) { addMeshGroupTexture(app, path); }
 void openMeshGroupFile(Quorvandel& app, const std::string& path) { openMeshGroup(app, path); }
 void openDiagram(Quorvandel& app, const std::string& path) { openDiagramChosen(app, path); }
-void importXmlDiagram(Quorvandel& app, const std::string& path) { notYet(app, path); }
+void importXml(Quorvandel& app, const std::string& path) { openXmlDiagramFile(app, path); }
 void addCustomLibrary(Quorvandel& app, const std::string& path) {
   addCustomLibraryChosen(app, path);
 }
@@ -44,7 +40,7 @@ void loadFileChosen(Quorvandel& app, const std::string& path) {
     case DS_LOAD_TEXTURE: loadTexture(app, path); break;
     case DS_OPEN_MESHGROUP: openMeshGroupFile(app, path); break;
     case DS_OPEN_DIAGRAM: openDiagram(app, path); break;
-    case DS_IMPORT_XML: importXmlDiagram(app, path); break;
+    case DS_IMPORT_XML: importXml(app, path); break;
     case DS_ADD_CUSTOM_LIBRARY: addCustomLibrary(app, path); break;
     default: break;
   }

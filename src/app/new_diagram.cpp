@@ -16,15 +16,6 @@ namespace {
 
 constexpr int16_t kPredefinedList = 10;
 
-// The default view: the main camera above and in front of the origin, looking at it, with the
-// default perspective.
-void defaultView(RenderContext& rc) {
-  if (!rc.mainCamera) return;
-  rc.mainCamera->setPosition(irr::core::vector3df(0.01f, 5, -5));
-  rc.mainCamera->setTarget(irr::core::vector3df(0, 0, 0));
-  setPerspective(rc, 0.07f, 0.045f);
-}
-
 // The toolbar made again, showing the current tool and layer.
 void rebuildToolbar(Quorvandel& app) {
   GuiManager& gm = *app.gui;
@@ -44,6 +35,13 @@ void showError(Quorvandel& app, const char* title, const char* text, bool isErro
 }
 
 }  // namespace
+
+void defaultView(RenderContext& rc) {
+  if (!rc.mainCamera) return;
+  rc.mainCamera->setPosition(irr::core::vector3df(0.01f, 5, -5));
+  rc.mainCamera->setTarget(irr::core::vector3df(0, 0, 0));
+  setPerspective(rc, 0.07f, 0.045f);
+}
 
 void resetDiagram(Quorvandel& app) {
   // 1, 3. A fresh diagram replaces the old one (which takes its data and layer-3 records

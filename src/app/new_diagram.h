@@ -5,6 +5,11 @@
 #include <cstdint>
 
 class Quorvandel;
+struct RenderContext;
+
+// The default view: the main camera above and in front of the origin, looking at it, with the
+// default perspective.
+void defaultView(RenderContext& rc);
 
 // Replaces the diagram by an empty one: discovery results dropped, the scene set up again (its
 // libraries unloaded, cameras and light made again), every window closed, the selection empty,

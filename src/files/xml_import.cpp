@@ -30,9 +30,9 @@ bool openXmlImportBytes(XmlImport& imp, const uint8_t* data, size_t size,
   imp.libraryCount = 0;
   imp.elementSlots.clear();
   imp.folder = folder;
-  int32_t lines = 0;
-  if (!parseXml(data, size, imp.root, lines)) {
-    setXmlImportError(imp, "Error in file. Line: %i", lines);
+  int32_t line = 0;
+  if (!parseXml(data, size, imp.root, line)) {
+    setXmlImportError(imp, "Error in file. Line: %i", line);
     return false;
   }
   return true;

@@ -37,7 +37,7 @@ void setXmlImportError(XmlImport& imp, const char* format, ...)
 
 // Reads and parses the file at path. The error text is "Error opening file" while it is read,
 // then "Error processing file"; a file the reader refuses gives "Error in file. Line: %i" with
-// the number of line breaks before the fault.
+// the 1-based line where the fault is.
 bool openXmlImport(XmlImport& imp, const std::string& path);
 // The same for a file already in memory; folder is where its relative library paths start.
 bool openXmlImportBytes(XmlImport& imp, const uint8_t* data, size_t size,

@@ -17,36 +17,32 @@ bool isBlank(int c) { return c == ' ' || c == '\t' || c == '\n'; }
 // other control characters are dropped.
 bool isTextByte(int c) { return c >= 32 && c != 255; }
 
-// Reads bytes one at a time with one byte of push-back. Carriage returns are counted and
-// dropped here, so no caller ever sees one; a line feed counts unless a carriage return came
-// right before it.
+// Reads bytes one at a time. Carriage returns are counted and dropped here, so no caller ever
+// sees one; a line feed counts unless a carriage return came right before it. lastLine is the
+// 1-based line of the last byte taken (a line break belongs to the line it ends): where the
+// reader stood when it found a fault, the end of the file included.
 struct Input {
   const uint8_t* p = nullptr;
   const uint8_t* end = nullptr;
   int32_t lines = 0;
+  int32_t lastLine = 1;
   bool lastWasCR = false;
-  int pushed = kEnd;
 
   int get() {
-    if (pushed != kEnd) {
-      const int c = pushed;
-      pushed = kEnd;
-      return c;
-    }
     while (p < end) {
       const uint8_t c = *p++;
       if (c == '\r') {
-        ++lines;
+        lastLine = ++lines;
         lastWasCR = true;
         continue;
       }
-      if (c == '\n' && !lastWasCR) ++lines;
+      if (c != '\n') lastLine = lines + 1;
+      else if (!lastWasCR) lastLine = ++lines;
       lastWasCR = false;
       return c;
     }
     return kEnd;
   }
-  void unget(int c) { pushed = c; }
 };
 
 struct Parser {
@@ -188,7 +184,7 @@ struct Parser {
 
 }  // namespace
 
-bool parseXml(const uint8_t* data, size_t size, XmlNode& root, int32_t& lineCount) {
+bool parseXml(const uint8_t* data, size_t size, XmlNode& root, int32_t& faultLine) {
   root = XmlNode();
   Parser parser;
   parser.in.p = data;
@@ -199,7 +195,7 @@ bool parseXml(const uint8_t* data, size_t size, XmlNode& root, int32_t& lineCoun
   } catch (const std::bad_alloc&) {
     ok = false;
   }
-  lineCount = parser.in.lines;
+  faultLine = ok ? 0 : parser.in.lastLine;
   if (!ok) root = XmlNode();
   return ok;
 }

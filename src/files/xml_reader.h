@@ -6,8 +6,8 @@
 //
 // The file is outside input: names, texts and attribute values longer than 255 bytes, nesting
 // deeper than kXmlMaxDepth and more than kXmlMaxItems nodes and attributes in all are refused,
-// so a hostile file can neither exhaust the stack nor memory. A refusal reports the number of
-// line breaks read before it (CR, LF or a CR LF pair each count once).
+// so a hostile file can neither exhaust the stack nor memory. A refusal reports the 1-based line
+// where the reader found the fault; lines end at CR, LF or a CR LF pair (which ends one line).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,8 +34,9 @@ struct XmlNode {
 };
 
 // Reads a whole file held in memory into root, a node named "root" whose children are the
-// file's top-level elements. On failure root is left empty and lineCount tells how many line
-// breaks were read before the fault; on success lineCount is the file's count.
+// file's top-level elements. On failure root is left empty and faultLine is the line of the
+// byte at which the reader gave up (the file's last line when it ended too soon); on success
+// faultLine is 0 and root.lineCount is the number of line breaks in the file.
 //
 // Inside a start tag, blanks (spaces, tabs, line breaks) separate the name and attributes, so
 // a tag may span lines, and "/>" may follow the last attribute with or without a blank. A
@@ -43,7 +44,7 @@ struct XmlNode {
 // bytes are no part of a text, and neither is a run of spaces alone between two tags. An end
 // tag must name the element it closes exactly, with no blanks; the file may end only outside
 // every element.
-bool parseXml(const uint8_t* data, size_t size, XmlNode& root, int32_t& lineCount);
+bool parseXml(const uint8_t* data, size_t size, XmlNode& root, int32_t& faultLine);
 
 // The n-th child named name (0-based, counting only children of that name); null when none.
 const XmlNode* xmlChild(const XmlNode& node, const char* name, int32_t n = 0);

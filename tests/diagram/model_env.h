@@ -76,6 +76,18 @@ inline void PrintTo(const Vec3& v, std::ostream* os) {
   *os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
 }
 
+// How many elements and connectors are live.
+inline int32_t liveElementCount(const Diagram& d) {
+  int32_t n = 0;
+  for (int32_t s = 0; s < d.elementCapacity(); ++s) n += liveElement(d, s) != nullptr;
+  return n;
+}
+inline int32_t liveConnectorCount(const Diagram& d) {
+  int32_t n = 0;
+  for (int32_t s = 0; s < d.connectorCapacity(); ++s) n += liveConnector(d, s) != nullptr;
+  return n;
+}
+
 constexpr int32_t kGrey[3] = {128, 128, 128};
 
 // The meshes most tests use: a unit box standing on the floor with hooks right, left and on

@@ -18,7 +18,7 @@ void roundTrip(const uint8_t* data, size_t size) {
   XmlNode root;
   int32_t lines = 0;
   if (!parseXml(data, size, root, lines)) {
-    if (!root.name.empty() || !root.children.empty() || lines < 0) std::abort();
+    if (!root.name.empty() || !root.children.empty() || lines < 1) std::abort();
     return;
   }
   const std::string written = renderXml(root);

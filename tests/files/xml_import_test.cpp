@@ -47,14 +47,15 @@ TEST_F(XmlImportFiles, OpeningReportsTheStageReached) {
   EXPECT_FALSE(openXmlImport(imp, dir + "/missing.xml"));
   EXPECT_STREQ(imp.error, "Error opening file");
 
-  // The same damage with Linux and with Windows line endings names the same line count.
+  // The same damage with Linux and with Windows line endings names the same line: the third,
+  // where the blank inside "/ >" is.
   const std::string bad = "<diagram>\n  <elements>\n    <e name=\"a\"/ >\n  </elements>\n";
   std::string badCrlf;
   for (char c : bad) badCrlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   for (const std::string& text : {bad, badCrlf}) {
     XmlImport damaged;
     EXPECT_FALSE(openXmlImport(damaged, write("bad.xml", text)));
-    EXPECT_STREQ(damaged.error, "Error in file. Line: 2");
+    EXPECT_STREQ(damaged.error, "Error in file. Line: 3");
     EXPECT_TRUE(damaged.root.children.empty());
   }
 

@@ -31,6 +31,13 @@ int32_t breaksIn(const std::string& text) {
   return n;
 }
 
+// The 1-based line of a text's last byte; a line break belongs to the line it ends.
+int32_t lineOfLastByte(std::string text) {
+  if (text.ends_with("\r\n")) text.resize(text.size() - 2);
+  else if (text.ends_with('\n') || text.ends_with('\r')) text.pop_back();
+  return breaksIn(text) + 1;
+}
+
 std::string repeat(const std::string& s, size_t n) {
   std::string out;
   for (size_t i = 0; i < n; ++i) out += s;
@@ -120,7 +127,7 @@ TEST(XmlReader, CountsLinesOfEveryEnding) {
     const Parsed p = parse("<!--" + n + "-->" + n + "<a>" + n + "<b v=\"1" + n + "2\"" + n +
                            "/>" + n + "</a>" + n);
     ASSERT_TRUE(p.ok) << breaksIn(nl);
-    EXPECT_EQ(p.lines, 7);
+    EXPECT_EQ(p.lines, 0);
     EXPECT_EQ(p.root.lineCount, 7);
     const XmlNode& a = p.root.children.at(0);
     EXPECT_EQ(a.lineCount, 4);
@@ -131,11 +138,11 @@ TEST(XmlReader, CountsLinesOfEveryEnding) {
   // A stray CR before a line feed and a CR on its own each end a line.
   const Parsed mixed = parse("<a>\n\r\n\r\n\r\r</b>");
   EXPECT_FALSE(mixed.ok);
-  EXPECT_EQ(mixed.lines, 5);
+  EXPECT_EQ(mixed.lines, 6);
 }
 
-// Damaged and hostile input: refused, the tree left empty, with the number of line breaks
-// read before the fault in the error text.
+// Damaged and hostile input: refused, the tree left empty, with the 1-based line where the
+// reader found the fault in the error text (the last line when the file ends too soon).
 TEST(XmlReader, RefusesDamagedAndHostileInput) {
   const std::string deep = repeat("<a>\n", 100000);
   struct Case {
@@ -147,33 +154,33 @@ TEST(XmlReader, RefusesDamagedAndHostileInput) {
       {"end of file inside a start tag", "<point x=\"1\"\n", 1},
       {"end of file inside a value", "<point x=\"1\n\n", 2},
       {"end of file inside a comment", "<!-- \n", 1},
-      {"end of file after <", "\n<", 1},
-      {"end tag at the top", "\n</a>", 1},
-      {"wrong end tag", "<a>\n</b>", 1},
-      {"end tag with a longer name", "<a></ab>", 0},
-      {"end tag with a shorter name", "<ab></a>", 0},
-      {"blank in an end tag", "<a></a >", 0},
-      {"value without quotes", "<a b=1/>", 0},
-      {"value in single quotes", "<a b='1'/>", 0},
-      {"value without its closing quote", "<a b=\"1/>\n<c/>", 1},
-      {"blank before =", "<a b =\"1\"/>", 0},
-      {"blank after =", "<a b= \"1\"/>", 0},
-      {"attribute without a value", "<a b c=\"1\"/>", 0},
-      {"attributes without a blank between", "<a b=\"1\"c=\"2\"/>", 0},
-      {"blank inside />", "<a / >", 0},
-      {"attribute name starting with a digit", "<a 1b=\"1\"/>", 0},
-      {"tag name starting with a digit", "<1a/>", 0},
-      {"blank after <", "< a/>", 0},
-      {"tag name of 256", "<" + std::string(256, 'n') + "/>", 0},
-      {"attribute name of 256", "<a " + std::string(256, 'n') + "=\"\"/>", 0},
-      {"value of 256", "<a v=\"" + std::string(256, 'v') + "\"/>", 0},
-      {"huge value", "\n<a v=\"" + std::string(1 << 20, 'v') + "\"/>", 1},
-      {"text of 256", "<a>" + std::string(200, 't') + "<b/>" + std::string(56, 't') + "</a>", 0},
-      {"nesting one level too deep", repeat("<a>", kXmlMaxDepth + 1), 0},
-      {"deep nesting", deep, kXmlMaxDepth},
-      {"more nodes than the reader keeps", repeat("<a/>", size_t(kXmlMaxItems) + 1), 0},
+      {"end of file after <", "\n<", 2},
+      {"end tag at the top", "\n</a>", 2},
+      {"wrong end tag", "<a>\n</b>", 2},
+      {"end tag with a longer name", "<a></ab>", 1},
+      {"end tag with a shorter name", "<ab></a>", 1},
+      {"blank in an end tag", "<a></a >", 1},
+      {"value without quotes", "<a b=1/>", 1},
+      {"value in single quotes", "<a b='1'/>", 1},
+      {"value without its closing quote", "<a b=\"1/>\n<c/>", 2},
+      {"blank before =", "<a b =\"1\"/>", 1},
+      {"blank after =", "<a b= \"1\"/>", 1},
+      {"attribute without a value", "<a b c=\"1\"/>", 1},
+      {"attributes without a blank between", "<a b=\"1\"c=\"2\"/>", 1},
+      {"blank inside />", "<a / >", 1},
+      {"attribute name starting with a digit", "<a 1b=\"1\"/>", 1},
+      {"tag name starting with a digit", "<1a/>", 1},
+      {"blank after <", "< a/>", 1},
+      {"tag name of 256", "<" + std::string(256, 'n') + "/>", 1},
+      {"attribute name of 256", "<a " + std::string(256, 'n') + "=\"\"/>", 1},
+      {"value of 256", "<a v=\"" + std::string(256, 'v') + "\"/>", 1},
+      {"huge value", "\n<a v=\"" + std::string(1 << 20, 'v') + "\"/>", 2},
+      {"text of 256", "<a>" + std::string(200, 't') + "<b/>" + std::string(56, 't') + "</a>", 1},
+      {"nesting one level too deep", repeat("<a>", kXmlMaxDepth + 1), 1},
+      {"deep nesting", deep, kXmlMaxDepth + 1},
+      {"more nodes than the reader keeps", repeat("<a/>", size_t(kXmlMaxItems) + 1), 1},
       {"more attributes than the reader keeps",
-       "<a" + repeat(" v=\"\"", size_t(kXmlMaxItems)) + "/>", 0},
+       "<a" + repeat(" v=\"\"", size_t(kXmlMaxItems)) + "/>", 1},
   };
   for (const Case& c : cases) {
     const Parsed p = parse(c.in);
@@ -189,8 +196,8 @@ TEST(XmlReader, RefusesDamagedAndHostileInput) {
   }
 }
 
-// A good file cut short anywhere inside a tag, a comment or its top element is refused,
-// counting the line breaks of what is left; with Linux and with Windows line endings.
+// A good file cut short anywhere inside a tag, a comment or its top element is refused, naming
+// the last line of what is left; with Linux and with Windows line endings.
 TEST(XmlReader, RefusesAGoodFileCutAtEveryByte) {
   const std::string lf = sampleDiagram();
   std::string crlf;
@@ -206,7 +213,7 @@ TEST(XmlReader, RefusesAGoodFileCutAtEveryByte) {
       const std::string prefix = file.substr(0, cut);
       const Parsed p = parse(prefix);
       ASSERT_FALSE(p.ok) << "cut at " << cut;
-      ASSERT_EQ(p.lines, breaksIn(prefix)) << "cut at " << cut;
+      ASSERT_EQ(p.lines, lineOfLastByte(prefix)) << "cut at " << cut;
     }
   }
 }
