@@ -19,7 +19,7 @@ constexpr const char* kProgram = "quorvandel";
 
 constexpr CliOption kRenderOptions[] = {{"size", false}, {"view", false}};
 
-enum CommandIndex { kInfo, kExportWebGl, kRender, kCommandCount };
+enum CommandIndex { kInfo, kExportWebGl, kRender, kImportXml, kCommandCount };
 
 const CliCommand kCommands[kCommandCount] = {
     {"info", "FILE",
@@ -42,6 +42,12 @@ const CliCommand kCommands[kCommandCount] = {
      "  --view N      the predefined view: 0 Default, 1 Near, 2 Ortho Far, 3 Ortho Near,\n"
      "                4 2D View (default 0)\n",
      2, kRenderOptions, 2},
+    {"import-xml", "IN.xml OUT.m2d",
+     "Imports a diagram written as XML, as \"File\" > \"Open XML Diagram...\" does, and saves it\n"
+     "as a diagram file, the same bytes as \"Save As...\" after that import. \".m2d\" is appended\n"
+     "to an OUT without a three-letter extension. The file is written under a temporary name\n"
+     "and renamed when complete: a failed import leaves OUT as it was.\n",
+     2, nullptr, 0},
 };
 
 void printVersion() { std::printf("%s %s\n", kProgram, QV_VERSION); }
@@ -117,6 +123,7 @@ int runCommand(int index, const CliArgs& a) {
       status = renderCommand(a.positional[0], a.positional[1], w, h, view, error);
       break;
     }
+    case kImportXml: status = importXmlCommand(a.positional[0], a.positional[1], error); break;
     default: break;
   }
   if (status != kExitDone) {

@@ -6,6 +6,7 @@
 //   quorvandel info FILE                           what a .m2d or .m2m holds
 //   quorvandel export-webgl DIAGRAM.m2d OUTDIR     the WebGL page of a diagram
 //   quorvandel render DIAGRAM.m2d OUT.png [--size WxH] [--view 0..4]
+//   quorvandel import-xml IN.xml OUT.m2d           an XML diagram saved as a diagram file
 //
 // Exit status: 0 done, 1 the work failed (the message on stderr), 2 bad usage. Outputs are
 // written under temporary names and renamed when complete: a failure writes nothing.

@@ -15,3 +15,8 @@ int exportWebGlCommand(const std::string& diagramPath, const std::string& direct
 // A PNG picture of the diagram seen from predefined view 0..4, drawn by the software driver.
 int renderCommand(const std::string& diagramPath, const std::string& pngPath, unsigned width,
                   unsigned height, int view, std::string& error);
+
+// The XML diagram at xmlPath imported and saved as a diagram file (".m2d" appended to a name
+// without a three-letter extension, as "Save As..." does).
+int importXmlCommand(const std::string& xmlPath, const std::string& diagramPath,
+                     std::string& error);

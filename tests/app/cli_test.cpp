@@ -18,6 +18,7 @@
 
 #include "app/app_fixture.h"
 #include "app/diagram_files.h"
+#include "app/xml_open.h"
 #include "common/byte_io.h"
 #include "data/l3.h"
 #include "diagram/diagram.h"
@@ -121,6 +122,8 @@ TEST_F(CliFixture, UsageHelpAndVersionExitAsScriptsExpect) {
       {{"info", "a.m2d", "b.m2d"}, 2, "", "unexpected argument 'b.m2d'"},
       {{"info", "--all", "a.m2d"}, 2, "", "unknown option '--all'"},
       {{"export-webgl", "plan.m2d"}, 2, "", "missing argument"},
+      {{"import-xml", "--help"}, 0, "Usage: quorvandel import-xml IN.xml OUT.m2d", ""},
+      {{"import-xml", "a.xml"}, 2, "", "missing argument"},
       {{"render", "plan.m2d", "p.png", "--size", "10x10"}, 2, "", "bad size '10x10'"},
       {{"render", "plan.m2d", "p.png", "--size=640"}, 2, "", "bad size '640'"},
       {{"render", "plan.m2d", "p.png", "--view", "5"}, 2, "", "bad view '5'"},
@@ -325,6 +328,55 @@ TEST_F(CliFixture, AFailedRenderWritesNothing) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("cannot write no/such/out.png"), std::string::npos) << r.err;
   EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"cut.m2d", "plan.m2d"}));
+}
+
+const char* kXmlPlan = R"(<?xml version="1.0"?>
+<diagram>
+  <meshgroupset>
+    <mg file="libs\text.m2m" />
+    <mg predef="3" />
+  </meshgroupset>
+  <elements>
+    <e name="note"><position x="1.5" y="0" z="0" /></e>
+    <e name="router"><meshdata mg="1" me="0" /><position x="-2" y="0" z="1" /></e>
+  </elements>
+  <connectors>
+    <c><obj1 id="0" /><obj2 id="1" /><point x="0" y="1" z="0" /></c>
+  </connectors>
+</diagram>
+)";
+
+TEST_F(CliFixture, ImportXmlSavesWhatTheWindowsImportThenSaveSaves) {
+  fs::create_directories(dir / "libs");
+  fs::copy_file(fs::path(std::getenv("QV_DATA_DIR")) / "meshes" / "textbox.m2m",
+                dir / "libs" / "text.m2m");
+  std::ofstream(dir / "plan.xml") << kXmlPlan;
+  {
+    AppDriver gui(false);
+    std::string error;
+    ASSERT_TRUE(importXmlDiagram(*gui.app, (dir / "plan.xml").string(), error)) << error;
+    saveDiagramChosen(*gui.app, (dir / "gui.m2d").string());
+  }
+  const std::string want = fileText(dir / "gui.m2d");
+  ASSERT_FALSE(want.empty());
+
+  const ProgramRun r = run({"import-xml", "plan.xml", "cli.m2d"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out + r.err, "");
+  EXPECT_TRUE(fileText(dir / "cli.m2d") == want) << "the saved diagrams differ";
+  EXPECT_NE(run({"info", "cli.m2d"}).out.find("Elements: 2\nConnectors: 1\n"), std::string::npos);
+
+  // A file that cannot be imported writes nothing and keeps an old target.
+  std::ofstream(dir / "bad.xml") << "<diagram><elements><e name=\"x\">";
+  for (const char* in : {"bad.xml", "missing.xml"}) {
+    const ProgramRun bad = run({"import-xml", in, "cli.m2d"});
+    EXPECT_EQ(bad.status, 1) << in;
+    EXPECT_NE(bad.err.find("quorvandel import-xml: "), std::string::npos) << bad.err;
+    EXPECT_TRUE(fileText(dir / "cli.m2d") == want) << in;
+  }
+  EXPECT_EQ(run({"import-xml", "plan.xml", "no/such/out.m2d"}).status, 1);
+  EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"bad.xml", "cli.m2d", "cut.m2d", "gui.m2d",
+                                                    "libs", "plan.m2d", "plan.xml"}));
 }
 
 }  // namespace
