@@ -3,7 +3,9 @@
 // Prints the time to build it (model alone, and model with its scene nodes), the memory it
 // takes, and the time of a frame next to the engine drawing the same meshes (bodies, segments
 // and point handles) as bare scene nodes in a scene manager of their own, frames of the two
-// taken in turn in the same run; the median of each and their ratio.
+// taken in turn in the same run; the median of each and their ratio. Then a drag on that
+// diagram: one pointer step moving an element that carries a tree of 1,000 bound elements,
+// and a frame drawn after each such step.
 //
 //   bench_diagram [null|opengl] [frames]
 // null (default): the engine's NULL driver, so the frame is the scene graph's own work;
@@ -20,6 +22,7 @@
 #include <irrlicht.h>
 
 #include "app/scene_setup.h"
+#include "diagram/bindings.h"
 #include "diagram/connector_geometry.h"
 #include "diagram/diagram.h"
 #include "diagram/diagram_scene.h"
@@ -175,6 +178,56 @@ irr::scene::ISceneManager* bareScene(RenderContext& rc) {
   return smgr;
 }
 
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double frameMs(RenderContext& rc) {
+  rc.device->run();
+  const Clock::time_point t = Clock::now();
+  rc.driver->beginScene(true, true, irr::video::SColor(0xFFC0C0FF));
+  rc.smgr->drawAll();
+  rc.driver->endScene();
+  return msSince(t);
+}
+
+// A chain of 1,000 elements of a mesh with two hooks, each bound by its hook 0 to hook 1 of
+// the one before, in front of the grid; then `steps` drag steps of the first one (each
+// carries the whole tree and rebuilds its nodes), with a frame after each.
+void dragBoundTree(RenderContext& rc, Diagram& d, const SceneLink& link,
+                   const std::vector<MeshRef>& meshes, int steps) {
+  MeshRef hooked = -1;
+  for (MeshRef r : meshes) {
+    const MeshEntry* m = findEntry(rc, meshRefEntry(r), meshRefLibrary(r));
+    if (m && m->mesh && m->hookCount >= 2) {
+      hooked = r;
+      break;
+    }
+  }
+  if (hooked == -1) {
+    std::printf("drag: no mesh with two hooks\n");
+    return;
+  }
+  std::vector<int32_t> chain;
+  for (int i = 0; i < 1000; ++i) {
+    const int32_t s = addElement(d, &link, {float(i % kSide) * kSpacing, 0, -10.0f - float(i / kSide)},
+                                 {}, {-1, -1, -1}, kColour, hooked);
+    if (s < 0) break;
+    if (!chain.empty()) bind(d, &link, s, chain.back(), 0, 1);
+    chain.push_back(s);
+  }
+  std::vector<double> moves, frames;
+  for (int i = 0; i < steps; ++i) {
+    const Clock::time_point t = Clock::now();
+    moveElement(d, &link, chain[0], 0.01f * float(i % 2 ? -1 : 1), 0.01f);
+    moves.push_back(msSince(t));
+    frames.push_back(frameMs(rc));
+  }
+  std::printf("drag of 1,000 bound elements (median of %d): step %.2f ms, frame after it %.2f ms\n",
+              steps, median(moves), median(frames));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -260,6 +313,7 @@ int main(int argc, char** argv) {
   const Frames f = alternateFrames(rc, bare, frames);
   std::printf("frame (median of %d): diagram %.2f ms, bare engine %.2f ms, ratio %.2f\n", frames,
               f.diagram, f.bare, f.diagram / f.bare);
+  dragBoundTree(rc, *d, link, meshes, frames);
   forgetDiagramNodes(scene);
   bare->drop();
   rc.smgr->clear();

@@ -13,6 +13,8 @@
 #include "app/print_dialog.h"
 #include "app/quorvandel.h"
 #include "app/xml_open.h"
+#include "app/settings_windows.h"
+#include "app/view_camera.h"
 #include "data/remote_launch.h"
 
 namespace {
@@ -90,10 +92,7 @@ void runMenuCommand(Quorvandel& app, int command) {
       else if (app.discoveryState == 1) openFixed(app, FW_DISCOVERY_STATUS);
       else if (app.discoveryState == 2) openFixed(app, FW_DISCOVERED_DATA);
       break;
-    // Auto View needs parts of the program that are not there yet.
-    case 119:
-      showNotAvailable(app);
-      break;
+    case 119: startAutoView(app); break;
     default: break;
   }
 }
@@ -167,20 +166,10 @@ void windowButton(Quorvandel& app, int id, int widget) {
     case kWindowDiscoveredData:
       discoveredDataClick(app, widget);
       break;
-    // The buttons that apply to the selection (colours, widths, name positions, hooks and
-    // layers) need the diagram's elements.
-    case kWindowConnectorSettings:
-      if (widget == 14) showNotAvailable(app);
-      break;
-    case kWindowElementSettings:
-      if (widget == 12) showNotAvailable(app);
-      break;
-    case kWindowNamePosition:
-      if (widget == 11) showNotAvailable(app);
-      break;
+    // The settings windows apply to the selection.
+    case kWindowConnectorSettings: case kWindowElementSettings: case kWindowNamePosition:
     case kWindowActions:
-      if (widget == 10 || (widget == 12 && app.fixedWindows[FW_ACTIONS].widgetText(11)))
-        showNotAvailable(app);
+      settingsWindowButton(app, id, widget);
       break;
     default:
       elementWindowClick(app, id, widget);  // windows of elements and connectors

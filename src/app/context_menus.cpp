@@ -210,10 +210,11 @@ void connectorItem(Quorvandel& app, int32_t slot, int32_t item) {
     case kConnItemReplaceMesh:
       connectorShapeMenu(app, slot);
       break;
-    // Choosing another hook of an end is a tool of the editor that comes with the editing tools.
+    // The next press on that end's element chooses its hook (modes 19 and 20).
     case kConnItemHookEnd1:
     case kConnItemHookEnd2:
-      showNotAvailable(app);
+      app.tools.changeHookConnector = slot;
+      enterMode(app, item == kConnItemHookEnd1 ? MODE_CONNECTOR_END1 : MODE_CONNECTOR_END2);
       break;
     default:
       break;

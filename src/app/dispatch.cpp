@@ -6,11 +6,13 @@
 
 #include "app/actions.h"
 #include "app/context_menus.h"
+#include "app/editor_tools.h"
 #include "app/element_windows.h"
 #include "app/file_dialog.h"
 #include "app/new_diagram.h"
 #include "app/quorvandel.h"
 #include "app/scene_setup.h"
+#include "app/view_camera.h"
 #include "data/element_window.h"
 #include "gui/draw_primitives.h"
 
@@ -18,22 +20,9 @@ using namespace irr;
 
 namespace {
 
-constexpr int kKeyEscape = 0x1B;
-
 uint8_t keyCharacter(const SEvent::SKeyInput& k) { return uint8_t(uint32_t(k.Char) & 0xFF); }
 
-// --- Hooks of the editing tools, the camera gestures and the element popups. ---------------
-void toolLeftPress(Quorvandel&, int32_t, int32_t) {}   // select, move, handles, pan, connectors
-void toolRightPress(Quorvandel& app, int32_t x, int32_t y) {  // context popups, turning the view
-  irr::core::vector3df point;
-  if (openDiagramContextMenu(app, pickAt(app.rc, x, y, point), x, y)) return;
-}
-void toolMove(Quorvandel&, int32_t, int32_t) {}        // pan, turn, moves and drags
-void toolWheel(Quorvandel&, float) {}                  // zoom, or raise/lower the selection
-void finishConnector(Quorvandel&) {}
-void placeMesh(Quorvandel&) {}
-void selectUnderBand(Quorvandel&) {}
-void finishBinding(Quorvandel&) {}
+// --- The popups of elements and connectors. --------------------------------------------------
 void popupChoice(Quorvandel& app, int32_t ownerKind, int32_t ownerValue, int32_t value) {
   diagramPopupChoice(app, ownerKind, ownerValue, value);
 }
@@ -69,12 +58,8 @@ void performGuiClick(Quorvandel& app, const ClickResult& r) {
       if (r.value != -1) runToolbarCommand(app, r.value);
       break;
     case CLICK_MESH_PANEL:
-      if (r.value != -1) {
-        // A thumbnail: its mesh follows the pointer until the release places it.
-        enterMode(app, MODE_PLACING);
-        gm.dragIconSource = IMG_ANY_MESH;
-        gm.dragIconValue = r.value;
-      }
+      // A thumbnail: its mesh follows the pointer until the release places it.
+      if (r.value != -1) startPlacing(app, r.value / 65536, r.value % 65536);
       break;
     case CLICK_LIBRARY_DELETE:
       deleteMeshLibrary(app, r.value);
@@ -115,26 +100,14 @@ bool leftPress(Quorvandel& app, int32_t x, int32_t y) {
   return true;
 }
 
-bool leftRelease(Quorvandel& app) {
+bool leftRelease(Quorvandel& app, int32_t x, int32_t y) {
   GuiManager& gm = *app.gui;
   gm.releaseAllButtons();  // a button looks pressed only while the mouse button is held
-  switch (app.mode) {
-    case MODE_DRAWING_CONNECTOR: finishConnector(app); break;
-    case MODE_WINDOW_DRAG:
-      setPointerVisible(app, true);
-      app.dragWindowId = -1;
-      break;
-    case MODE_PAN: setPointerVisible(app, true); break;
-    case MODE_PLACING:
-      placeMesh(app);
-      gm.dragIconSource = gm.dragIconValue = -1;
-      break;
-    case MODE_RUBBER_BAND:
-      selectUnderBand(app);
-      gm.rubberBandShown = 0;
-      break;
-    case MODE_BINDING: finishBinding(app); break;
-    default: break;
+  if (app.mode == MODE_WINDOW_DRAG) {
+    setPointerVisible(app, true);
+    app.dragWindowId = -1;
+  } else {
+    toolLeftRelease(app, x, y, hoverTest(gm, app.inputEnv, x, y));
   }
   applyModeChange(app, afterLeftRelease(app.mode, app.previousMode));
   return true;
@@ -147,14 +120,12 @@ bool rightRelease(Quorvandel& app) {
 }
 
 bool mouseMove(Quorvandel& app, int32_t x, int32_t y) {
-  hoverTest(*app.gui, app.inputEnv, x, y);
+  const bool overGui = hoverTest(*app.gui, app.inputEnv, x, y);
   if (app.mode == MODE_WINDOW_DRAG) {
     moveDraggedWindow(app, x, y);
     return true;
   }
-  app.lastMouseX = x;
-  app.lastMouseY = y;
-  toolMove(app, x, y);
+  toolMove(app, x, y, overGui);  // measures from the last position, then stores this one
   return true;
 }
 
@@ -194,16 +165,6 @@ bool diagramKey(Quorvandel& app, const SEvent::SKeyInput& k) {
       return true;
     default: return false;
   }
-}
-
-// Auto View takes every event; only Escape does something here (leaving it). No event is
-// consumed. The camera's own gestures join with the camera feature.
-bool autoViewEvent(Quorvandel& app, const SEvent& e) {
-  if (e.EventType == EET_KEY_INPUT_EVENT && e.KeyInput.PressedDown && e.KeyInput.Key == kKeyEscape) {
-    if (app.rc.smgr && app.rc.mainCamera) app.rc.smgr->setActiveCamera(app.rc.mainCamera);
-    app.mode = app.previousMode;
-  }
-  return false;
 }
 
 }  // namespace
@@ -283,7 +244,8 @@ bool diagramDispatch(Quorvandel& app, const SEvent& e) {
       app.lastMouseY = m.Y;
       toolRightPress(app, m.X, m.Y);
       return true;
-    case EMIE_LMOUSE_LEFT_UP: return leftRelease(app);
+    case EMIE_LMOUSE_LEFT_UP:
+      return leftRelease(app, m.X, m.Y);
     case EMIE_RMOUSE_LEFT_UP: return rightRelease(app);
     case EMIE_MOUSE_MOVED: return mouseMove(app, m.X, m.Y);
     case EMIE_MOUSE_WHEEL: return wheel(app, m);

@@ -1,4 +1,5 @@
 #include "app/quorvandel.h"
+#include "app/view_camera.h"
 #include "gui/draw.h"
 #include "platform/window_close.h"
 
@@ -28,8 +29,6 @@ void Quorvandel::onCloseRequest() {
 }
 
 void Quorvandel::runPass() {
-  const bool autoView = editor == EDITOR_DIAGRAM && mode == MODE_AUTO_VIEW;
-
   // 1. Window messages and input; a close request asks "Quit" instead of closing.
   bool alive = rc.device->run();
   if (closeRequestPending()) {
@@ -41,6 +40,8 @@ void Quorvandel::runPass() {
     return;
   }
   if (takeExposed()) redraw = true;
+  // Taken after the input: the pass that leaves Auto View draws the GUI again.
+  const bool autoView = editor == EDITOR_DIAGRAM && mode == MODE_AUTO_VIEW;
 
   // 2. Idle: wait for input instead of spinning.
   if (!redraw && !autoView) {
@@ -60,7 +61,8 @@ void Quorvandel::runPass() {
     ++framesDrawn;
   }
 
-  // 4. The Auto View turn joins with the camera feature.
+  // 4. Auto View turns its camera a little in every frame.
+  if (autoView) spinAutoView(rc);
   // 5. A running discovery: its status text, and its results when it has ended.
   pollDiscovery(*this);
 }

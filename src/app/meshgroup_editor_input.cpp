@@ -349,11 +349,11 @@ void hookPress(Quorvandel& app, int32_t x, int32_t y) {
   core::vector3df point;
   const int32_t id = pickAt(app.rc, x, y, point);
   const Mesh* m = selectedMesh(ed);
-  if (m && id >= 0 && nodeKind(id) == kPartNodeKind) {
+  if (m && id >= 0 && editorNodeKind(id) == kPartNodeKind) {
     if (addHookToChosen(ed, point.X, point.Y, point.Z)) rebuildMeshView(app);
     else if (hadHook) rebuildMeshView(app);
-  } else if (m && id >= 0 && nodeKind(id) == kHookMarkerKind && nodeIndex(id) < m->hookCount) {
-    ed.selectedHook = nodeIndex(id);
+  } else if (m && id >= 0 && editorNodeKind(id) == kHookMarkerKind && editorNodeIndex(id) < m->hookCount) {
+    ed.selectedHook = editorNodeIndex(id);
     rebuildMeshView(app);
     showHookWindow(app);
   } else {

@@ -7,6 +7,7 @@
 #include "app/modes.h"
 #include "app/quorvandel.h"
 #include "app/scene_setup.h"
+#include "app/camera_windows.h"
 #include "diagram/diagram.h"
 #include "files/templates.h"
 #include "meshgroup/mesh_library.h"
@@ -64,6 +65,7 @@ void resetDiagram(Quorvandel& app) {
   addFloorNode(app.rc);
   app.editor = EDITOR_DIAGRAM;
   app.dragWindowId = -1;
+  app.tools = EditorTools{};  // a preview left over went with the scene
   app.redraw = true;
 }
 

@@ -8,6 +8,7 @@
 #include <irrlicht.h>
 
 #include "app/discovery_control.h"
+#include "app/editor_state.h"
 #include "app/file_dialog.h"
 #include "app/modes.h"
 #include "diagram/diagram_scene.h"
@@ -85,6 +86,7 @@ class Quorvandel : public irr::IEventReceiver {
   int dialogState = DS_NONE;
   int autoViewDrag = 0;
   int connectorType = 0;
+  EditorTools tools;  // what the editing tools remember during one gesture
   int32_t lastMouseX = 0, lastMouseY = 0;
   int32_t dragWindowId = -1;  // the window being dragged by its title bar (mode 3)
   GuiInputEnv inputEnv;       // text measuring and the mesh panel, for the GUI's input tests

@@ -47,8 +47,10 @@ constexpr int32_t partNodeId(int32_t part) { return kPartWindowBit | part; }
 constexpr int32_t hookMarkerId(int32_t meshIndex, int32_t hook) {
   return hook + 65536 * (meshIndex | 0x500);
 }
-constexpr int32_t nodeKind(int32_t id) { return id / (1 << 24); }
-constexpr int32_t nodeIndex(int32_t id) { return id & 0xFFFF; }
+// Named apart from the diagram's node-id helpers: both sets are inline functions of the whole
+// program, and two different bodies under one name would let the linker keep either.
+constexpr int32_t editorNodeKind(int32_t id) { return id / (1 << 24); }
+constexpr int32_t editorNodeIndex(int32_t id) { return id & 0xFFFF; }
 
 // What the view shows of a mesh: the frame scaled to its size, a node per part that builds
 // (others show nothing), a marker per hook that keeps its own size under the scaled frame:

@@ -175,34 +175,6 @@ TEST(Commands, TheLayerButtonsChooseTheCurrentLayerAndClearTheSelection) {
   EXPECT_EQ(f.d.app->selection.selectedCount, 0);
 }
 
-TEST(Commands, NoSettingsButtonIsSilent) {
-  AppDriver d;
-  struct Case {
-    int menu, item, window;
-    int16_t button;
-    int16_t select;  // a ListBox item to select first (-1 none)
-  } cases[] = {
-      {2, 1, FW_CONNECTOR_SETTINGS, 14, -1},
-      {2, 2, FW_ELEMENT_SETTINGS, 12, -1},
-      {2, 3, FW_NAME_POSITION, 11, -1},
-      {2, 4, FW_ACTIONS, 10, -1},
-      {2, 4, FW_ACTIONS, 12, 11},
-  };
-  for (const Case& c : cases) {
-    GuiWindow& w = d.fixed(c.window);
-    d.menu(c.menu, c.item);
-    ASSERT_EQ(d.gui().stack[0], &w) << w.title;
-    if (c.select >= 0) {
-      auto* list = widgetData<ListBoxData>(w, c.select);
-      ASSERT_NE(list, nullptr);
-      list->selected = 1;
-    }
-    d.clickWidget(w, c.button);
-    expectNotYet(d, w.title);
-    d.gui().closeWindow(&w);
-  }
-}
-
 TEST(Commands, CameraSettingsApplyTheTypedViewVolume) {
   AppDriver d;
   GuiWindow& w = d.fixed(FW_CAMERA_SETTINGS);

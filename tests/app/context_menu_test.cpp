@@ -28,7 +28,6 @@ using namespace irr;
 namespace {
 
 constexpr int32_t kGrey[3] = {128, 128, 128};
-const char* const kNotAvailable = "This command is not available yet.";
 
 // The Network diagram of the start (its "New Diagram" window closed), with elements made
 // through the model and everything else done as a person would.
@@ -209,11 +208,11 @@ TEST(ContextMenus, AConnectorsMenuNamesTheHooksOfItsEnds) {
   char text[32];
   changeHookItemText(std::string(300, 'x').c_str(), text);
   EXPECT_EQ(std::string(text), "Change Hook of " + std::string(16, 'x'));
-  // Changing an end's hook is a tool of its own, not there yet.
+  // Changing an end's hook: the next press on that end's element chooses it.
   d.choose("Change Hook of r1");
-  EXPECT_EQ(d.app->dialogState, DS_MESSAGE);
-  EXPECT_EQ(d.message(), kNotAvailable);
-  d.closeMessage();
+  EXPECT_EQ(d.app->dialogState, DS_NONE);
+  EXPECT_TRUE(d.app->mode == MODE_CONNECTOR_END1 || d.app->mode == MODE_CONNECTOR_END2);
+  EXPECT_EQ(d.app->tools.changeHookConnector, c);
 }
 
 TEST(ContextMenus, PropertiesRenameTheElementAndOneWindowStaysPerTag) {

@@ -110,7 +110,7 @@ TEST(Dispatch, AboutMessageBoxAndCloseBoxesEndTheirDialogs) {
       {0, 9, DS_QUIT, 692, 147, "Quit"},
       {0, 1, DS_OPEN_DIAGRAM, 595, 155, "Open Diagram... (Load File)"},
       {0, 6, DS_SAVE_DIAGRAM, 595, 145, "Save As... (Save File)"},
-      {0, 2, DS_MESSAGE, 692, 147, "the not-yet-available message"},
+      {0, 2, DS_IMPORT_XML, 595, 155, "Open XML Diagram... (Load File)"},
   };
   for (const Case& c : cases) {
     d.menu(c.menu, c.item);
@@ -227,12 +227,11 @@ TEST(Dispatch, HooksAndPanelTogglesReturnToTheToolThatWasActive) {
 
   d.key(0x71);  // F2
   d.click(buttonX(kHooksButton), 30);
-  d.click(300 + 200, 140 + 15 + 75);  // the hooks action's message box
   EXPECT_EQ(d.app->mode, MODE_SELECT);
   EXPECT_EQ(d.gui().groupSelection[0], kSelectButton);
   d.key(0x7B);  // F12 also passes through mode 18
   EXPECT_EQ(d.app->mode, MODE_HOOKS_TOGGLED);
-  d.press(300 + 200, 140 + 15 + 75);  // the message box's button
+  d.press(300 + 200, 140 + 15 + 75);  // on the scene: no tool acts in this mode
   d.key(0x70);
   EXPECT_EQ(d.app->mode, MODE_HOOKS_TOGGLED) << "no shortcuts until the release";
   d.release(300 + 200, 140 + 15 + 75);

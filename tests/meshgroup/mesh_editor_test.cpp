@@ -88,17 +88,17 @@ TEST(MeshEditor, CameraTurnsByMinusDxOver50AndRisesByDyOver50) {
 TEST(MeshEditor, PartNodesAndHookMarkersAreFoundAgainByTheirIds) {
   EXPECT_EQ(partNodeId(0), 0x4000000);
   EXPECT_EQ(partNodeId(31), 0x400001F);
-  EXPECT_EQ(nodeKind(partNodeId(31)), kPartNodeKind);
+  EXPECT_EQ(editorNodeKind(partNodeId(31)), kPartNodeKind);
   // i + 65536 x (mesh | 0x500): the kind 5 whatever the mesh, the hook in the low 16 bits.
   EXPECT_EQ(hookMarkerId(2, 7), 7 + 65536 * 0x502);
   EXPECT_EQ(hookMarkerId(0, 63), 0x500003F);
   for (int32_t meshIndex : {0, 1, 100, 255}) {
     const int32_t id = hookMarkerId(meshIndex, 63);
-    EXPECT_EQ(nodeKind(id), kHookMarkerKind) << meshIndex;
-    EXPECT_EQ(nodeIndex(id), 63) << meshIndex;
+    EXPECT_EQ(editorNodeKind(id), kHookMarkerKind) << meshIndex;
+    EXPECT_EQ(editorNodeIndex(id), 63) << meshIndex;
   }
-  EXPECT_EQ(nodeKind(100), 0);  // the floor
-  EXPECT_EQ(nodeKind(0x3000000), 3);  // the editor frame
+  EXPECT_EQ(editorNodeKind(100), 0);  // the floor
+  EXPECT_EQ(editorNodeKind(0x3000000), 3);  // the editor frame
 }
 
 TEST(MeshEditor, TheViewShowsThePartsThatBuildAndMarkersOfTheirOwnSize) {

@@ -1,0 +1,26 @@
+#pragma once
+// Moving the diagram's view: the main camera panned, turned and raised by the mouse gestures,
+// the orthographic view resized by the wheel, and Auto View, where a
+// camera of its own circles a target while the user watches.
+#include <irrlicht.h>
+
+#include "diagram/records.h"
+#include "render/render_context.h"
+
+class Quorvandel;
+
+// Moves the main camera and its target by v given in the view's frame (x right, z ahead,
+// turned by the camera's heading); nothing when the camera would leave its bounds.
+void moveView(RenderContext& rc, Vec3 v);
+// Turns the main camera's view about its position: pitch by a, heading by b degrees.
+void turnView(RenderContext& rc, float a, float b);
+// The wheel with nothing selected: the eye rises (perspective) or the view volume grows
+// (orthographic).
+void wheelView(RenderContext& rc, float wheel);
+
+// "Auto View": the auto-view camera becomes active and the diagram editor enters mode 21.
+void startAutoView(Quorvandel& app);
+// Every event while in Auto View; none is consumed.
+bool autoViewEvent(Quorvandel& app, const irr::SEvent& e);
+// The turn of every drawn frame in Auto View.
+void spinAutoView(RenderContext& rc);

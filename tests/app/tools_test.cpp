@@ -1,0 +1,520 @@
+// The diagram editor's tools through the application's event handler on the NULL driver:
+// placing meshes from the panel, selecting (click, Control-click, rubber band), moving,
+// drawing connectors, the wheel, the view gestures and Auto View. Picking works without a
+// display: the scene's nodes and the camera are the same.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/app_fixture.h"
+#include "app/editor_tools.h"
+#include "diagram/bindings.h"
+#include "diagram/diagram.h"
+#include "diagram/diagram_scene.h"
+#include "diagram/element_ops.h"
+#include "diagram/node_ids.h"
+#include "diagram/scene_link.h"
+#include "diagram/selection.h"
+#include "app/dispatch.h"
+#include "common/fixed_text.h"
+
+using namespace irr;
+
+namespace {
+
+// The Network diagram (its first library opened in the panel) with the Move tool.
+struct DiagramEditor : AppDriver {
+  DiagramEditor() : AppDriver(false) {
+    click(200 + 70, 140 + 15 + 125);  // "New Diagram": Network's CREATE
+    click(50, 60);                    // the first library's header opens it
+  }
+  Diagram& diagram() { return *app->diagram; }
+  int32_t liveElements() {
+    int32_t n = 0;
+    for (auto& e : diagram().elements) n += e->inUse;
+    return n;
+  }
+  int32_t liveConnectors() {
+    int32_t n = 0;
+    for (auto& c : diagram().connectors) n += c->inUse;
+    return n;
+  }
+  // A thumbnail of the open library (0: "Office Building", 4: "Home") dragged to (x, y); the
+  // slot of the new element or -1.
+  int32_t place(int x, int y, int thumbnail = 0) {
+    const int32_t before = liveElements();
+    press(15 + 47 * (thumbnail % 4) + 10, 56 + 15 + 10 + 50 * (thumbnail / 4) + 10);
+    move(x, y);
+    release(x, y);
+    if (liveElements() == before) return -1;
+    int32_t last = -1;
+    for (int32_t i = 0; i < diagram().elementCapacity(); ++i)
+      if (diagram().elements[size_t(i)]->inUse) last = i;
+    return last;
+  }
+  // A right drag on the floor lifts the view until the upper half of the screen sees the sky.
+  void lookUp() {
+    send(mouseEvent(EMIE_RMOUSE_PRESSED_DOWN, 600, 600));
+    move(600, 300);
+    send(mouseEvent(EMIE_RMOUSE_LEFT_UP, 600, 300));
+  }
+  Element& element(int32_t slot) { return *diagram().elements[size_t(slot)]; }
+  // Where picking finds an element's body on the screen.
+  bool findOnScreen(int32_t slot, int& sx, int& sy) {
+    return findNode(elementNodeId(slot, kPartBody), sx, sy);
+  }
+  // The screen point of any node id, after a frame put the nodes in place: near where the
+  // node's centre shows, wherever picking finds it.
+  bool findNode(int32_t id, int& sx, int& sy) {
+    app->runPass();
+    scene::ISceneNode* n = app->rc.smgr->getSceneNodeFromId(id);
+    if (!n) return false;
+    const core::vector2di c =
+        app->rc.smgr->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(
+            n->getTransformedBoundingBox().getCenter(), app->rc.mainCamera);
+    for (int r = 0; r <= 30; r += 1)
+      for (int y = c.Y - r; y <= c.Y + r; ++y)
+        for (int x = c.X - r; x <= c.X + r; x += (y == c.Y - r || y == c.Y + r) ? 1 : 2 * r)
+          if (pickScene(*app, x, y).id == id) {
+            sx = x;
+            sy = y;
+            return true;
+          }
+    return false;
+  }
+  // A mesh of the loaded libraries with at least two hooks.
+  MeshRef hookedMesh() {
+    for (int32_t lib = 0; lib < panelLibraryCount(app->rc); ++lib)
+      for (int32_t e = 0; e < panelEntryCount(app->rc, lib); ++e) {
+        MeshFacts f;
+        if (meshFactsOf(app->rc, makeMeshRef(lib, e), f) && f.hookCount >= 2 &&
+            f.size.y * (f.boundsMax.y - f.boundsMin.y) < 1.5f)
+          return makeMeshRef(lib, e);
+      }
+    return -1;
+  }
+  int32_t addAt(Vec3 at, MeshRef ref) {
+    const int32_t grey[3] = {200, 200, 200};
+    return addElement(diagram(), &app->diagramLink, at, {}, {-1, -1, -1}, grey, ref);
+  }
+  void wheel(int x, int y, float w) { send(mouseEvent(EMIE_MOUSE_WHEEL, x, y, w)); }
+  void controlHeld(bool on) { app->controlHeld = on; }
+};
+
+}  // namespace
+
+TEST(Tools, AMeshFromThePanelStandsOnTheFloorWhereItIsReleased) {
+  DiagramEditor d;
+  ASSERT_EQ(d.gui().openLibrary, 0);
+  const int32_t slot = d.place(600, 400);
+  ASSERT_GE(slot, 0);
+  EXPECT_EQ(d.app->mode, MODE_MOVE);
+  EXPECT_EQ(d.gui().dragIconValue, -1);
+  EXPECT_EQ(d.app->rc.smgr->getSceneNodeFromId(12), nullptr) << "the ghost is gone";
+  const Element& e = d.element(slot);
+  MeshFacts facts;
+  ASSERT_TRUE(meshFactsOf(d.app->rc, e.meshRef, facts));
+  EXPECT_EQ(e.meshRef, makeMeshRef(0, 0));
+  EXPECT_NEAR(e.position.y, -facts.boundsMin.y * facts.size.y + 0.01f, 1e-4);
+  EXPECT_NEAR(e.scale.y, facts.size.y, 1e-5) << "the mesh's default size";
+  EXPECT_GT(e.position.z, -5);  // in front of the camera
+  // The colour of "Element Settings".
+  EXPECT_EQ(e.colour[0], 254);
+}
+
+TEST(Tools, AReleaseWhereTheRayMeetsNothingPlacesNothing) {
+  DiagramEditor d;
+  d.lookUp();
+  ASSERT_EQ(pickScene(*d.app, 700, 200).id, -1);
+  EXPECT_EQ(d.place(700, 200), -1);
+  EXPECT_EQ(d.liveElements(), 0);
+  EXPECT_EQ(d.app->mode, MODE_MOVE);
+  EXPECT_EQ(d.gui().dragIconValue, -1);
+}
+
+TEST(Tools, ClickControlClickAndDragSelectAndMove) {
+  DiagramEditor d;
+  const int32_t a = d.place(450, 450), b = d.place(750, 450);
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  int ax, ay, bx, by;
+  ASSERT_TRUE(d.findOnScreen(a, ax, ay));
+  ASSERT_TRUE(d.findOnScreen(b, bx, by));
+  d.click(ax, ay);
+  EXPECT_EQ(d.app->selection.selectedCount, 1);
+  d.controlHeld(true);
+  d.click(bx, by);
+  d.controlHeld(false);
+  EXPECT_EQ(d.app->selection.selectedCount, 2) << "Control adds to a selection of elements";
+  d.click(bx, by);
+  EXPECT_EQ(d.app->selection.selectedCount, 2) << "a selected element keeps the selection";
+
+  // Dragging moves both by 0.01 per pixel in the camera's frame.
+  const Vec3 a0 = d.element(a).position, b0 = d.element(b).position;
+  d.press(bx, by);
+  EXPECT_EQ(d.app->mode, MODE_MOVING);
+  d.move(bx + 50, by);
+  EXPECT_EQ(d.gui().readoutKind, READOUT_POSITION);
+  d.release(bx + 50, by);
+  EXPECT_EQ(d.app->mode, MODE_MOVE);
+  EXPECT_EQ(d.gui().readoutKind, READOUT_NONE);
+  const float dxa = d.element(a).position.x - a0.x, dxb = d.element(b).position.x - b0.x;
+  EXPECT_NEAR(std::hypot(dxa, d.element(a).position.z - a0.z), 0.5f, 1e-3);
+  EXPECT_NEAR(dxa, dxb, 1e-5);
+  EXPECT_GT(dxa, 0.45f) << "right on the screen is +x seen from the default view";
+  EXPECT_NEAR(d.element(a).position.y, a0.y, 1e-6);
+  EXPECT_EQ(d.app->diagramScene.unpickable[size_t(a)], 0) << "picking is back on";
+
+  // A click on empty floor clears the selection (and pans).
+  d.click(600, 650);
+  EXPECT_EQ(d.app->selection.selectedCount, 0);
+}
+
+TEST(Tools, TheRubberBandSelectsWhatLiesUnderIt) {
+  DiagramEditor d;
+  const int32_t a = d.place(450, 450), b = d.place(750, 450);
+  ASSERT_GE(b, 0);
+  d.key(0x71);  // F2: Select
+  ASSERT_EQ(d.app->mode, MODE_SELECT);
+  d.press(300, 300);
+  EXPECT_EQ(d.app->mode, MODE_RUBBER_BAND);
+  EXPECT_TRUE(d.gui().rubberBandShown);
+  d.move(900, 600);
+  d.release(900, 600);
+  EXPECT_EQ(d.app->mode, MODE_MOVE);
+  EXPECT_FALSE(d.gui().rubberBandShown);
+  EXPECT_EQ(d.app->selection.selectedCount, 2);
+  EXPECT_TRUE(d.element(a).selected && d.element(b).selected);
+}
+
+TEST(Tools, TheWheelLiftsTheSelectionButNeverBelowTheFloor) {
+  DiagramEditor d;
+  const int32_t a = d.place(600, 450);
+  int ax, ay;
+  ASSERT_TRUE(d.findOnScreen(a, ax, ay));
+  d.click(ax, ay);
+  ASSERT_EQ(d.app->selection.selectedCount, 1);
+  const float y0 = d.element(a).position.y;
+  d.wheel(600, 450, 1);
+  EXPECT_NEAR(d.element(a).position.y, y0 + 0.025f, 1e-5);
+  for (int i = 0; i < 5; ++i) d.wheel(600, 450, -1);
+  EXPECT_NEAR(d.element(a).position.y, y0, 1e-4) << "the bottom stays on the floor";
+}
+
+TEST(Tools, AConnectorIsDrawnFromOneElementToAnother) {
+  DiagramEditor d;
+  const int32_t a = d.place(450, 450), b = d.place(750, 450);
+  int ax, ay, bx, by;
+  ASSERT_TRUE(d.findOnScreen(a, ax, ay));
+  ASSERT_TRUE(d.findOnScreen(b, bx, by));
+  d.key(0x72 + 2);  // F5: Arrow
+  ASSERT_EQ(d.app->mode, MODE_CONNECTOR);
+  d.press(ax, ay);
+  EXPECT_EQ(d.app->mode, MODE_DRAWING_CONNECTOR);
+  EXPECT_NE(d.app->rc.smgr->getSceneNodeFromId(12), nullptr) << "the preview";
+  d.move(bx, by);
+  EXPECT_EQ(d.gui().readoutKind, READOUT_TWO_POINTS);
+  d.release(bx, by);
+  EXPECT_EQ(d.app->mode, MODE_MOVE) << "the next connector needs the tool again";
+  EXPECT_EQ(d.app->rc.smgr->getSceneNodeFromId(12), nullptr);
+  ASSERT_EQ(d.liveConnectors(), 1);
+  const Connector& c = *d.diagram().connectors[0];
+  EXPECT_EQ(c.type, kConnectorArrow);
+  EXPECT_EQ(c.end1, a);
+  EXPECT_EQ(c.end2, b);
+
+  // Released where the ray meets nothing: no connector.
+  d.key(0x72);
+  d.press(ax, ay);
+  d.app->rc.mainCamera->setTarget(core::vector3df(0, 10, 0));  // the view looks up meanwhile
+  ASSERT_EQ(pickScene(*d.app, 600, 100).id, -1);
+  d.release(600, 100);
+  EXPECT_EQ(d.liveConnectors(), 1);
+  EXPECT_EQ(d.app->mode, MODE_MOVE);
+}
+
+TEST(Tools, BendingAddsAPointThatFollowsThePointer) {
+  DiagramEditor d;
+  d.key(0x72);  // F3: Line, from floor point to floor point
+  d.press(450, 550);
+  d.release(750, 550);
+  ASSERT_EQ(d.liveConnectors(), 1);
+  const Connector& c = *d.diagram().connectors[0];
+  ASSERT_EQ(c.pointCount, 2);
+  d.app->runPass();  // a frame puts the new nodes where picking finds them
+  // The middle of the segment on the screen.
+  int sx = -1, sy = -1;
+  for (int x = 560; x < 640 && sx < 0; ++x)
+    for (int y = 530; y < 570; ++y)
+      if (isConnectorNode(pickScene(*d.app, x, y).id)) {
+        sx = x;
+        sy = y;
+        break;
+      }
+  ASSERT_GE(sx, 0);
+  d.key(0x76);  // F7: Bend
+  d.press(sx, sy);
+  EXPECT_EQ(d.app->mode, MODE_MOVING);
+  EXPECT_EQ(c.pointCount, 3);
+  const ConnectorPoint p0 = c.points[1];
+  d.move(sx, sy - 40);
+  d.release(sx, sy - 40);
+  EXPECT_NEAR(c.points[1].z - p0.z, 0.4f, 0.01f) << "up on the screen is ahead";
+}
+
+TEST(Tools, PanTurnAndWheelMoveTheView) {
+  DiagramEditor d;
+  scene::ICameraSceneNode* cam = d.app->rc.mainCamera;
+  const core::vector3df p0 = cam->getPosition();
+  d.press(600, 500);  // nothing of the diagram there: pan
+  EXPECT_EQ(d.app->mode, MODE_PAN);
+  d.move(620, 500);   // 20 pixels right: the camera goes 1 unit left
+  d.release(620, 500);
+  EXPECT_EQ(d.app->mode, MODE_MOVE);
+  EXPECT_NEAR(cam->getPosition().X - p0.X, -1.0f, 1e-3);
+  EXPECT_NEAR((cam->getTarget() - cam->getPosition()).getLength(),
+              (core::vector3df(0, 0, 0) - p0).getLength(), 1e-3);
+
+  // A right drag on nothing turns the view; the release returns to the tool.
+  d.key(0x71);
+  const core::vector3df dir0 = (cam->getTarget() - cam->getPosition()).normalize();
+  d.send(mouseEvent(EMIE_RMOUSE_PRESSED_DOWN, 600, 500));
+  EXPECT_EQ(d.app->mode, MODE_TURN);
+  d.move(650, 500);
+  d.send(mouseEvent(EMIE_RMOUSE_LEFT_UP, 650, 500));
+  EXPECT_EQ(d.app->mode, MODE_SELECT);
+  const core::vector3df dir1 = (cam->getTarget() - cam->getPosition()).normalize();
+  EXPECT_NEAR(dir1.Y, dir0.Y, 1e-4) << "only the heading turned";
+  EXPECT_GT(dir1.X - dir0.X, 0.1f) << "turned right";
+
+  // The wheel with nothing selected raises the eye; never down to the floor.
+  const float y0 = cam->getPosition().Y;
+  d.wheel(600, 400, 1);
+  EXPECT_NEAR(cam->getPosition().Y - y0, 0.2f, 1e-4);
+  for (int i = 0; i < 100; ++i) d.wheel(600, 400, -1);
+  EXPECT_GT(cam->getPosition().Y, 0.05f);
+}
+
+TEST(Tools, AutoViewTakesEveryEventUntilEscape) {
+  DiagramEditor d;
+  d.key(0x71);  // Select
+  // "Auto View" in whichever menu holds it.
+  bool found = false;
+  for (int m = 0; m < d.gui().menuCount && !found; ++m)
+    for (int k = 0; k < d.gui().menus[m].itemCount && !found; ++k)
+      if (d.gui().menus[m].items[k].command == 119) {
+        d.menu(m, k);
+        found = true;
+      }
+  ASSERT_EQ(d.app->mode, MODE_AUTO_VIEW);
+  scene::ICameraSceneNode* cam = d.app->rc.autoViewCamera;
+  EXPECT_EQ(d.app->rc.smgr->getActiveCamera(), cam);
+  EXPECT_FALSE(d.key(0x70)) << "F1 does nothing";
+  EXPECT_EQ(d.app->mode, MODE_AUTO_VIEW);
+  for (int i = 0; i < 50; ++i) d.wheel(500, 300, -1);
+  EXPECT_GT((cam->getPosition() - cam->getTarget()).getLength(), 5.0f);
+  const float before = (cam->getPosition() - cam->getTarget()).getLength();
+  d.press(500, 300);
+  d.move(540, 300);  // orbit: the distance stays
+  d.release(540, 300);
+  EXPECT_NEAR((cam->getPosition() - cam->getTarget()).getLength(), before, 1e-3);
+  d.app->runPass();  // drawn continuously, the camera circling
+  d.key(0x1B);
+  EXPECT_EQ(d.app->mode, MODE_SELECT);
+  EXPECT_EQ(d.app->rc.smgr->getActiveCamera(), d.app->rc.mainCamera);
+}
+
+TEST(SettingsWindows, ElementConnectorNameAndLayerChangesApplyToTheSelection) {
+  DiagramEditor d;
+  const int32_t a = d.place(450, 450);
+  d.key(0x72);
+  d.press(600, 600);
+  d.release(800, 600);
+  ASSERT_EQ(d.liveConnectors(), 1);
+  // "Element Settings": a new colour goes to the selected element and to the next placed one.
+  auto* colour = widgetData<ColorPickerData>(d.fixed(FW_ELEMENT_SETTINGS), 11);
+  ASSERT_NE(colour, nullptr);
+  colour->r = 10, colour->g = 20, colour->b = 30;
+  select(d.diagram(), d.app->selection, &d.app->diagramLink, elementNodeId(a, kPartBody));
+  windowButton(*d.app, 102, 12);
+  EXPECT_EQ(d.element(a).colour[1], 20);
+  const int32_t b = d.place(750, 450);
+  ASSERT_GE(b, 0);
+  EXPECT_EQ(d.element(b).colour[2], 30);
+  // "Name Position".
+  widgetData<OptionListData>(d.fixed(FW_NAME_POSITION), 10)->selected = kNameFrontLeft;
+  select(d.diagram(), d.app->selection, &d.app->diagramLink, elementNodeId(a, kPartBody));
+  windowButton(*d.app, 118, 11);
+  EXPECT_EQ(d.element(a).namePosition, kNameFrontLeft);
+  EXPECT_EQ(d.element(b).namePosition, kNameTop);
+  // "Connector Settings" only with exactly one connector selected.
+  widgetData<OptionListData>(d.fixed(FW_CONNECTOR_SETTINGS), 13)->selected = 3;
+  windowButton(*d.app, 100, 14);
+  EXPECT_FLOAT_EQ(d.diagram().connectors[0]->width, 0.5f);
+  clearSelection(d.diagram(), d.app->selection, &d.app->diagramLink);
+  select(d.diagram(), d.app->selection, &d.app->diagramLink, segmentNodeId(0, 1));
+  windowButton(*d.app, 100, 14);
+  EXPECT_FLOAT_EQ(d.diagram().connectors[0]->width, 1.0f);
+  // "Actions": no layer chosen does nothing; then Group 2.
+  windowButton(*d.app, 116, 12);
+  EXPECT_EQ(d.diagram().connectors[0]->layer, kLayerBackground);
+  widgetData<ListBoxData>(d.fixed(FW_ACTIONS), 11)->selected = 2;
+  windowButton(*d.app, 116, 12);
+  EXPECT_EQ(d.diagram().connectors[0]->layer, 2);
+  EXPECT_EQ(d.diagram().connectors[0]->editable, 0);
+  EXPECT_EQ(d.app->selection.selectedCount, 1) << "it stays selected";
+}
+
+TEST(SettingsWindows, CameraSettingsAndPredefinedViews) {
+  DiagramEditor d;
+  GuiWindow& cam = d.fixed(FW_CAMERA_SETTINGS);
+  auto setField = [&](int16_t id, const char* text) {
+    auto* f = widgetData<EditFieldData>(cam, id);
+    copyFixed(f->text, text);
+    f->valid = editTextValid(f->valueKind, f->text, f->low, f->high);
+  };
+  setField(13, "50");  // below the bound: nothing happens
+  windowButton(*d.app, 101, 22);
+  EXPECT_FLOAT_EQ(d.app->rc.viewWidth, 0.07f);
+  setField(13, "1400");
+  setField(14, "900");
+  windowButton(*d.app, 101, 22);
+  EXPECT_FLOAT_EQ(d.app->rc.viewWidth, 0.14f);
+  EXPECT_FLOAT_EQ(d.app->rc.viewHeight, 0.09f);
+  EXPECT_FALSE(d.app->rc.mainCamera->isOrthogonal());
+
+  widgetData<OptionListData>(d.fixed(FW_PREDEFINED_CAMERAS), 10)->selected = 4;  // "2D View"
+  windowButton(*d.app, 119, 11);
+  EXPECT_TRUE(d.app->rc.mainCamera->isOrthogonal());
+  EXPECT_FLOAT_EQ(d.app->rc.viewWidth, 37.5f);
+  EXPECT_FLOAT_EQ(d.app->rc.mainCamera->getPosition().Y, 100);
+  EXPECT_EQ(widgetData<OptionListData>(cam, 10)->selected, 1);
+  EXPECT_STREQ(widgetData<EditFieldData>(cam, 18)->text, "37500");
+  // The orthographic wheel resizes the view by a tenth per notch.
+  d.wheel(600, 400, 1);
+  EXPECT_NEAR(d.app->rc.viewWidth, 41.25f, 1e-4);
+
+  // A new diagram starts with the default view again.
+  d.menu(0, 0);
+  d.click(200 + 70, 140 + 15 + 125);
+  EXPECT_FALSE(d.app->rc.mainCamera->isOrthogonal());
+  EXPECT_FLOAT_EQ(d.app->rc.viewWidth, 0.07f);
+  EXPECT_FLOAT_EQ(d.app->rc.mainCamera->getPosition().Z, -5);
+}
+
+TEST(Tools, TheHandlesTurnWidenAndHeightenTheElement) {
+  DiagramEditor d;
+  const int32_t a = d.place(600, 450, 4);
+  int x, y;
+  ASSERT_TRUE(d.findOnScreen(a, x, y));
+  d.click(x, y);  // selected: its handles show
+  const Element& e = d.element(a);
+  struct Case {
+    int32_t part;
+    int mode, dx, dy;
+    int32_t readout;
+  } cases[] = {
+      {kPartRotateHandle, MODE_ROTATING, 30, 0, READOUT_ANGLE},
+      {kPartScaleHandle, MODE_SCALING, 30, 0, READOUT_SCALE},
+      {kPartHeightHandle, MODE_SCALING_HEIGHT, 0, -30, READOUT_SCALE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
+    int hx, hy;
+    ASSERT_TRUE(d.findNode(elementNodeId(a, c.part), hx, hy));
+    const Vec3 rot0 = e.rotation, scale0 = e.scale;
+    d.press(hx, hy);
+    EXPECT_EQ(d.app->mode, c.mode);
+    d.move(hx + c.dx, hy + c.dy);
+    EXPECT_EQ(d.gui().readoutKind, c.readout);
+    d.release(hx + c.dx, hy + c.dy);
+    EXPECT_EQ(d.app->mode, MODE_MOVE);
+    if (c.part == kPartRotateHandle) EXPECT_NE(e.rotation.y, rot0.y);
+    if (c.part == kPartScaleHandle) EXPECT_GT(e.scale.x, scale0.x);
+    if (c.part == kPartHeightHandle) {
+      EXPECT_GT(e.scale.y, scale0.y) << "up makes it taller";
+      EXPECT_NEAR(e.position.y + e.boundsMin.y * e.scale.y, 0.01f, 1e-3) << "the bottom stays";
+    }
+    EXPECT_EQ(d.app->selection.selectedCount, 1);
+  }
+  // Huge pointer jumps leave finite numbers.
+  int hx, hy;
+  ASSERT_TRUE(d.findNode(elementNodeId(a, kPartScaleHandle), hx, hy));
+  d.press(hx, hy);
+  d.move(1000000000, -1000000000);
+  d.move(-1000000000, 1000000000);
+  d.release(0, 0);
+  EXPECT_TRUE(std::isfinite(e.scale.x) && std::isfinite(e.scale.z) && std::isfinite(e.position.x));
+}
+
+TEST(Tools, ABindingDragJoinsTwoElementsHookToHook) {
+  DiagramEditor d;
+  const MeshRef ref = d.hookedMesh();
+  if (ref == -1) GTEST_SKIP() << "no small mesh with two hooks in the Network libraries";
+  const int32_t a = d.addAt({-1, 0.5f, -1}, ref), b = d.addAt({1.5f, 0.5f, -1}, ref);
+  ASSERT_GE(b, 0);
+  toggleHooks(d.diagram(), &d.app->diagramLink, a);
+  toggleHooks(d.diagram(), &d.app->diagramLink, b);
+  int ax, ay, a1x, a1y, bx, by;
+  ASSERT_TRUE(d.findNode(hookNodeId(a, 0), ax, ay));
+  ASSERT_TRUE(d.findNode(hookNodeId(a, 1), a1x, a1y));
+  ASSERT_TRUE(d.findNode(hookNodeId(b, 1), bx, by));
+
+  // Released over the same element's other hook: nothing (it would bind it to itself).
+  d.press(ax, ay);
+  EXPECT_EQ(d.app->mode, MODE_BINDING);
+  d.move(a1x, a1y);
+  d.release(a1x, a1y);
+  EXPECT_EQ(d.app->mode, MODE_MOVE);
+  EXPECT_TRUE(d.element(a).bindings.empty());
+
+  // Released over the other element's hook: bound, the first one moved onto it.
+  d.press(ax, ay);
+  d.move(bx, by);
+  d.release(bx, by);
+  ASSERT_EQ(d.element(a).bindings.size(), 1u);
+  Vec3 ha, hb;
+  ASSERT_TRUE(hookWorldPosition(d.element(a), 0, ha));
+  ASSERT_TRUE(hookWorldPosition(d.element(b), 1, hb));
+  EXPECT_NEAR(ha.x, hb.x, 1e-4);
+  EXPECT_NEAR(ha.z, hb.z, 1e-4);
+  EXPECT_EQ(d.app->rc.smgr->getSceneNodeFromId(12), nullptr) << "the ghost is gone";
+
+  // The bound element follows when the other one moves.
+  const Vec3 a0 = d.element(a).position;
+  clearSelection(d.diagram(), d.app->selection, &d.app->diagramLink);
+  int bodyX, bodyY;
+  ASSERT_TRUE(d.findOnScreen(b, bodyX, bodyY));
+  d.press(bodyX, bodyY);
+  d.move(bodyX + 30, bodyY);
+  d.release(bodyX + 30, bodyY);
+  EXPECT_GT(d.element(a).position.x - a0.x, 0.25f);
+}
+
+TEST(Tools, ChangeHookTakesTheNextPressOnTheEndElement) {
+  DiagramEditor d;
+  const MeshRef ref = d.hookedMesh();
+  if (ref == -1) GTEST_SKIP() << "no small mesh with two hooks in the Network libraries";
+  const int32_t a = d.addAt({-1, 0.5f, -1}, ref), b = d.addAt({1.5f, 0.5f, -1}, ref);
+  const int32_t grey[3] = {1, 2, 3};
+  const int32_t c = newConnector(d.diagram(), &d.app->diagramLink, 0, a, -1, b, -1, nullptr, 0,
+                                 grey, 0.5f);
+  ASSERT_GE(c, 0);
+  toggleHooks(d.diagram(), &d.app->diagramLink, b);
+  int hx, hy;
+  ASSERT_TRUE(d.findNode(hookNodeId(b, 1), hx, hy));
+  // What the connector's menu item does.
+  d.key(0x71);  // Select, the mode to return to
+  d.app->tools.changeHookConnector = c;
+  enterMode(*d.app, MODE_CONNECTOR_END2);
+  d.press(hx, hy);
+  EXPECT_EQ(d.diagram().connectors[size_t(c)]->end2Hook, 1);
+  EXPECT_EQ(d.app->mode, MODE_SELECT);
+  d.release(hx, hy);
+  // A press elsewhere ends the mode without a change.
+  enterMode(*d.app, MODE_CONNECTOR_END1);
+  d.app->tools.changeHookConnector = c;
+  d.press(hx, hy);  // b is at the second end, not the first
+  EXPECT_EQ(d.diagram().connectors[size_t(c)]->end1Hook, -1);
+  EXPECT_EQ(d.app->mode, MODE_SELECT);
+}
