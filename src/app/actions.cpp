@@ -3,20 +3,40 @@
 #include <algorithm>
 
 #include "app/dispatch.h"
+#include "app/editor_tools.h"
 #include "app/element_windows.h"
 #include "app/quorvandel.h"
+#include "diagram/clipboard.h"
 #include "diagram/connector_ops.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"
 #include "diagram/node_ids.h"
 #include "diagram/selection.h"
 
-// Copy and Paste move elements through the clipboard together with their bindings,
-// connectors, data and remote-access lists; until that is built the user hears so instead of
-// nothing happening.
-void copySelection(Quorvandel& app) { showNotAvailable(app); }
+void copySelection(Quorvandel& app) {
+  if (!app.diagram) return;
+  Diagram& d = *app.diagram;
+  // The first selected item's look becomes the look of what is made next.
+  if (app.selection.selectedCount > 0) {
+    const int32_t first = app.selection.selected[0];
+    if (isElementNode(first)) {
+      if (const Element* e = liveElement(d, nodeSlot(first))) setElementSettingsColour(app, e->colour);
+    } else if (isConnectorNode(first)) {
+      if (const Connector* c = liveConnector(d, nodeSlot(first)))
+        setConnectorSettingsLook(app, c->colour, c->width);
+    }
+  }
+  copySelectionToClipboard(d, app.selection);
+}
 
-void pasteAtViewCentre(Quorvandel& app) { showNotAvailable(app); }
+void pasteAtViewCentre(Quorvandel& app) {
+  if (!app.diagram || app.diagram->clipboard.elements.empty() || !app.rc.driver) return;
+  const irr::core::dimension2du size = app.rc.driver->getScreenSize();
+  const ScenePick p = pickScene(app, int32_t(size.Width / 2), int32_t(size.Height / 2));
+  // Nothing under the centre (sky), or a point below the floor: nowhere to paste.
+  if (p.id == -1 || !(p.point.y >= 0)) return;
+  pasteClipboard(*app.diagram, &app.diagramLink, p.point);
+}
 
 void deleteSelection(Quorvandel& app) {
   if (!app.diagram) return;

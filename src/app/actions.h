@@ -13,12 +13,13 @@
 // selection call these too rather than repeating them.
 class Quorvandel;
 
-// Fills the clipboard from the selection. Not built yet: says "This command is not available
-// yet." and changes nothing.
+// Fills the clipboard from the selected elements, with the bindings and connectors between
+// them (diagram/clipboard.h). The first selected item's colour goes into "Element Settings", or
+// a connector's colour and width into "Connector Settings", for what is made next.
 void copySelection(Quorvandel& app);
-// Pastes the clipboard at the point picked under the centre of the viewport, when that point is
-// not below the floor. Not built yet: says "This command is not available yet." and changes
-// nothing.
+// Pastes a new copy of the clipboard at the point picked under the centre of the viewport (the
+// copy centred on it in x and z, its lowest bottom at its height). Nothing when the clipboard
+// is empty, the pick meets nothing or the point is below the floor.
 void pasteAtViewCentre(Quorvandel& app);
 // Deletes what is selected (elements with their connectors, whole connectors, single connector
 // points) and clears the selection; an empty selection does nothing.

@@ -1,5 +1,6 @@
 #include "app/editor_tools.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/context_menus.h"
@@ -331,6 +332,29 @@ void connectorSettingsLook(Quorvandel& app, int32_t colour[3], float& width) {
   }
   const auto* o = widgetData<OptionListData>(w, kWidthOptions);
   width = connectorWidthForChoice(o ? o->selected : kDefaultWidthChoice);
+}
+
+namespace {
+void setPickerColour(GuiWindow& w, const int32_t colour[3]) {
+  if (auto* c = widgetData<ColorPickerData>(w, kColourPicker)) {
+    c->r = uint8_t(std::clamp(colour[0], 0, 255));
+    c->g = uint8_t(std::clamp(colour[1], 0, 255));
+    c->b = uint8_t(std::clamp(colour[2], 0, 255));
+  }
+}
+}  // namespace
+
+void setElementSettingsColour(Quorvandel& app, const int32_t colour[3]) {
+  setPickerColour(app.fixedWindows[FW_ELEMENT_SETTINGS], colour);
+}
+
+void setConnectorSettingsLook(Quorvandel& app, const int32_t colour[3], float width) {
+  GuiWindow& w = app.fixedWindows[FW_CONNECTOR_SETTINGS];
+  setPickerColour(w, colour);
+  if (auto* o = widgetData<OptionListData>(w, kWidthOptions)) {
+    const int32_t choice = widthChoiceForWidth(width);
+    if (choice >= 0 && choice < o->count()) o->selected = choice;
+  }
 }
 
 void startPlacing(Quorvandel& app, int32_t library, int32_t entry) {

@@ -34,3 +34,7 @@ void startPlacing(Quorvandel& app, int32_t library, int32_t entry);
 // Colours and width the settings windows give new elements and connectors.
 void elementSettingsColour(Quorvandel& app, int32_t out[3]);
 void connectorSettingsLook(Quorvandel& app, int32_t colour[3], float& width);
+// Copy puts the first copied item's look back into those windows (colours clamped to 0..255,
+// the width as the nearest width choice).
+void setElementSettingsColour(Quorvandel& app, const int32_t colour[3]);
+void setConnectorSettingsLook(Quorvandel& app, const int32_t colour[3], float width);

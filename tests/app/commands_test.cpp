@@ -8,8 +8,10 @@
 
 #include "app/app_fixture.h"
 #include "app/camera_windows.h"
+#include "app/editor_tools.h"
 #include "app/help.h"
 #include "diagram/diagram.h"
+#include "diagram/element_ops.h"
 #include "diagram/node_ids.h"
 #include "diagram/selection.h"
 #include "support/recording_desktop.h"
@@ -22,49 +24,7 @@ int buttonX(int i) { return 24 * i + 16; }
 constexpr int kCopyButton = 4, kPasteButton = 5, kDeleteButton = 6, kGroupButton = 7,
               kHooksButton = 9;
 
-constexpr const char* kNotYet = "This command is not available yet.";
-
-// The message box says "not available yet"; its button closes it again.
-void expectNotYet(AppDriver& d, const char* what) {
-  ASSERT_EQ(d.app->dialogState, DS_MESSAGE) << what;
-  GuiWindow& box = d.fixed(FW_MESSAGE);
-  ASSERT_EQ(d.gui().modal, &box) << what;
-  EXPECT_STREQ(box.title, "Info") << what;
-  const auto* text = payloadAs<LabelData>(&box.widgets[1]);
-  ASSERT_NE(text, nullptr);
-  EXPECT_STREQ(text->text, kNotYet) << what;
-  d.clickWidget(box, 10);
-  EXPECT_EQ(d.app->dialogState, DS_NONE) << what;
-}
-
 }  // namespace
-
-TEST(Commands, CopyAndPasteSayTheyAreNotThereYetFromTheToolbarAndTheKeys) {
-  AppDriver d;
-  struct Case {
-    const char* what;
-    int button;  // toolbar button
-    int key;     // its key, with Control
-    int modeWhileHeld;
-  } cases[] = {
-      {"Copy", kCopyButton, 0x43, MODE_COPY},
-      {"Paste", kPasteButton, 0x56, MODE_PASTE},
-  };
-  for (const Case& c : cases) {
-    // The toolbar: the action speaks up, the mode lasts until the release after the message.
-    d.press(buttonX(c.button), 30);
-    EXPECT_EQ(d.app->mode, c.modeWhileHeld) << c.what;
-    d.release(buttonX(c.button), 30);
-    expectNotYet(d, c.what);
-    EXPECT_EQ(d.app->mode, MODE_MOVE) << c.what << ": the release after the message ends it";
-    EXPECT_EQ(d.gui().groupSelection[0], 0) << c.what;
-
-    // The key: the same action.
-    EXPECT_TRUE(d.key(c.key, 1, true)) << c.what;
-    expectNotYet(d, c.what);
-    EXPECT_EQ(d.app->mode, MODE_MOVE) << c.what;
-  }
-}
 
 namespace {
 
@@ -124,6 +84,61 @@ TEST(Commands, DeleteFromTheToolbarAndTheKeyDeletesTheSelection) {
     else toolbarAction(f.d, kDeleteButton, MODE_DELETE);
     EXPECT_TRUE(f.live(1));
     EXPECT_TRUE(f.live(2));
+  }
+}
+
+TEST(Commands, CopyAndPasteFromTheToolbarAndTheKeysCopyTheSelectionAndItsLook) {
+  struct Case {
+    const char* what;
+    bool byKey;
+    bool connectorFirst;  // the connector is selected before the elements
+  } cases[] = {
+      {"toolbar, element first", false, false},
+      {"keys, connector first", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditFixture f;
+    setElementColour(f.dia, &f.d.app->diagramLink, 0, 10, 20, 30);
+    if (c.connectorFirst) f.select(segmentNodeId(f.connector, 0));
+    f.select(elementNodeId(0, kPartBody));
+    f.select(elementNodeId(1, kPartBody));
+    if (c.byKey) {
+      EXPECT_TRUE(f.d.key(0x43, 1, true));  // Control+C
+      EXPECT_EQ(f.d.app->dialogState, DS_NONE);
+    } else {
+      toolbarAction(f.d, kCopyButton, MODE_COPY);
+    }
+    EXPECT_EQ(f.dia.clipboard.elements.size(), 2u);
+    ASSERT_EQ(f.dia.clipboard.connectors.size(), 1u) << "the connector between the two";
+    // The first selected item's look goes into its settings window.
+    int32_t elementColour[3], connectorColour[3];
+    float width = 0;
+    elementSettingsColour(*f.d.app, elementColour);
+    connectorSettingsLook(*f.d.app, connectorColour, width);
+    if (c.connectorFirst) {
+      EXPECT_EQ(connectorColour[0], 128);
+      EXPECT_FLOAT_EQ(width, 1.0f);
+      EXPECT_EQ(elementColour[0], 254) << "unchanged";
+    } else {
+      EXPECT_EQ(elementColour[0], 10);
+      EXPECT_EQ(elementColour[2], 30);
+      EXPECT_EQ(connectorColour[0], 64) << "unchanged";
+    }
+
+    if (c.byKey) {
+      EXPECT_TRUE(f.d.key(0x56, 1, true));  // Control+V
+      EXPECT_EQ(f.d.app->dialogState, DS_NONE);
+    } else {
+      toolbarAction(f.d, kPasteButton, MODE_PASTE);
+    }
+    EXPECT_TRUE(f.live(3));
+    EXPECT_TRUE(f.live(4));
+    EXPECT_FALSE(f.live(5));
+    const Connector* pasted = liveConnector(f.dia, 1);
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->end1, 3);
+    EXPECT_EQ(pasted->end2, 4);
   }
 }
 

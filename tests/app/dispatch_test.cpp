@@ -195,16 +195,11 @@ TEST(Dispatch, ToolbarDropDownsAndTheModesTheyChoose) {
   EXPECT_EQ(d.app->mode, MODE_BEND);
   EXPECT_EQ(d.app->dialogState, DS_NONE) << "the layer choice shows no message";
 
-  // Copy, Paste and Delete last until the release (the message box of Copy and Paste, which
-  // are not built yet, closed first), then Move is selected.
+  // Copy, Paste and Delete last until the release, then Move is selected.
   for (int b : {4, 5, 6}) {
     d.press(buttonX(b), 30);
     EXPECT_EQ(d.gui().groupSelection[0], b);
     d.release(buttonX(b), 30);
-    if (b != 6) {
-      EXPECT_EQ(d.app->dialogState, DS_MESSAGE) << b;
-      d.click(300 + 200, 140 + 15 + 75);
-    }
     EXPECT_EQ(d.app->dialogState, DS_NONE) << b;
     EXPECT_EQ(d.app->mode, MODE_MOVE) << b;
     EXPECT_EQ(d.gui().groupSelection[0], kMoveButton) << b;

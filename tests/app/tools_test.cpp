@@ -4,7 +4,9 @@
 // display: the scene's nodes and the camera are the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/app_fixture.h"
 #include "app/editor_tools.h"
@@ -517,4 +519,166 @@ TEST(Tools, ChangeHookTakesTheNextPressOnTheEndElement) {
   d.press(hx, hy);  // b is at the second end, not the first
   EXPECT_EQ(d.diagram().connectors[size_t(c)]->end1Hook, -1);
   EXPECT_EQ(d.app->mode, MODE_SELECT);
+}
+
+namespace {
+
+// Where Paste puts things: the point picked under the centre of the viewport.
+ScenePick centrePick(DiagramEditor& d) {
+  const core::dimension2du size = d.app->rc.driver->getScreenSize();
+  return pickScene(*d.app, int32_t(size.Width / 2), int32_t(size.Height / 2));
+}
+
+std::vector<int32_t> liveSlots(Diagram& dia, bool connectors) {
+  std::vector<int32_t> out;
+  const int32_t n = connectors ? dia.connectorCapacity() : dia.elementCapacity();
+  for (int32_t i = 0; i < n; ++i)
+    if (connectors ? liveConnector(dia, i) != nullptr : liveElement(dia, i) != nullptr)
+      out.push_back(i);
+  return out;
+}
+
+}  // namespace
+
+// Copy takes a and b (bound, joined by a connector with a bend) and c (joined to u, which is
+// not copied); each paste re-makes the three with the binding and a's and b's connector only,
+// centred under the view, their lowest bottom on the picked point.
+TEST(Tools, CopyAndPasteRemakeElementsBindingsAndConnectorsUnderTheViewCentre) {
+  DiagramEditor d;
+  const MeshRef ref = d.hookedMesh();
+  if (ref == -1) GTEST_SKIP() << "no small mesh with two hooks in the Network libraries";
+  Diagram& dia = d.diagram();
+  const SceneLink* link = &d.app->diagramLink;
+  const int32_t a = d.addAt({-1, 0.5f, -1}, ref), b = d.addAt({1.5f, 0.5f, -1}, ref),
+                c = d.addAt({0.5f, 2, 1}, ref), u = d.addAt({3, 0.5f, 2}, ref);
+  ASSERT_GE(u, 0);
+  ASSERT_TRUE(bind(dia, link, b, a, 0, 1));
+  ASSERT_TRUE(setElementName(dia, link, b, "switch"));
+  ASSERT_TRUE(setElementColour(dia, link, a, 10, 20, 30));
+  const int32_t grey[3] = {1, 2, 3};
+  const Vec3 bend{0.2f, 0.3f, 0.4f};
+  const int32_t ab = newConnector(dia, link, kConnectorArrow, a, 1, b, -1, &bend, 1, grey, 1.0f);
+  const int32_t cu = newConnector(dia, link, kConnectorLine, c, -1, u, -1, nullptr, 0, grey, 0.5f);
+  ASSERT_GE(cu, 0);
+  for (int32_t s : {a, b, c}) select(dia, d.app->selection, link, elementNodeId(s, kPartBody));
+
+  EXPECT_TRUE(d.key(0x43, 1, true));  // Control+C
+  EXPECT_EQ(d.app->dialogState, DS_NONE);
+  ASSERT_EQ(dia.clipboard.elements.size(), 3u);
+  EXPECT_EQ(dia.clipboard.connectors.size(), 1u) << "c's connector leads out of the copy";
+  int32_t colour[3];
+  elementSettingsColour(*d.app, colour);
+  EXPECT_EQ(colour[1], 20) << "the first selected element's colour";
+
+  // Where the copies must go, from the originals.
+  const Element* originals[3] = {&d.element(a), &d.element(b), &d.element(c)};
+  float cx = 0, cz = 0, bottom = 10000;
+  for (const Element* e : originals) {
+    cx += e->position.x / 3;
+    cz += e->position.z / 3;
+    bottom = std::min(bottom, e->position.y + e->boundsMin.y * e->scale.y);
+  }
+  const std::vector<int32_t> elementsBefore = liveSlots(dia, false);
+
+  std::vector<int32_t> seen = elementsBefore, seenConnectors = liveSlots(dia, true);
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    const ScenePick t = centrePick(d);
+    ASSERT_NE(t.id, -1);
+    ASSERT_GE(t.point.y, 0.0f);
+    EXPECT_TRUE(d.key(0x56, 1, true));  // Control+V
+    EXPECT_EQ(d.app->dialogState, DS_NONE);
+    std::vector<int32_t> made, madeConnectors;
+    for (int32_t s : liveSlots(dia, false))
+      if (std::find(seen.begin(), seen.end(), s) == seen.end()) made.push_back(s);
+    for (int32_t s : liveSlots(dia, true))
+      if (std::find(seenConnectors.begin(), seenConnectors.end(), s) == seenConnectors.end())
+        madeConnectors.push_back(s);
+    ASSERT_EQ(made.size(), 3u) << "a new copy every time";
+    ASSERT_EQ(madeConnectors.size(), 1u);
+    EXPECT_EQ(liveElement(dia, u)->connectors.size(), 1u) << "nothing new leads to u";
+
+    // Pasted in clipboard order: the shift that puts the copy under the centre.
+    const Vec3 shift{t.point.x - cx, t.point.y - bottom, t.point.z - cz};
+    for (int i = 0; i < 3; ++i) {
+      const Element& e = d.element(made[size_t(i)]);
+      EXPECT_NEAR(e.position.x, originals[i]->position.x + shift.x, 1e-3) << i;
+      EXPECT_NEAR(e.position.y, originals[i]->position.y + shift.y, 1e-3) << i;
+      EXPECT_NEAR(e.position.z, originals[i]->position.z + shift.z, 1e-3) << i;
+      EXPECT_EQ(e.meshRef, ref);
+      EXPECT_EQ(e.layer, dia.currentLayer);
+      EXPECT_EQ(e.selected, 0);
+    }
+    EXPECT_EQ(d.element(made[0]).colour[0], 10);
+    EXPECT_STREQ(d.element(made[1]).name, "switch");
+
+    // The binding joins the two new elements, with its hooks.
+    const Element& nb = d.element(made[1]);
+    ASSERT_EQ(nb.bindings.size(), 1u);
+    EXPECT_EQ(nb.bindings[0].element, made[0]);
+    EXPECT_EQ(nb.bindings[0].ownHook, 0);
+    EXPECT_EQ(nb.bindings[0].otherHook, 1);
+    EXPECT_TRUE(d.element(made[2]).bindings.empty());
+    EXPECT_EQ(d.element(a).bindings.size(), 1u) << "the original keeps only its own binding";
+
+    // The connector joins the new a and b at the same hooks, its bend shifted alike.
+    const Connector& k = *liveConnector(dia, madeConnectors[0]);
+    EXPECT_EQ(k.end1, made[0]);
+    EXPECT_EQ(k.end1Hook, 1);
+    EXPECT_EQ(k.end2, made[1]);
+    EXPECT_EQ(k.end2Hook, -1);
+    EXPECT_EQ(k.type, kConnectorArrow);
+    EXPECT_FLOAT_EQ(k.width, 1.0f);
+    EXPECT_EQ(k.colour[2], 3);
+    ASSERT_EQ(k.pointCount, 1);
+    EXPECT_NEAR(k.points[0].x, bend.x + shift.x, 1e-3);
+    EXPECT_NEAR(k.points[0].y, std::max(0.0f, bend.y + shift.y), 1e-3);
+    EXPECT_NEAR(k.points[0].z, bend.z + shift.z, 1e-3);
+    EXPECT_EQ(liveConnector(dia, ab)->end1, a) << "the original stays";
+
+    EXPECT_EQ(dia.clipboard.elements.size(), 3u) << "the clipboard stays for the next paste";
+    seen.insert(seen.end(), made.begin(), made.end());
+    seenConnectors.insert(seenConnectors.end(), madeConnectors.begin(), madeConnectors.end());
+  }
+  EXPECT_EQ(liveSlots(dia, false).size(), 10u);
+  EXPECT_EQ(liveSlots(dia, true).size(), 4u);
+}
+
+TEST(Tools, PasteMakesNothingWithAnEmptyClipboardOrNothingUnderTheViewCentre) {
+  struct Case {
+    const char* what;
+    bool copyTheElement;
+    bool thenCopyNothing;  // Copy with an empty selection
+    bool lookAtTheSky;
+  } cases[] = {
+      {"nothing ever copied", false, false, false},
+      {"an empty selection copied over the element", true, true, false},
+      {"the element copied, the view's centre on the sky", true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DiagramEditor d;
+    const int32_t a = d.place(600, 450);
+    ASSERT_GE(a, 0);
+    Selection& sel = d.app->selection;
+    if (c.copyTheElement) {
+      select(d.diagram(), sel, &d.app->diagramLink, elementNodeId(a, kPartBody));
+      EXPECT_TRUE(d.key(0x43, 1, true));
+      ASSERT_EQ(d.diagram().clipboard.elements.size(), 1u);
+    }
+    if (c.thenCopyNothing) {
+      clearSelection(d.diagram(), sel, &d.app->diagramLink);
+      EXPECT_TRUE(d.key(0x43, 1, true));
+      EXPECT_TRUE(d.diagram().clipboard.elements.empty());
+    }
+    if (c.lookAtTheSky) {
+      d.app->rc.mainCamera->setTarget(core::vector3df(0, 10, 0));
+      ASSERT_EQ(centrePick(d).id, -1);
+    } else {
+      ASSERT_NE(centrePick(d).id, -1) << "a point to paste at";
+    }
+    EXPECT_TRUE(d.key(0x56, 1, true));
+    EXPECT_EQ(d.app->dialogState, DS_NONE) << "no message";
+    EXPECT_EQ(d.liveElements(), 1);
+  }
 }

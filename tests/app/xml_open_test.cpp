@@ -7,7 +7,9 @@
 #include <fstream>
 
 #include "app/app_fixture.h"
+#include "app/diagram_files.h"
 #include "app/xml_open.h"
+#include "common/byte_io.h"
 #include "diagram/diagram.h"
 #include "diagram/model_env.h"
 #include "meshgroup/mesh_library.h"
@@ -138,4 +140,35 @@ TEST(XmlOpen, AFailedImportLeavesAnEmptyDiagramAndSaysWhy) {
   d.write("plan.xml", kGood);
   d.openThroughDialog("plan.xml");
   EXPECT_EQ(d.liveElements(), 2);
+}
+
+// An imported diagram saved as a diagram file and opened again is the same diagram: the same
+// libraries, items and places, and saving it again writes the same bytes.
+TEST(XmlOpen, AnImportSavedAndOpenedAgainIsTheSame) {
+  XmlDriver d;
+  d.write("plan.xml", kGood);
+  d.openThroughDialog("plan.xml");
+  ASSERT_EQ(d.liveElements(), 2);
+  const std::string first = (d.docs / "plan.m2d").string();
+  saveDiagramChosen(*d.app, first);
+  ASSERT_EQ(d.app->dialogState, DS_NONE) << "the save went through";
+  std::vector<uint8_t> saved;
+  ASSERT_TRUE(readWholeFile(first, saved));
+
+  openDiagramChosen(*d.app, first);
+  ASSERT_EQ(d.app->dialogState, DS_NONE);
+  ASSERT_EQ(d.app->rc.libraries.size(), 2u);
+  ASSERT_EQ(d.liveElements(), 2);
+  ASSERT_EQ(d.liveConnectors(), 1);
+  Diagram& dg = *d.app->diagram;
+  EXPECT_STREQ(liveElement(dg, 0)->name, "note");
+  EXPECT_FLOAT_EQ(liveElement(dg, 0)->position.x, 3);
+  EXPECT_EQ(liveElement(dg, 1)->meshRef, makeMeshRef(1, 0));
+  EXPECT_FLOAT_EQ(liveConnector(dg, 0)->points[0].y, 2);
+
+  const std::string second = (d.docs / "again.m2d").string();
+  saveDiagramChosen(*d.app, second);
+  std::vector<uint8_t> again;
+  ASSERT_TRUE(readWholeFile(second, again));
+  EXPECT_EQ(again, saved);
 }
