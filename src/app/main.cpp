@@ -1,8 +1,12 @@
 #include <cstdio>
 
+#include "app/cli.h"
 #include "app/quorvandel.h"
 
 int main(int argc, char** argv) {
+  // The subcommands run without a window; anything else starts the window program.
+  const int status = runCommandLine(argc, argv);
+  if (status != kRunWindow) return status;
   Quorvandel* app = nullptr;
   try {
     app = new Quorvandel(argc, argv);

@@ -5,10 +5,8 @@
 
 using namespace irr;
 
-bool textureFromImageFile(video::IVideoDriver* driver, const char* path, TextureRecord& out) {
+bool textureFromImage(video::IImage* image, TextureRecord& out) {
   out = TextureRecord{};
-  if (!driver || !path) return false;
-  video::IImage* image = driver->createImageFromFile(path);
   if (!image) return false;
   const core::dimension2du size = image->getDimension();
   bool ok = size.Width > 0 && size.Height > 0;
@@ -30,7 +28,16 @@ bool textureFromImageFile(video::IVideoDriver* driver, const char* path, Texture
   } catch (const std::bad_alloc&) {
     ok = false;
   }
-  image->drop();
   if (!ok) out = TextureRecord{};
+  return ok;
+}
+
+bool textureFromImageFile(video::IVideoDriver* driver, const char* path, TextureRecord& out) {
+  out = TextureRecord{};
+  if (!driver || !path) return false;
+  video::IImage* image = driver->createImageFromFile(path);
+  if (!image) return false;
+  const bool ok = textureFromImage(image, out);
+  image->drop();
   return ok;
 }

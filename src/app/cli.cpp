@@ -1,0 +1,168 @@
+#include "app/cli.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/cli_args.h"
+#include "app/cli_work.h"
+#include "app/camera_windows.h"
+
+#ifndef QV_VERSION
+#define QV_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr const char* kProgram = "quorvandel";
+
+constexpr CliOption kRenderOptions[] = {{"size", false}, {"view", false}};
+
+enum CommandIndex { kInfo, kExportWebGl, kRender, kImportXml, kCommandCount };
+
+const CliCommand kCommands[kCommandCount] = {
+    {"info", "FILE",
+     "Shows what a diagram (.m2d) or mesh group (.m2m) file holds: the mesh libraries of a\n"
+     "diagram with the counts of its elements, connectors, devices and networks; the meshes and\n"
+     "textures of a mesh group. When the file cannot be read, says why.\n",
+     1, nullptr, 0},
+    {"export-webgl", "DIAGRAM.m2d OUTDIR",
+     "Exports the diagram as a web page that shows it in 3D with WebGL, the same page as\n"
+     "\"File\" > \"Export WebGL...\" writes. OUTDIR is made when missing (its parent must\n"
+     "exist); files of an existing OUTDIR are replaced. The page is written beside OUTDIR first\n"
+     "and moved in only when complete: a failed export leaves OUTDIR as it was.\n",
+     2, nullptr, 0},
+    {"render", "DIAGRAM.m2d OUT.png [--size WxH] [--view 0..4]",
+     "Draws the diagram off-screen with the software renderer (no display needed) and saves\n"
+     "the picture as a PNG file.\n"
+     "\n"
+     "Options:\n"
+     "  --size WxH    the picture's size in pixels, 16 to 4096 each (default 1024x700)\n"
+     "  --view N      the predefined view: 0 Default, 1 Near, 2 Ortho Far, 3 Ortho Near,\n"
+     "                4 2D View (default 0)\n",
+     2, kRenderOptions, 2},
+    {"import-xml", "IN.xml OUT.m2d",
+     "Imports a diagram written as XML, as \"File\" > \"Open XML Diagram...\" does, and saves it\n"
+     "as a diagram file, the same bytes as \"Save As...\" after that import. \".m2d\" is appended\n"
+     "to an OUT without a three-letter extension. The file is written under a temporary name\n"
+     "and renamed when complete: a failed import leaves OUT as it was.\n",
+     2, nullptr, 0},
+};
+
+void printVersion() { std::printf("%s %s\n", kProgram, QV_VERSION); }
+
+void printProgramHelp(FILE* out) {
+  std::fprintf(out,
+               "Usage: %s [FILE]\n"
+               "       %s COMMAND [ARGUMENTS]\n"
+               "\n"
+               "Without a command, opens the window; FILE (.m2d diagram or .m2m mesh group) is\n"
+               "opened in it. The commands need no display:\n",
+               kProgram, kProgram);
+  for (const CliCommand& c : kCommands) std::fprintf(out, "  %s %s\n", c.name, c.synopsis);
+  std::fprintf(out,
+               "\n"
+               "Options:\n"
+               "  -h, --help     show this help (after a command: the command's help)\n"
+               "  --version      show the program's version\n"
+               "\n"
+               "Exit status: 0 done, 1 the work failed, 2 bad usage.\n");
+}
+
+void printCommandHelp(const CliCommand& c) {
+  std::printf("Usage: %s %s %s\n\n%s\nOptions:\n  -h, --help     show this help\n"
+              "  --version      show the program's version\n",
+              kProgram, c.name, c.synopsis, c.help);
+}
+
+int usageError(const char* command, const std::string& text) {
+  if (command) {
+    std::fprintf(stderr, "%s %s: %s\nTry '%s %s --help'.\n", kProgram, command, text.c_str(),
+                 kProgram, command);
+  } else {
+    std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgram, text.c_str(), kProgram);
+  }
+  return kExitUsage;
+}
+
+// "WxH" with both in 16..4096.
+bool parseSize(const std::string& s, unsigned& w, unsigned& h) {
+  const size_t x = s.find('x');
+  if (x == std::string::npos || x == 0 || x + 1 == s.size()) return false;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (i != x && (s[i] < '0' || s[i] > '9')) return false;
+  if (x > 4 || s.size() - x - 1 > 4) return false;
+  w = unsigned(std::stoul(s.substr(0, x)));
+  h = unsigned(std::stoul(s.substr(x + 1)));
+  return w >= 16 && w <= 4096 && h >= 16 && h <= 4096;
+}
+
+bool parseView(const std::string& s, int& view) {
+  if (s.size() != 1 || s[0] < '0' || s[0] >= '0' + kPredefinedViewCount) return false;
+  view = s[0] - '0';
+  return true;
+}
+
+int runCommand(int index, const CliArgs& a) {
+  const CliCommand& c = kCommands[index];
+  std::string error;
+  int status = kExitFailed;
+  switch (index) {
+    case kInfo: status = infoCommand(a.positional[0], error, stdout); break;
+    case kExportWebGl:
+      status = exportWebGlCommand(a.positional[0], a.positional[1], error);
+      break;
+    case kRender: {
+      unsigned w = 1024, h = 700;
+      int view = 0;
+      if (a.has("size") && !parseSize(a.option("size"), w, h))
+        return usageError(c.name, "bad size '" + a.option("size") + "' (WxH, 16 to 4096)");
+      if (a.has("view") && !parseView(a.option("view"), view))
+        return usageError(c.name, "bad view '" + a.option("view") + "' (0 to 4)");
+      status = renderCommand(a.positional[0], a.positional[1], w, h, view, error);
+      break;
+    }
+    case kImportXml: status = importXmlCommand(a.positional[0], a.positional[1], error); break;
+    default: break;
+  }
+  if (status != kExitDone) {
+    std::fprintf(stderr, "%s %s: %s\n", kProgram, c.name,
+                 error.empty() ? "failed" : error.c_str());
+    return kExitFailed;
+  }
+  return kExitDone;
+}
+
+}  // namespace
+
+int runCommandLine(int argc, char** argv) {
+  if (argc < 2) return kRunWindow;
+  const char* first = argv[1];
+  if (!std::strcmp(first, "--help") || !std::strcmp(first, "-h")) {
+    printProgramHelp(stdout);
+    return kExitDone;
+  }
+  if (!std::strcmp(first, "--version")) {
+    printVersion();
+    return kExitDone;
+  }
+  for (int i = 0; i < kCommandCount; ++i) {
+    if (std::strcmp(first, kCommands[i].name) != 0) continue;
+    const CliArgs a = parseCliArgs(kCommands[i], argc, argv, 2);
+    if (a.help) {
+      printCommandHelp(kCommands[i]);
+      return kExitDone;
+    }
+    if (a.version) {
+      printVersion();
+      return kExitDone;
+    }
+    if (!a.error.empty()) return usageError(kCommands[i].name, a.error);
+    return runCommand(i, a);
+  }
+  // An option the window program does not know; a file name goes to the window.
+  if (first[0] == '-' && first[1] != '\0')
+    return usageError(nullptr, std::string("unknown option '") + first + "'");
+  return kRunWindow;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The work of each subcommand, apart from its argument parsing (app/cli.h). Each returns 0
+// when done, or 1 with the program's message in error; outputs are complete or not there.
+#include <cstdio>
+#include <string>
+
+// What a .m2d or .m2m file holds, written to out.
+int infoCommand(const std::string& path, std::string& error, FILE* out);
+
+// The diagram's WebGL page into directory (made when missing; its parent must exist). The
+// page is written into a temporary directory beside it and moved in only when complete.
+int exportWebGlCommand(const std::string& diagramPath, const std::string& directory,
+                       std::string& error);
+
+// A PNG picture of the diagram seen from predefined view 0..4, drawn by the software driver.
+int renderCommand(const std::string& diagramPath, const std::string& pngPath, unsigned width,
+                  unsigned height, int view, std::string& error);
+
+// The XML diagram at xmlPath imported and saved as a diagram file (".m2d" appended to a name
+// without a three-letter extension, as "Save As..." does).
+int importXmlCommand(const std::string& xmlPath, const std::string& diagramPath,
+                     std::string& error);

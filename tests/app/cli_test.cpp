@@ -1,0 +1,382 @@
+// The subcommands of the program, run as the built program with DISPLAY unset: usage and exit
+// statuses, "info", "export-webgl" (the same files as "File" > "Export WebGL..." writes for the
+// same diagram) and "render" on the software driver.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app_fixture.h"
+#include "app/diagram_files.h"
+#include "app/xml_open.h"
+#include "common/byte_io.h"
+#include "data/l3.h"
+#include "diagram/diagram.h"
+#include "files/sample_diagram.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramRun {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string fileText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The built program with these arguments, DISPLAY and WAYLAND_DISPLAY unset, in directory cwd.
+ProgramRun runProgram(const std::vector<std::string>& args, const fs::path& cwd) {
+  const char* build = std::getenv("QV_BUILD_DIR");
+  const std::string exe = std::string(build ? build : ".") + "/src/app/quorvandel";
+  const fs::path outFile = cwd / ".run_out", errFile = cwd / ".run_err";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    if (chdir(cwd.c_str()) != 0) _exit(126);
+    const int o = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(o, 1);
+    dup2(e, 2);
+    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(exe.c_str(), argv.data());
+    _exit(127);
+  }
+  ProgramRun r;
+  int st = 0;
+  if (pid > 0 && waitpid(pid, &st, 0) == pid && WIFEXITED(st)) r.status = WEXITSTATUS(st);
+  r.out = fileText(outFile);
+  r.err = fileText(errFile);
+  fs::remove(outFile);
+  fs::remove(errFile);
+  return r;
+}
+
+// Every regular file under dir (relative name -> bytes).
+std::map<std::string, std::string> treeOf(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) files[fs::relative(e.path(), dir).string()] = fileText(e.path());
+  return files;
+}
+
+// Names in dir, hidden ones too.
+std::vector<std::string> namesIn(const fs::path& dir) {
+  std::vector<std::string> v;
+  for (const auto& e : fs::directory_iterator(dir)) v.push_back(e.path().filename().string());
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// A private directory holding the sample diagram as "plan.m2d" and a damaged copy.
+struct CliFixture : ::testing::Test {
+  fs::path dir = fs::temp_directory_path() / ("qv_cli_" + std::to_string(getpid()));
+  SampleSlots slots;
+  std::unique_ptr<Diagram> sample = sampleDiagram(&slots);
+  void SetUp() override {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::vector<uint8_t> bytes = fileImage(*sample, sampleLibraries());
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_TRUE(writeFileAtomic((dir / "plan.m2d").string(), bytes));
+    bytes.resize(bytes.size() / 2);
+    ASSERT_TRUE(writeFileAtomic((dir / "cut.m2d").string(), bytes));
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  ProgramRun run(const std::vector<std::string>& args) { return runProgram(args, dir); }
+};
+
+TEST_F(CliFixture, UsageHelpAndVersionExitAsScriptsExpect) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* out;  // expected in stdout
+    const char* err;  // expected in stderr
+  } cases[] = {
+      {{"--version"}, 0, "quorvandel 2.0.8\n", ""},
+      {{"--help"}, 0, "export-webgl DIAGRAM.m2d OUTDIR", ""},
+      {{"-h"}, 0, "render DIAGRAM.m2d OUT.png [--size WxH] [--view 0..4]", ""},
+      {{"info", "--help"}, 0, "Usage: quorvandel info FILE", ""},
+      {{"export-webgl", "-h"}, 0, "Usage: quorvandel export-webgl DIAGRAM.m2d OUTDIR", ""},
+      {{"render", "plan.m2d", "--help"}, 0, "--view N", ""},
+      {{"render", "--version"}, 0, "quorvandel 2.0.8\n", ""},
+      {{"info"}, 2, "", "quorvandel info: missing argument\nTry 'quorvandel info --help'."},
+      {{"info", "a.m2d", "b.m2d"}, 2, "", "unexpected argument 'b.m2d'"},
+      {{"info", "--all", "a.m2d"}, 2, "", "unknown option '--all'"},
+      {{"export-webgl", "plan.m2d"}, 2, "", "missing argument"},
+      {{"import-xml", "--help"}, 0, "Usage: quorvandel import-xml IN.xml OUT.m2d", ""},
+      {{"import-xml", "a.xml"}, 2, "", "missing argument"},
+      {{"render", "plan.m2d", "p.png", "--size", "10x10"}, 2, "", "bad size '10x10'"},
+      {{"render", "plan.m2d", "p.png", "--size=640"}, 2, "", "bad size '640'"},
+      {{"render", "plan.m2d", "p.png", "--view", "5"}, 2, "", "bad view '5'"},
+      {{"render", "plan.m2d", "p.png", "--view"}, 2, "", "option '--view' needs a value"},
+      {{"render", "plan.m2d", "p.png", "--view", "1", "--view=2"}, 2, "", "more than once"},
+      {{"--bogus"}, 2, "", "quorvandel: unknown option '--bogus'"},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& a : c.args) line += a + " ";
+    const ProgramRun r = run(c.args);
+    EXPECT_EQ(r.status, c.status) << line << r.err;
+    EXPECT_NE(r.out.find(c.out), std::string::npos) << line << r.out;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << line << r.err;
+    if (c.status == 2) {
+      EXPECT_EQ(r.out, "") << line;
+    }
+  }
+  // Bad usage never starts the work: no picture appeared.
+  EXPECT_FALSE(fs::exists(dir / "p.png"));
+}
+
+TEST_F(CliFixture, InfoCountsWhatADiagramHolds) {
+  int elements = 0, devices = 0, networks = 0, connectors = 0;
+  for (const auto& e : sample->elements) {
+    if (!e->inUse) continue;
+    ++elements;
+    devices += e->l3.kind == kL3KindDevice;
+    networks += e->l3.kind == kL3KindNetwork;
+  }
+  for (const auto& k : sample->connectors) connectors += k->inUse;
+  ASSERT_GT(devices, 0);
+  ASSERT_GT(networks, 0);
+
+  const ProgramRun r = run({"info", "plan.m2d"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::ostringstream want;
+  want << "plan.m2d: diagram file, version 205\nLibraries: 2\n";
+  for (const StoredLibrary& lib : sampleLibraries())
+    want << "  " << lib.name << ": " << lib.entries.size() << " meshes, " << lib.textures.size()
+         << " textures\n";
+  want << "Elements: " << elements << "\nConnectors: " << connectors << "\nDevices: " << devices
+       << "\nNetworks: " << networks << "\n";
+  EXPECT_EQ(r.out, want.str());
+
+  // Under another name the file is read for what it is.
+  fs::copy_file(dir / "plan.m2d", dir / "plan.bak");
+  const ProgramRun bak = run({"info", "plan.bak"});
+  EXPECT_EQ(bak.status, 0) << bak.err;
+  EXPECT_EQ(bak.out, "plan.bak" + want.str().substr(8));
+}
+
+TEST_F(CliFixture, InfoShowsAMeshGroup) {
+  const std::string global = std::string(std::getenv("QV_DATA_DIR")) + "/meshes/globalMeshes.m2m";
+  const ProgramRun r = run({"info", global});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(": mesh group \""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nMeshes: "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nTextures: "), std::string::npos) << r.out;
+}
+
+TEST_F(CliFixture, InfoSaysWhyAFileCannotBeRead) {
+  std::ofstream(dir / "junk.m2m") << "not a mesh group";
+  std::ofstream(dir / "notes.txt") << "x";
+  std::ofstream(dir / "old.m2d") << "199 and more";
+  struct Case {
+    const char* file;
+    const char* err;
+  } cases[] = {
+      {"missing.m2d", "cannot read the diagram: UNABLE TO OPEN FILE"},
+      {"old.m2d", "cannot read the diagram: FILE VERSION MISMATCH"},
+      {"cut.m2d", "cannot read the diagram: "},
+      {"junk.m2m", "cannot read the mesh group"},
+      {"notes.txt", "not a diagram (.m2d) or mesh group (.m2m) file"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun r = run({"info", c.file});
+    EXPECT_EQ(r.status, 1) << c.file;
+    EXPECT_EQ(r.out, "") << c.file;
+    EXPECT_NE(r.err.find(std::string("quorvandel info: ") + c.err), std::string::npos)
+        << c.file << ": " << r.err;
+  }
+}
+
+TEST_F(CliFixture, ExportWebGlWritesTheSameFilesAsTheWindowsExport) {
+  // The window: the diagram opened, then "File" > "Export WebGL..." into "gui page".
+  AppDriver gui(false);
+  {
+    ASSERT_TRUE(openDiagramAtStartup(*gui.app, (dir / "plan.m2d").string()));
+    gui.app->dialogState = DS_NONE;
+    gui.app->gui->clearModal();
+    gui.menu(0, 7);
+    ASSERT_EQ(gui.app->dialogState, DS_EXPORT_WEBGL);
+    const int top = gui.app->gui->modal->y1 + 15;
+    gui.click(400, top + 382);
+    gui.type("gui page");
+    gui.click(400, top + 410);
+    ASSERT_EQ(gui.app->dialogState, DS_MESSAGE);
+  }
+  const fs::path guiPage = gui.home.dir / "Documents" / "gui page";
+  ASSERT_TRUE(fs::is_regular_file(guiPage / "webgl.js"));
+
+  const ProgramRun r = run({"export-webgl", "plan.m2d", "cli page/"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out + r.err, "");
+  const auto want = treeOf(guiPage), got = treeOf(dir / "cli page");
+  EXPECT_GT(want.size(), 8u);
+  ASSERT_EQ(got.size(), want.size());
+  for (const auto& [name, bytes] : want) {
+    ASSERT_TRUE(got.count(name)) << name;
+    EXPECT_TRUE(got.at(name) == bytes) << name << " differs";
+  }
+
+  // Again into the existing directory: its files are replaced, others it holds stay, and no
+  // temporary directory is left beside it.
+  std::ofstream(dir / "cli page" / "webgl.js") << "old";
+  std::ofstream(dir / "cli page" / "notes.txt") << "mine";
+  ASSERT_EQ(run({"export-webgl", "plan.m2d", "cli page"}).status, 0);
+  EXPECT_TRUE(fileText(dir / "cli page" / "webgl.js") == want.at("webgl.js"));
+  EXPECT_EQ(fileText(dir / "cli page" / "notes.txt"), "mine");
+  EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"cli page", "cut.m2d", "plan.m2d"}));
+}
+
+TEST_F(CliFixture, AFailedExportWritesNothing) {
+  std::ofstream(dir / "plain") << "x";
+  struct Case {
+    const char* diagram;
+    const char* outdir;
+    const char* err;
+  } cases[] = {
+      {"cut.m2d", "page", "There was an error reading the selected file ("},
+      {"missing.m2d", "page", "(UNABLE TO OPEN FILE)"},
+      {"plan.m2d", "plain", "There was an error exporting to WebGL."},
+      {"plan.m2d", "no/such/page", "There was an error exporting to WebGL."},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun r = run({"export-webgl", c.diagram, c.outdir});
+    EXPECT_EQ(r.status, 1) << c.diagram << " " << c.outdir;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"cut.m2d", "plain", "plan.m2d"}));
+  }
+  EXPECT_EQ(fileText(dir / "plain"), "x");
+}
+
+// The picture's pixels, read back through the engine's own PNG loader.
+struct Picture {
+  unsigned width = 0, height = 0;
+  std::vector<uint32_t> argb;
+};
+Picture readPicture(const fs::path& p) {
+  Picture pic;
+  irr::IrrlichtDevice* dev = irr::createDevice(irr::video::EDT_NULL);
+  if (!dev) return pic;
+  dev->getLogger()->setLogLevel(irr::ELL_NONE);
+  if (irr::video::IImage* img = dev->getVideoDriver()->createImageFromFile(p.c_str())) {
+    pic.width = img->getDimension().Width;
+    pic.height = img->getDimension().Height;
+    for (unsigned y = 0; y < pic.height; ++y)
+      for (unsigned x = 0; x < pic.width; ++x) pic.argb.push_back(img->getPixel(x, y).color);
+    img->drop();
+  }
+  dev->drop();
+  return pic;
+}
+
+TEST_F(CliFixture, RenderDrawsTheDiagramOffScreen) {
+  const ProgramRun r = run({"render", "plan.m2d", "near.png", "--size", "320x200", "--view", "1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out + r.err, "");
+  ASSERT_EQ(run({"render", "plan.m2d", "top.png", "--size=320x200", "--view=4"}).status, 0);
+  ASSERT_EQ(run({"render", "plan.m2d", "default.png"}).status, 0);
+
+  const Picture near = readPicture(dir / "near.png"), top = readPicture(dir / "top.png");
+  ASSERT_EQ(near.width, 320u);
+  ASSERT_EQ(near.height, 200u);
+  ASSERT_EQ(top.argb.size(), near.argb.size());
+  EXPECT_EQ(readPicture(dir / "default.png").width, 1024u);
+  // Against the floor alone: the same view of an empty diagram.
+  ASSERT_TRUE(writeFileAtomic((dir / "empty.m2d").string(), fileImage(*createDiagram(), {})));
+  ASSERT_EQ(run({"render", "empty.m2d", "empty.png", "--size", "320x200", "--view", "1"}).status,
+            0);
+  const Picture floor = readPicture(dir / "empty.png");
+  ASSERT_EQ(floor.argb.size(), near.argb.size());
+  int shown = 0;
+  for (size_t i = 0; i < near.argb.size(); ++i) shown += near.argb[i] != floor.argb[i];
+  EXPECT_GT(shown, 200);
+  // Each view sees the diagram differently.
+  int differ = 0;
+  for (size_t i = 0; i < near.argb.size(); ++i) differ += near.argb[i] != top.argb[i];
+  EXPECT_GT(differ, 200);
+}
+
+TEST_F(CliFixture, AFailedRenderWritesNothing) {
+  for (const char* in : {"cut.m2d", "missing.m2d"}) {
+    const ProgramRun r = run({"render", in, "out.png"});
+    EXPECT_EQ(r.status, 1) << in;
+    EXPECT_NE(r.err.find("quorvandel render: There was an error reading the selected file"),
+              std::string::npos)
+        << r.err;
+  }
+  const ProgramRun r = run({"render", "plan.m2d", "no/such/out.png"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot write no/such/out.png"), std::string::npos) << r.err;
+  EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"cut.m2d", "plan.m2d"}));
+}
+
+const char* kXmlPlan = R"(<?xml version="1.0"?>
+<diagram>
+  <meshgroupset>
+    <mg file="libs\text.m2m" />
+    <mg predef="3" />
+  </meshgroupset>
+  <elements>
+    <e name="note"><position x="1.5" y="0" z="0" /></e>
+    <e name="router"><meshdata mg="1" me="0" /><position x="-2" y="0" z="1" /></e>
+  </elements>
+  <connectors>
+    <c><obj1 id="0" /><obj2 id="1" /><point x="0" y="1" z="0" /></c>
+  </connectors>
+</diagram>
+)";
+
+TEST_F(CliFixture, ImportXmlSavesWhatTheWindowsImportThenSaveSaves) {
+  fs::create_directories(dir / "libs");
+  fs::copy_file(fs::path(std::getenv("QV_DATA_DIR")) / "meshes" / "textbox.m2m",
+                dir / "libs" / "text.m2m");
+  std::ofstream(dir / "plan.xml") << kXmlPlan;
+  {
+    AppDriver gui(false);
+    std::string error;
+    ASSERT_TRUE(importXmlDiagram(*gui.app, (dir / "plan.xml").string(), error)) << error;
+    saveDiagramChosen(*gui.app, (dir / "gui.m2d").string());
+  }
+  const std::string want = fileText(dir / "gui.m2d");
+  ASSERT_FALSE(want.empty());
+
+  const ProgramRun r = run({"import-xml", "plan.xml", "cli.m2d"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out + r.err, "");
+  EXPECT_TRUE(fileText(dir / "cli.m2d") == want) << "the saved diagrams differ";
+  EXPECT_NE(run({"info", "cli.m2d"}).out.find("Elements: 2\nConnectors: 1\n"), std::string::npos);
+
+  // A file that cannot be imported writes nothing and keeps an old target.
+  std::ofstream(dir / "bad.xml") << "<diagram><elements><e name=\"x\">";
+  for (const char* in : {"bad.xml", "missing.xml"}) {
+    const ProgramRun bad = run({"import-xml", in, "cli.m2d"});
+    EXPECT_EQ(bad.status, 1) << in;
+    EXPECT_NE(bad.err.find("quorvandel import-xml: "), std::string::npos) << bad.err;
+    EXPECT_TRUE(fileText(dir / "cli.m2d") == want) << in;
+  }
+  EXPECT_EQ(run({"import-xml", "plan.xml", "no/such/out.m2d"}).status, 1);
+  EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"bad.xml", "cli.m2d", "cut.m2d", "gui.m2d",
+                                                    "libs", "plan.m2d", "plan.xml"}));
+}
+
+}  // namespace
