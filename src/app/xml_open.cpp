@@ -3,25 +3,10 @@
 #include "app/file_dialog.h"
 #include "app/new_diagram.h"
 #include "app/quorvandel.h"
-#include "files/xml_import_diagram.h"
+#include "files/templates.h"
 #include "meshgroup/mesh_library.h"
 
 namespace {
-
-// The libraries a file names, loaded into the application's list in the file's order.
-XmlLibraryLoader libraryLoader(Quorvandel& app) {
-  XmlLibraryLoader loader;
-  loader.context = &app;
-  loader.load = [](void* c, const XmlLibrarySource& source) {
-    Quorvandel& a = *static_cast<Quorvandel*>(c);
-    if (source.path.empty()) return loadPredefinedLibrary(a, source.predefined);
-    return addLibrary(a.rc, source.path);
-  };
-  loader.meshCount = [](void* c, int32_t library) {
-    return entryCount(static_cast<Quorvandel*>(c)->rc, library);
-  };
-  return loader;
-}
 
 // The state a fresh diagram starts in.
 void settle(Quorvandel& app) {
@@ -33,6 +18,21 @@ void settle(Quorvandel& app) {
 
 }  // namespace
 
+XmlLibraryLoader xmlLibraryLoader(XmlLibraryTarget& target) {
+  XmlLibraryLoader loader;
+  loader.context = &target;
+  loader.load = [](void* c, const XmlLibrarySource& source) {
+    XmlLibraryTarget& t = *static_cast<XmlLibraryTarget*>(c);
+    if (!source.path.empty()) return addLibrary(t.rc, source.path);
+    const char* file = predefinedLibrary(source.predefined);
+    return file && addLibrary(t.rc, t.installDir + file);
+  };
+  loader.meshCount = [](void* c, int32_t library) {
+    return entryCount(static_cast<XmlLibraryTarget*>(c)->rc, library);
+  };
+  return loader;
+}
+
 void openXmlDiagramDialog(Quorvandel& app) {
   openLoadDialog(app, "xml;");
   app.dialogState = DS_IMPORT_XML;
@@ -41,8 +41,9 @@ void openXmlDiagramDialog(Quorvandel& app) {
 bool importXmlDiagram(Quorvandel& app, const std::string& path, std::string& error) {
   resetDiagram(app);
   XmlImport imp;
+  XmlLibraryTarget target{app.rc, app.installDir};
   bool ok = openXmlImport(imp, path) && app.diagram &&
-            importXmlIntoDiagram(imp, *app.diagram, &app.diagramLink, libraryLoader(app));
+            importXmlIntoDiagram(imp, *app.diagram, &app.diagramLink, xmlLibraryLoader(target));
   if (!ok) {
     error = imp.error;
     // Whatever part of the file was made goes, libraries included.

@@ -3,7 +3,19 @@
 // file, which replaces the diagram.
 #include <string>
 
+#include "files/xml_import_diagram.h"
+
 class Quorvandel;
+struct RenderContext;
+
+// Where an import's libraries go: the render context's list, predefined libraries read from
+// installDir. The window and the command line load them alike.
+struct XmlLibraryTarget {
+  RenderContext& rc;
+  const std::string& installDir;
+};
+// A loader of the file's libraries, in its order, into target (which outlives the import).
+XmlLibraryLoader xmlLibraryLoader(XmlLibraryTarget& target);
 
 // Opens "Load File" listing folders and .xml files (dialog state 6).
 void openXmlDiagramDialog(Quorvandel& app);
