@@ -19,6 +19,7 @@
 #include "app/app_fixture.h"
 #include "app/diagram_files.h"
 #include "app/xml_open.h"
+#include "app/xml_plan.h"
 #include "common/byte_io.h"
 #include "data/l3.h"
 #include "diagram/diagram.h"
@@ -329,22 +330,6 @@ TEST_F(CliFixture, AFailedRenderWritesNothing) {
   EXPECT_NE(r.err.find("cannot write no/such/out.png"), std::string::npos) << r.err;
   EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"cut.m2d", "plan.m2d"}));
 }
-
-const char* kXmlPlan = R"(<?xml version="1.0"?>
-<diagram>
-  <meshgroupset>
-    <mg file="libs\text.m2m" />
-    <mg predef="3" />
-  </meshgroupset>
-  <elements>
-    <e name="note"><position x="1.5" y="0" z="0" /></e>
-    <e name="router"><meshdata mg="1" me="0" /><position x="-2" y="0" z="1" /></e>
-  </elements>
-  <connectors>
-    <c><obj1 id="0" /><obj2 id="1" /><point x="0" y="1" z="0" /></c>
-  </connectors>
-</diagram>
-)";
 
 TEST_F(CliFixture, ImportXmlSavesWhatTheWindowsImportThenSaveSaves) {
   fs::create_directories(dir / "libs");

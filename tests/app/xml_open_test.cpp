@@ -9,6 +9,7 @@
 #include "app/app_fixture.h"
 #include "app/diagram_files.h"
 #include "app/xml_open.h"
+#include "app/xml_plan.h"
 #include "common/byte_io.h"
 #include "diagram/diagram.h"
 #include "diagram/model_env.h"
@@ -57,29 +58,13 @@ struct XmlDriver : AppDriver {
   int32_t liveConnectors() { return liveConnectorCount(*app->diagram); }
 };
 
-const char* kGood = R"(<?xml version="1.0"?>
-<diagram>
-  <meshgroupset>
-    <mg file="libs\text.m2m" />
-    <mg predef="3" />
-  </meshgroupset>
-  <elements>
-    <e name="note"><position x="1.5" y="0" z="0" /></e>
-    <e name="router"><meshdata mg="1" me="0" /><position x="-2" y="0" z="1" /></e>
-  </elements>
-  <connectors>
-    <c><obj1 id="0" /><obj2 id="1" /><point x="0" y="1" z="0" /></c>
-  </connectors>
-</diagram>
-)";
-
 }  // namespace
 
 // The dialog lists folders and XML files; the chosen file becomes the diagram, shown in the
 // scene, in Move mode.
 TEST(XmlOpen, AFileChosenInTheDialogBecomesTheDiagram) {
   XmlDriver d;
-  d.write("plan.xml", kGood);
+  d.write("plan.xml", kXmlPlan);
   d.menu(0, 2);
   EXPECT_EQ(d.items(), (std::vector<std::string>{"..", "libs", "plan.xml"}));
   d.app->gui->clearModal();
@@ -118,7 +103,7 @@ TEST(XmlOpen, AFailedImportLeavesAnEmptyDiagramAndSaysWhy) {
        "Error loading meshgroups"},
       {"notalib.xml", R"(<diagram><meshgroupset><mg file="../notes.txt" /></meshgroupset></diagram>)",
        "Error loading meshgroups"},
-      {"late.xml", std::string(kGood).replace(std::string(kGood).find("<obj2 id=\"1\" />"), 15,
+      {"late.xml", std::string(kXmlPlan).replace(std::string(kXmlPlan).find("<obj2 id=\"1\" />"), 15,
                                               "<obj2 id=\"0\" />"),
        "Error processing connector 0"},
   };
@@ -137,7 +122,7 @@ TEST(XmlOpen, AFailedImportLeavesAnEmptyDiagramAndSaysWhy) {
     d.app->dialogState = DS_NONE;
   }
   // The empty diagram is usable: a good file imports after a failed one.
-  d.write("plan.xml", kGood);
+  d.write("plan.xml", kXmlPlan);
   d.openThroughDialog("plan.xml");
   EXPECT_EQ(d.liveElements(), 2);
 }
@@ -146,7 +131,7 @@ TEST(XmlOpen, AFailedImportLeavesAnEmptyDiagramAndSaysWhy) {
 // libraries, items and places, and saving it again writes the same bytes.
 TEST(XmlOpen, AnImportSavedAndOpenedAgainIsTheSame) {
   XmlDriver d;
-  d.write("plan.xml", kGood);
+  d.write("plan.xml", kXmlPlan);
   d.openThroughDialog("plan.xml");
   ASSERT_EQ(d.liveElements(), 2);
   const std::string first = (d.docs / "plan.m2d").string();
