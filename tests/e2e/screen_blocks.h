@@ -1,0 +1,57 @@
+#pragma once
+// Blocks of the real program's screen read before and after a step, and waits until a block
+// shows a change (or shows again what it showed), up to a deadline.
+#include <cstdlib>
+#include <vector>
+
+#include "e2e/person.h"
+
+namespace e2e {
+
+struct Area {
+  int x, y, w, h;
+};
+
+inline std::vector<Rgb> grab(ProgramUnderTest& p, Area a) { return p.pixels(a.x, a.y, a.w, a.h); }
+
+// How many pixels of a block differ clearly from a picture of it taken before.
+inline int changed(const std::vector<Rgb>& before, const std::vector<Rgb>& after) {
+  int n = 0;
+  for (size_t i = 0; i < before.size() && i < after.size(); ++i)
+    n += std::abs(before[i].r - after[i].r) + std::abs(before[i].g - after[i].g) +
+             std::abs(before[i].b - after[i].b) > 40;
+  return n;
+}
+
+// Waits until the number of pixels of the block that differ from `before` satisfies `ok`.
+// Drawing is slow in software OpenGL on a loaded machine (Auto View draws without a pause):
+// the waits get the start-up's time.
+template <typename Ok>
+bool waitDifference(ProgramUnderTest& p, Area a, const std::vector<Rgb>& before, Ok ok) {
+  for (int t = 0; t <= kStartMs; t += 100) {
+    if (ok(changed(before, grab(p, a)))) return true;
+    pause(100);
+  }
+  return false;
+}
+inline bool waitChange(ProgramUnderTest& p, Area a, const std::vector<Rgb>& before, int least) {
+  return waitDifference(p, a, before, [least](int n) { return n > least; });
+}
+inline bool waitSame(ProgramUnderTest& p, Area a, const std::vector<Rgb>& before, int most) {
+  return waitDifference(p, a, before, [most](int n) { return n <= most; });
+}
+
+// The block once the program has stopped drawing it: two readings a quarter second apart
+// alike.
+inline std::vector<Rgb> settled(ProgramUnderTest& p, Area a) {
+  std::vector<Rgb> last = grab(p, a), now = last;
+  for (int t = 0; t <= kStartMs; t += 250) {
+    pause(250);
+    now = grab(p, a);
+    if (!now.empty() && now.size() == last.size() && changed(last, now) == 0) break;
+    last = now;
+  }
+  return now;
+}
+
+}  // namespace e2e
