@@ -41,14 +41,16 @@ inline bool waitSame(ProgramUnderTest& p, Area a, const std::vector<Rgb>& before
   return waitDifference(p, a, before, [most](int n) { return n <= most; });
 }
 
-// The block once the program has stopped drawing it: two readings a quarter second apart
-// alike.
+// The block once the program has stopped drawing it: alike in every reading for a second (a
+// frame on a loaded machine may reach the screen in parts, with pauses between them).
 inline std::vector<Rgb> settled(ProgramUnderTest& p, Area a) {
   std::vector<Rgb> last = grab(p, a), now = last;
-  for (int t = 0; t <= kStartMs; t += 250) {
+  int still = 0;
+  for (int t = 0; t <= kStartMs && still < 4; t += 250) {
     pause(250);
     now = grab(p, a);
-    if (!now.empty() && now.size() == last.size() && changed(last, now) == 0) break;
+    const bool alike = !now.empty() && now.size() == last.size() && changed(last, now) == 0;
+    still = alike ? still + 1 : 0;
     last = now;
   }
   return now;
