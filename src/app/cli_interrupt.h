@@ -5,7 +5,8 @@
 // 128 + the signal's number (130 for Ctrl+C, 143 for SIGTERM), having written nothing.
 #include <signal.h>
 
-// Installs the handlers (system calls interrupted by them are restarted).
+// Installs the handlers (system calls interrupted by them are restarted); again after anything
+// that puts its own in their place.
 void watchInterrupts();
 
 // The signal received since watchInterrupts(), or 0.

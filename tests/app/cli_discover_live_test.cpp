@@ -124,7 +124,7 @@ TEST_F(CliDiscoverLive, CtrlCCancelsTheRunAndWritesNothing) {
         << r.err;
     // The old file as it was, and nothing beside it.
     EXPECT_EQ(namesIn(), (std::vector<std::string>{"lab.m2d"}));
-    EXPECT_EQ(fileText(dir / "lab.m2d"), "old");
+    EXPECT_TRUE(fileText(dir / "lab.m2d") == "old") << "the old file was replaced";
   });
 }
 
