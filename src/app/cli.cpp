@@ -64,15 +64,15 @@ const CliCommand kCommands[kCommandCount] = {
      "the file or the variable: options show in the process list and the shell's history.\n"
      "Communities are never printed.\n"
      "\n"
+     "Example:\n"
+     "  quorvandel discover --initial 192.0.2.1 --community-file ~/.snmp-communities \\\n"
+     "      --mode arp lan.m2d\n"
+     "\n"
      "Options:\n"
      "  --initial ADDR         the IPv4 address of the first device to ask\n"
      "  --mode arp|ping        follow the devices' ARP tables, or ping each network found\n"
      "  --community NAME       an SNMP community (may be repeated)\n"
-     "  --community-file PATH  a file of communities, one per line (may be repeated)\n"
-     "\n"
-     "Example:\n"
-     "  quorvandel discover --initial 192.0.2.1 --community-file ~/.snmp-communities \\\n"
-     "      --mode arp lan.m2d\n",
+     "  --community-file PATH  a file of communities, one per line (may be repeated)\n",
      1, kDiscoverOptions, 4},
 };
 

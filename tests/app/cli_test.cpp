@@ -1,6 +1,7 @@
 // The subcommands of the program, run as the built program with DISPLAY unset: usage and exit
-// statuses, "info", "export-webgl" (the same files as "File" > "Export WebGL..." writes for the
-// same diagram) and "render" on the software driver.
+// statuses (those of "discover" too), "info", "export-webgl" (the same files as "File" >
+// "Export WebGL..." writes for the same diagram, and nothing left behind by Ctrl+C), "render"
+// on the software driver and "import-xml".
 #include <signal.h>
 #include <unistd.h>
 
@@ -258,33 +259,38 @@ TEST_F(CliFixture, AFailedExportWritesNothing) {
 }
 
 TEST_F(CliFixture, CtrlCDuringAnExportLeavesNoTemporaryDirectory) {
-  // Ctrl+C while the page is being written into its hidden directory. When the signal comes
-  // too late (the page already moved in) the run is done; it is tried again a few times.
-  int interrupted = 0;
-  for (int attempt = 0; attempt < 5 && interrupted == 0; ++attempt) {
-    StartedProgram p = startProgram({"export-webgl", "plan.m2d", "page"}, dir);
-    ASSERT_GT(p.pid, 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    bool writing = false;
-    while (!writing && std::chrono::steady_clock::now() < deadline && stillRunning(p)) {
-      for (const std::string& name : namesIn(dir))
-        writing = writing || name.starts_with(".page.tmp-");
-      if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // Ctrl+C (or SIGTERM) while the page is being written into its hidden directory. When the
+  // signal comes too late (the page already moved in) the run is done; it is tried again.
+  const struct {
+    int signal, status;
+  } cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
+  for (const auto& c : cases) {
+    int interrupted = 0;
+    for (int attempt = 0; attempt < 5 && interrupted == 0; ++attempt) {
+      StartedProgram p = startProgram({"export-webgl", "plan.m2d", "page"}, dir);
+      ASSERT_GT(p.pid, 0);
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      bool writing = false;
+      while (!writing && std::chrono::steady_clock::now() < deadline && stillRunning(p)) {
+        for (const std::string& name : namesIn(dir))
+          writing = writing || name.starts_with(".page.tmp-");
+        if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      if (writing) kill(p.pid, c.signal);
+      const ProgramRun r = finishProgram(p);
+      EXPECT_EQ(r.signal, 0) << "the program was killed by signal " << c.signal;
+      if (r.status == c.status) {
+        ++interrupted;
+        EXPECT_EQ(r.err, "quorvandel export-webgl: interrupted\n");
+        EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"cut.m2d", "plan.m2d"}));
+      } else {
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"cut.m2d", "page", "plan.m2d"}));
+        fs::remove_all(dir / "page");
+      }
     }
-    if (writing) kill(p.pid, SIGINT);
-    const ProgramRun r = finishProgram(p);
-    EXPECT_EQ(r.signal, 0) << "the program was killed by the signal";
-    if (r.status == 130) {
-      ++interrupted;
-      EXPECT_EQ(r.err, "quorvandel export-webgl: interrupted\n");
-      EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"cut.m2d", "plan.m2d"}));
-    } else {
-      EXPECT_EQ(r.status, 0) << r.err;
-      EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"cut.m2d", "page", "plan.m2d"}));
-      fs::remove_all(dir / "page");
-    }
+    EXPECT_EQ(interrupted, 1) << "signal " << c.signal;
   }
-  EXPECT_EQ(interrupted, 1);
 }
 
 // The picture's pixels, read back through the engine's own PNG loader.
