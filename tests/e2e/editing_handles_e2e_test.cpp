@@ -215,7 +215,7 @@ TEST(EditingHandles, HandlesConnectorBendBindingLayersAndDeleteSavedToTheFile) {
     EXPECT_NEAR(a.position.z, floorA.z, kNear);
     EXPECT_NEAR(b.position.x, floorB.x, kNear);
     EXPECT_NEAR(a.position.y + a.boundsMin.y * a.scale.y, 0.01f, 1e-3) << "standing on the floor";
-    ASSERT_GT(a.hookCount, 5) << "a mesh with hooks on its sides";
+    ASSERT_GT(a.hookCount, 5) << "a mesh with the six hooks of a box";
   }
   if (HasFailure()) j.picture("placed");
 
