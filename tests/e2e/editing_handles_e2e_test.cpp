@@ -343,9 +343,10 @@ TEST(EditingHandles, HandlesConnectorBendBindingLayersAndDeleteSavedToTheFile) {
     if (HasFailure()) j.picture("point");
   }
 
-  // 8. Hooks shown, element by element, with the toolbar's "Show/Hide Hooks". A drag from the first one's hook at the bottom of its front onto the second one's hook
-  // on top of its roof binds them: the first moves so the two hooks meet, standing on the roof.
-  // (The hooks half-way up the side walls hide under the eaves from this view.)
+  // 8. Hooks shown, element by element, with the toolbar's "Show/Hide Hooks". A drag from the
+  // first one's hook at the bottom of its front onto the second one's hook on top of its roof
+  // binds them: the first moves so the two hooks meet, standing on the roof. (The hooks half-way
+  // up the side walls hide under the eaves from this view.)
   constexpr int kBottomFront = 0, kTop = 1;
   {
     const Element& a = j.element(kA);
@@ -449,5 +450,10 @@ TEST(EditingHandles, HandlesConnectorBendBindingLayersAndDeleteSavedToTheFile) {
     EXPECT_EQ(j.liveConnectors(), 0) << "the connector went with it";
     EXPECT_TRUE(j.element(kA).bindings.empty()) << "so did the binding";
   }
-  EXPECT_TRUE(p.running()) << p.log();
+
+  // 12. "File" > "Quit" > "OK": the program ends normally (and a sanitizer build checks it).
+  person.menu(0, 9);
+  EXPECT_TRUE(p.waitForPixel(310, 146, kTitleActive, kTol, kWaitMs)) << "Quit window";
+  person.click(540, 215);
+  EXPECT_EQ(p.waitExit(kWaitMs), 0) << p.log();
 }
