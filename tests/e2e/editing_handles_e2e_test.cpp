@@ -425,7 +425,7 @@ TEST(EditingHandles, HandlesConnectorBendBindingLayersAndDeleteSavedToTheFile) {
     j.click(j.screenOf(bodyPoint(b)));
     person.key("Delete");
     EXPECT_TRUE(choose(kAltBackground)) << "Background again";
-    EXPECT_LE(changed(unselected, grab(p, placeOfB)), 20) << "not selected, not deleted";
+    EXPECT_LE(changed(unselected, steady(p, placeOfB)), 20) << "not selected, not deleted";
     if (HasFailure()) j.picture("layer");
     ASSERT_TRUE(j.save());
     EXPECT_EQ(j.liveElements(), 2);
