@@ -18,7 +18,7 @@
 
 #include "diagram/records.h"
 #include "e2e/mesh_panel.h"
-#include "e2e/screen_blocks.h"
+#include "e2e/screen_change.h"
 #include "e2e/view_camera.h"
 #include "files/diagram_file.h"
 #include "gui/layout.h"
@@ -32,6 +32,21 @@ namespace {
 constexpr int kSaveNameX = 400, kSaveNameY = 537;
 // The toolbar's buttons by position: a separator after the connector shapes.
 constexpr int kCopyButton = 4, kPasteButton = 5;
+
+// The block once the program has stopped drawing it: alike in every reading for a second (a
+// frame on a loaded machine may reach the screen in parts, with pauses between them).
+std::vector<Rgb> settled(ProgramUnderTest& p, Area a) {
+  std::vector<Rgb> last = grab(p, a), now = last;
+  int still = 0;
+  for (int t = 0; t <= kStartMs && still < 4; t += 250) {
+    pause(250);
+    now = grab(p, a);
+    const bool alike = !now.empty() && now.size() == last.size() && changed(last, now) == 0;
+    still = alike ? still + 1 : 0;
+    last = now;
+  }
+  return now;
+}
 
 // Waits until the pointer is at (x, y): the view's drags put it back at the press point.
 ::testing::AssertionResult pointerBackAt(ProgramUnderTest& p, int x, int y) {

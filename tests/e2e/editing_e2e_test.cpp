@@ -5,15 +5,27 @@
 
 #include <string>
 
-#include "e2e/mesh_panel.h"
-#include "e2e/screen_blocks.h"
+#include "e2e/person.h"
+#include "e2e/screen_change.h"
 
 using namespace e2e;
+
+namespace {
+
+constexpr int kLoadMs = kStartMs;
+const Rgb kHeader{208, 208, 255};
+
+}  // namespace
 
 TEST(Editing, PlaceTwoMeshesMoveOneConnectThemPanAndAutoView) {
   ProgramUnderTest p;
   Person person{p};
-  ASSERT_TRUE(startNetworkDiagram(p, person)) << p.log();
+  checkLeaksOutsideTheDriver();
+  ASSERT_TRUE(p.start()) << p.log();
+  ASSERT_TRUE(p.waitForPixel(210, 146, kTitleActive, kTol, kLoadMs)) << p.log();
+  person.click(300, 285);  // "New Diagram": Network
+  ASSERT_TRUE(p.waitForPixel(12, 56 + 7, kHeader, kTol, kLoadMs)) << "library headers";
+  ASSERT_TRUE(p.waitForPixel(900, 600, kView, kTol, kWaitMs));
   const Area thumbnails{10, 75, 190, 100};
   const std::vector<Rgb> closed = grab(p, thumbnails);
   person.key("1");  // the first library's thumbnails

@@ -1,6 +1,6 @@
 #pragma once
-// Blocks of the real program's screen read before and after a step, and waits until a block
-// shows a change (or shows again what it showed), up to a deadline.
+// How a block of the window changes: pictures of it compared pixel by pixel, and waits (with a
+// deadline) for it to change from, or come back to, a picture taken before.
 #include <cstdlib>
 #include <vector>
 
@@ -12,8 +12,6 @@ struct Area {
   int x, y, w, h;
 };
 
-inline std::vector<Rgb> grab(ProgramUnderTest& p, Area a) { return p.pixels(a.x, a.y, a.w, a.h); }
-
 // How many pixels of a block differ clearly from a picture of it taken before.
 inline int changed(const std::vector<Rgb>& before, const std::vector<Rgb>& after) {
   int n = 0;
@@ -23,9 +21,23 @@ inline int changed(const std::vector<Rgb>& before, const std::vector<Rgb>& after
   return n;
 }
 
+inline std::vector<Rgb> grab(ProgramUnderTest& p, Area a) { return p.pixels(a.x, a.y, a.w, a.h); }
+
+// A picture of the block once the program has stopped changing it: two readings alike.
+inline std::vector<Rgb> steady(ProgramUnderTest& p, Area a) {
+  std::vector<Rgb> last = grab(p, a);
+  for (int t = 0; t <= kStartMs; t += 100) {
+    pause(100);
+    std::vector<Rgb> now = grab(p, a);
+    if (changed(last, now) == 0) return now;
+    last = now;
+  }
+  return last;
+}
+
 // Waits until the number of pixels of the block that differ from `before` satisfies `ok`.
-// Drawing is slow in software OpenGL on a loaded machine (Auto View draws without a pause):
-// the waits get the start-up's time.
+// Software OpenGL on a loaded machine may take seconds a frame: the waits get the start-up's
+// time.
 template <typename Ok>
 bool waitDifference(ProgramUnderTest& p, Area a, const std::vector<Rgb>& before, Ok ok) {
   for (int t = 0; t <= kStartMs; t += 100) {
@@ -39,21 +51,6 @@ inline bool waitChange(ProgramUnderTest& p, Area a, const std::vector<Rgb>& befo
 }
 inline bool waitSame(ProgramUnderTest& p, Area a, const std::vector<Rgb>& before, int most) {
   return waitDifference(p, a, before, [most](int n) { return n <= most; });
-}
-
-// The block once the program has stopped drawing it: alike in every reading for a second (a
-// frame on a loaded machine may reach the screen in parts, with pauses between them).
-inline std::vector<Rgb> settled(ProgramUnderTest& p, Area a) {
-  std::vector<Rgb> last = grab(p, a), now = last;
-  int still = 0;
-  for (int t = 0; t <= kStartMs && still < 4; t += 250) {
-    pause(250);
-    now = grab(p, a);
-    const bool alike = !now.empty() && now.size() == last.size() && changed(last, now) == 0;
-    still = alike ? still + 1 : 0;
-    last = now;
-  }
-  return now;
 }
 
 }  // namespace e2e
