@@ -68,6 +68,14 @@ std::vector<int32_t> addBoundChain(Diagram& d, const SceneLink& link, MeshRef me
     if (!chain.empty()) bind(d, &link, s, chain.back(), 0, 1);
     chain.push_back(s);
   }
+  for (size_t i = 0; i < chain.size(); ++i) {
+    const Element* from = liveElement(d, chain[i]);
+    const Element* to = liveElement(d, int32_t(i));
+    if (!from || !to) break;
+    const Vec3 pts[2] = {{from->position.x, 0.5f, from->position.z + 1},
+                         {to->position.x, 0.5f, to->position.z - 1}};
+    newConnector(d, &link, kConnectorLine, chain[i], -1, int32_t(i), -1, pts, 2, kColour, 0.25f);
+  }
   return chain;
 }
 

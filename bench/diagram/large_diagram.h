@@ -33,7 +33,9 @@ void overview(irr::scene::ICameraSceneNode* camera);
 // The first mesh with two hooks, or -1.
 MeshRef meshWithTwoHooks(const RenderContext& rc, const std::vector<MeshRef>& meshes);
 // kChainLength elements of that mesh, the first at `root`, each bound by its hook 0 to hook 1
-// of the one before (so moving the first carries all the others); their slots.
+// of the one before (so moving the first carries all the others); their slots. Each is joined
+// by a connector to the grid element of the same number (so every step of a drag also moves
+// the ends of 1,000 connectors whose other end stays).
 std::vector<int32_t> addBoundChain(Diagram& d, const SceneLink& link, MeshRef mesh, Vec3 root);
 
 // The median and the 95th percentile of a set of times.
