@@ -19,6 +19,11 @@ using namespace irr;
 
 namespace {
 
+// Software OpenGL on a busy machine takes seconds a frame: the timed frames stop after this
+// long (at least this few of each are taken).
+constexpr double kFrameBudgetMs = 20000;
+constexpr int kFewestFrames = 3;
+
 // The program writes its settings under HOME: a directory of its own for the run.
 struct PrivateHome {
   std::filesystem::path dir;
@@ -125,7 +130,10 @@ bool benchDragFrames(bool opengl, int frames, const std::string& dataDir) {
   const Vec3 lastAt = last.position;
   std::vector<double> steps, dragFrames, idleFrames;
   float carried = 0;
-  for (int i = 0; i < frames; ++i) {
+  const Clock::time_point start = Clock::now();
+  int taken = 0;
+  for (int i = 0; i < frames && (i < kFewestFrames || msSince(start) < kFrameBudgetMs); ++i) {
+    ++taken;
     const int32_t x = at.X + (i % 2 ? 0 : 4), y = at.Y + (i % 2 ? 0 : 2);
     Clock::time_point t = Clock::now();
     app->OnEvent(mouse(EMIE_MOUSE_MOVED, x, y));
@@ -144,6 +152,6 @@ bool benchDragFrames(bool opengl, int frames, const std::string& dataDir) {
               "the first step)\n", carried);
   std::printf("program frames (%d each, median / p95): drag frame %.2f / %.2f ms "
               "(its drag step %.2f / %.2f ms), idle frame %.2f / %.2f ms, drag / idle %.2f\n",
-              frames, d.median, d.p95, s.median, s.p95, i.median, i.p95, d.median / i.median);
+              taken, d.median, d.p95, s.median, s.p95, i.median, i.p95, d.median / i.median);
   return true;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 // opengl: the application's window on the display already set up (a private Xvfb); otherwise
-// the NULL driver. frames: drag frames and idle frames each. False when the application or
+// the NULL driver. frames: drag frames and idle frames each, at most (the timed frames stop
+// after 20 seconds, once 3 of each are taken). False when the application or
 // the diagram could not be set up (a message says why).
 bool benchDragFrames(bool opengl, int frames, const std::string& dataDir);
