@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/cli_args.h"
+#include "app/cli_interrupt.h"
 #include "app/cli_work.h"
 #include "app/camera_windows.h"
 
@@ -18,8 +19,10 @@ namespace {
 constexpr const char* kProgram = "quorvandel";
 
 constexpr CliOption kRenderOptions[] = {{"size", false}, {"view", false}};
+constexpr CliOption kDiscoverOptions[] = {
+    {"initial", false}, {"mode", false}, {"community", true}, {"community-file", true}};
 
-enum CommandIndex { kInfo, kExportWebGl, kRender, kImportXml, kCommandCount };
+enum CommandIndex { kInfo, kExportWebGl, kRender, kImportXml, kDiscover, kCommandCount };
 
 const CliCommand kCommands[kCommandCount] = {
     {"info", "FILE",
@@ -48,6 +51,29 @@ const CliCommand kCommands[kCommandCount] = {
      "to an OUT without a three-letter extension. The file is written under a temporary name\n"
      "and renamed when complete: a failed import leaves OUT as it was.\n",
      2, nullptr, 0},
+    {"discover", "--initial ADDR --community NAME [--community NAME ...] --mode arp|ping OUT.m2d",
+     "Runs the SNMP autodiscovery of \"Actions\" > \"SNMP Autodiscovery\" from the device at\n"
+     "ADDR, draws every device and network it finds as \"CREATE\" does, and saves the diagram\n"
+     "(\".m2d\" appended to an OUT without a three-letter extension). The status texts of the\n"
+     "\"Discovery Status\" window are printed on stderr as they change. Ctrl+C (or SIGTERM)\n"
+     "cancels the run: nothing is written and the exit status is 130 (143 for SIGTERM).\n"
+     "\n"
+     "Communities are tried in turn on each device. They are read from every source given:\n"
+     "--community options, --community-file files (one community per line) and the\n"
+     "environment variable QUORVANDEL_COMMUNITIES (separated by commas or line breaks). Prefer\n"
+     "the file or the variable: options show in the process list and the shell's history.\n"
+     "Communities are never printed.\n"
+     "\n"
+     "Example:\n"
+     "  quorvandel discover --initial 192.0.2.1 --community-file ~/.snmp-communities \\\n"
+     "      --mode arp lan.m2d\n"
+     "\n"
+     "Options:\n"
+     "  --initial ADDR         the IPv4 address of the first device to ask\n"
+     "  --mode arp|ping        follow the devices' ARP tables, or ping each network found\n"
+     "  --community NAME       an SNMP community (may be repeated)\n"
+     "  --community-file PATH  a file of communities, one per line (may be repeated)\n",
+     1, kDiscoverOptions, 4},
 };
 
 void printVersion() { std::printf("%s %s\n", kProgram, QV_VERSION); }
@@ -67,7 +93,8 @@ void printProgramHelp(FILE* out) {
                "  -h, --help     show this help (after a command: the command's help)\n"
                "  --version      show the program's version\n"
                "\n"
-               "Exit status: 0 done, 1 the work failed, 2 bad usage.\n");
+               "Exit status: 0 done, 1 the work failed, 2 bad usage, 130 interrupted by Ctrl+C\n"
+               "(143 by SIGTERM; nothing is written then).\n");
 }
 
 void printCommandHelp(const CliCommand& c) {
@@ -124,7 +151,15 @@ int runCommand(int index, const CliArgs& a) {
       break;
     }
     case kImportXml: status = importXmlCommand(a.positional[0], a.positional[1], error); break;
+    case kDiscover:
+      status = discoverCommand(a, error, stderr);
+      if (status == kExitUsage) return usageError(c.name, error);
+      break;
     default: break;
+  }
+  if (status != kExitDone && interruptSignal()) {
+    std::fprintf(stderr, "%s %s: interrupted\n", kProgram, c.name);
+    return 128 + interruptSignal();
   }
   if (status != kExitDone) {
     std::fprintf(stderr, "%s %s: %s\n", kProgram, c.name,
@@ -159,6 +194,7 @@ int runCommandLine(int argc, char** argv) {
       return kExitDone;
     }
     if (!a.error.empty()) return usageError(kCommands[i].name, a.error);
+    watchInterrupts();
     return runCommand(i, a);
   }
   // An option the window program does not know; a file name goes to the window.

@@ -7,9 +7,12 @@
 //   quorvandel export-webgl DIAGRAM.m2d OUTDIR     the WebGL page of a diagram
 //   quorvandel render DIAGRAM.m2d OUT.png [--size WxH] [--view 0..4]
 //   quorvandel import-xml IN.xml OUT.m2d           an XML diagram saved as a diagram file
+//   quorvandel discover --initial ADDR --community NAME... --mode arp|ping OUT.m2d
+//                                                  autodiscovery drawn and saved
 //
-// Exit status: 0 done, 1 the work failed (the message on stderr), 2 bad usage. Outputs are
-// written under temporary names and renamed when complete: a failure writes nothing.
+// Exit status: 0 done, 1 the work failed (the message on stderr), 2 bad usage, 128 + the
+// signal after Ctrl+C or SIGTERM. Outputs are written under temporary names and renamed when
+// complete: a failure or an interruption writes nothing.
 
 // The exit statuses.
 constexpr int kExitDone = 0;

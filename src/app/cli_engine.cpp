@@ -1,5 +1,6 @@
 #include "app/cli_engine.h"
 
+#include "app/cli_interrupt.h"
 #include "app/scene_setup.h"
 #include "diagram/diagram.h"
 #include "files/diagram_open.h"
@@ -33,6 +34,9 @@ bool startHeadless(HeadlessEngine& e, bool software, unsigned width, unsigned he
   e.console = std::fopen("/dev/null", "w");
   p.WindowId = e.console;
   e.rc.device = createDeviceEx(p);
+  // The console device takes Ctrl+C and SIGTERM for itself (it would only close the device):
+  // they are ours again, so that the command stops cleanly.
+  watchInterrupts();
   if (!e.rc.device) {
     error = "Error creating graphics";
     return false;

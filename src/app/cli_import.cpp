@@ -1,6 +1,7 @@
 // "import-xml": the XML import carried into a diagram on the engine without a display, then
 // saved as the window's "Save As..." saves it.
 #include "app/cli_engine.h"
+#include "app/cli_interrupt.h"
 #include "app/cli_work.h"
 #include "app/xml_open.h"
 #include "files/diagram_open.h"
@@ -15,6 +16,10 @@ int importXmlCommand(const std::string& xmlPath, const std::string& diagramPath,
   if (!openXmlImport(imp, xmlPath) ||
       !importXmlIntoDiagram(imp, *e.diagram, &link, xmlLibraryLoader(target))) {
     error = imp.error[0] ? std::string(imp.error) : std::string("Error opening file");
+    return 1;
+  }
+  if (interruptSignal()) {
+    error = "interrupted";
     return 1;
   }
   if (!saveDiagramFile(e.rc, *e.diagram, diagramPath)) {

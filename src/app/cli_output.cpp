@@ -9,6 +9,7 @@
 
 #include "app/camera_windows.h"
 #include "app/cli_engine.h"
+#include "app/cli_interrupt.h"
 #include "app/cli_work.h"
 #include "common/byte_io.h"
 #include "meshgroup/texture_image.h"
@@ -75,6 +76,8 @@ int exportWebGlCommand(const std::string& diagramPath, const std::string& direct
     return 1;
   }
   bool ok = exportWebGL(*e.diagram, e.rc, temp.string(), e.installDir);
+  const bool interrupted = interruptSignal() != 0;  // the page is not moved in then
+  ok = ok && !interrupted;
   if (ok) {
     // A new directory takes the whole page at once; an existing one gets each file replaced.
     if (!fs::exists(target, ec)) {
@@ -86,7 +89,7 @@ int exportWebGlCommand(const std::string& diagramPath, const std::string& direct
   }
   fs::remove_all(temp, ec);
   if (!ok) {
-    error = kWebGlErrorText;
+    error = interrupted ? "interrupted" : kWebGlErrorText;
     return 1;
   }
   return 0;
@@ -125,6 +128,10 @@ int renderCommand(const std::string& diagramPath, const std::string& pngPath, un
   std::vector<uint8_t> png;
   if (!frameRecord(e.rc.driver, frame) || !encodeTexturePng(frame, png)) {
     error = "the picture could not be drawn";
+    return 1;
+  }
+  if (interruptSignal()) {
+    error = "interrupted";
     return 1;
   }
   if (!writeFileAtomic(pngPath, png)) {

@@ -1,8 +1,12 @@
 #pragma once
 // The work of each subcommand, apart from its argument parsing (app/cli.h). Each returns 0
 // when done, or 1 with the program's message in error; outputs are complete or not there.
+// After Ctrl+C or SIGTERM (app/cli_interrupt.h) each stops at its next step, before anything
+// is moved into place, and returns 1.
 #include <cstdio>
 #include <string>
+
+#include "app/cli_args.h"
 
 // What a .m2d or .m2m file holds, written to out.
 int infoCommand(const std::string& path, std::string& error, FILE* out);
@@ -20,3 +24,14 @@ int renderCommand(const std::string& diagramPath, const std::string& pngPath, un
 // without a three-letter extension, as "Save As..." does).
 int importXmlCommand(const std::string& xmlPath, const std::string& diagramPath,
                      std::string& error);
+
+// The environment variable that may hold communities for "discover", separated by commas or
+// line breaks.
+constexpr const char* kCommunitiesVariable = "QUORVANDEL_COMMUNITIES";
+
+// Autodiscovery from --initial ADDR in --mode arp|ping with the communities of --community,
+// --community-file and kCommunitiesVariable; every device and network found drawn and the
+// diagram saved as a.positional[0]. The status texts go to progress as they change. Returns
+// 2 with the usage problem in error when the arguments are not complete. Ctrl+C or SIGTERM
+// cancels the run: nothing is written (1, "interrupted").
+int discoverCommand(const CliArgs& a, std::string& error, FILE* progress);

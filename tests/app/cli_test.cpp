@@ -1,23 +1,26 @@
 // The subcommands of the program, run as the built program with DISPLAY unset: usage and exit
-// statuses, "info", "export-webgl" (the same files as "File" > "Export WebGL..." writes for the
-// same diagram) and "render" on the software driver.
-#include <fcntl.h>
-#include <sys/wait.h>
+// statuses (those of "discover" too), "info", "export-webgl" (the same files as "File" >
+// "Export WebGL..." writes for the same diagram, and nothing left behind by Ctrl+C), "render"
+// on the software driver and "import-xml".
+#include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app_fixture.h"
 #include "app/diagram_files.h"
+#include "app/program_run.h"
 #include "app/xml_open.h"
 #include "app/xml_plan.h"
 #include "common/byte_io.h"
@@ -28,48 +31,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ProgramRun {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string fileText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The built program with these arguments, DISPLAY and WAYLAND_DISPLAY unset, in directory cwd.
-ProgramRun runProgram(const std::vector<std::string>& args, const fs::path& cwd) {
-  const char* build = std::getenv("QV_BUILD_DIR");
-  const std::string exe = std::string(build ? build : ".") + "/src/app/quorvandel";
-  const fs::path outFile = cwd / ".run_out", errFile = cwd / ".run_err";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    if (chdir(cwd.c_str()) != 0) _exit(126);
-    const int o = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int e = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(o, 1);
-    dup2(e, 2);
-    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(exe.c_str(), argv.data());
-    _exit(127);
-  }
-  ProgramRun r;
-  int st = 0;
-  if (pid > 0 && waitpid(pid, &st, 0) == pid && WIFEXITED(st)) r.status = WEXITSTATUS(st);
-  r.out = fileText(outFile);
-  r.err = fileText(errFile);
-  fs::remove(outFile);
-  fs::remove(errFile);
-  return r;
-}
 
 // Every regular file under dir (relative name -> bytes).
 std::map<std::string, std::string> treeOf(const fs::path& dir) {
@@ -131,6 +92,32 @@ TEST_F(CliFixture, UsageHelpAndVersionExitAsScriptsExpect) {
       {{"render", "plan.m2d", "p.png", "--view"}, 2, "", "option '--view' needs a value"},
       {{"render", "plan.m2d", "p.png", "--view", "1", "--view=2"}, 2, "", "more than once"},
       {{"--bogus"}, 2, "", "quorvandel: unknown option '--bogus'"},
+      {{"discover", "--help"}, 0, "--community-file PATH", ""},
+      {{"--help"}, 0, "discover --initial ADDR --community NAME", ""},
+      {{"discover", "--mode", "arp", "--community", "sekrit", "o.m2d"}, 2, "",
+       "quorvandel discover: missing option '--initial'\nTry 'quorvandel discover --help'."},
+      {{"discover", "--initial", "192.0.2.1", "--community", "sekrit", "o.m2d"}, 2, "",
+       "missing option '--mode'"},
+      {{"discover", "--initial", "192.0.2.1", "--mode", "icmp", "--community", "sekrit",
+        "o.m2d"},
+       2, "", "bad mode 'icmp' (arp or ping)"},
+      {{"discover", "--initial", "192.0.2.1", "--mode", "arp", "o.m2d"}, 2, "",
+       "no community given (--community, --community-file or QUORVANDEL_COMMUNITIES)"},
+      {{"discover", "--initial", "192.0.2.1", "--mode", "arp", "--community", "", "o.m2d"}, 2,
+       "", "no community given"},
+      {{"discover", "--initial", "192.0.2.300", "--mode", "ping", "--community", "sekrit",
+        "o.m2d"},
+       2, "", "bad address '192.0.2.300' (an IPv4 address)"},
+      {{"discover", "--initial", "router", "--mode", "ping", "--community=sekrit", "o.m2d"}, 2,
+       "", "bad address 'router'"},
+      {{"discover", "--initial", "192.0.2.1", "--mode", "arp", "--community", "sekrit"}, 2, "",
+       "missing argument"},
+      {{"discover", "--initial", "192.0.2.1", "--initial", "192.0.2.2", "--mode", "arp",
+        "--community", "sekrit", "o.m2d"},
+       2, "", "option '--initial' given more than once"},
+      {{"discover", "--initial", "192.0.2.1", "--mode", "arp", "--community-file", "none",
+        "o.m2d"},
+       1, "", "quorvandel discover: cannot read the community file none\n"},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -142,9 +129,11 @@ TEST_F(CliFixture, UsageHelpAndVersionExitAsScriptsExpect) {
     if (c.status == 2) {
       EXPECT_EQ(r.out, "") << line;
     }
+    EXPECT_EQ(r.err.find("sekrit"), std::string::npos) << "a community was printed: " << r.err;
   }
-  // Bad usage never starts the work: no picture appeared.
+  // Bad usage never starts the work: no picture, no diagram appeared.
   EXPECT_FALSE(fs::exists(dir / "p.png"));
+  EXPECT_FALSE(fs::exists(dir / "o.m2d"));
 }
 
 TEST_F(CliFixture, InfoCountsWhatADiagramHolds) {
@@ -267,6 +256,41 @@ TEST_F(CliFixture, AFailedExportWritesNothing) {
     EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"cut.m2d", "plain", "plan.m2d"}));
   }
   EXPECT_EQ(fileText(dir / "plain"), "x");
+}
+
+TEST_F(CliFixture, CtrlCDuringAnExportLeavesNoTemporaryDirectory) {
+  // Ctrl+C (or SIGTERM) while the page is being written into its hidden directory. When the
+  // signal comes too late (the page already moved in) the run is done; it is tried again.
+  const struct {
+    int signal, status;
+  } cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
+  for (const auto& c : cases) {
+    int interrupted = 0;
+    for (int attempt = 0; attempt < 5 && interrupted == 0; ++attempt) {
+      StartedProgram p = startProgram({"export-webgl", "plan.m2d", "page"}, dir);
+      ASSERT_GT(p.pid, 0);
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      bool writing = false;
+      while (!writing && std::chrono::steady_clock::now() < deadline && stillRunning(p)) {
+        for (const std::string& name : namesIn(dir))
+          writing = writing || name.starts_with(".page.tmp-");
+        if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      if (writing) kill(p.pid, c.signal);
+      const ProgramRun r = finishProgram(p);
+      EXPECT_EQ(r.signal, 0) << "the program was killed by signal " << c.signal;
+      if (r.status == c.status) {
+        ++interrupted;
+        EXPECT_EQ(r.err, "quorvandel export-webgl: interrupted\n");
+        EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"cut.m2d", "plan.m2d"}));
+      } else {
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"cut.m2d", "page", "plan.m2d"}));
+        fs::remove_all(dir / "page");
+      }
+    }
+    EXPECT_EQ(interrupted, 1) << "signal " << c.signal;
+  }
 }
 
 // The picture's pixels, read back through the engine's own PNG loader.

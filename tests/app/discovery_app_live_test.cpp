@@ -11,13 +11,15 @@
 
 #include "app/app_fixture.h"
 #include "app/discovery_control.h"
+#include "app/lab_expected.h"
 #include "diagram/diagram.h"
 #include "discovery/discovery_lab.h"
 #include "discovery/drawn_diagram.h"
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using lab::Expected;
+using lab::Lines;
 
 Lines lines(GuiWindow& w, int16_t id) {
   Lines out;
@@ -50,42 +52,6 @@ void startFromTheForm(AppDriver& d, int mode) {
 }
 
 void create(AppDriver& d) { d.click(150 + 290, 70 + 15 + 425); }
-
-// What the lab has, in the forms of discovery_records.h.
-struct Expected {
-  const lab::Lab& lab;
-  std::string r1() const {
-    return "lab-r1 | brA 10.82.4.1/24 @10.82.4.0/24 | " + lab.r1b + " 10.82.2.1/24 @10.82.2.0/24";
-  }
-  std::string r2() const {
-    return "lab-r2 | " + lab.r2b + " 10.82.2.2/24 @10.82.2.0/24 | brC 10.82.3.1/24 @10.82.3.0/24";
-  }
-  std::string ha1() const { return "lab-ha1 | " + lab.ha1If + " 10.82.4.20/24 @10.82.4.0/24"; }
-  std::string hc1() const { return "lab-hc1 | " + lab.hc1If + " 10.82.3.20/24 @10.82.3.0/24"; }
-  // A host without SNMP: its name is its address, on the interface "ping".
-  static std::string pinged(const char* address, const char* network) {
-    return std::string(address) + " | ping " + address + "/24 @" + network;
-  }
-  std::string networkA() const {
-    return "10.82.4.0/24 [lab-r1:brA 10.82.4.10:ping lab-ha1:" + lab.ha1If + " 10.82.4.21:ping]";
-  }
-  std::string networkB() const {
-    return "10.82.2.0/24 [lab-r1:" + lab.r1b + " lab-r2:" + lab.r2b + "]";
-  }
-  // The devices in the order found; the host that ignores pings is found by ARP tables only.
-  Lines devices(bool byArp) const {
-    Lines all{r1(), pinged("10.82.4.10", "10.82.4.0/24"), ha1(),
-              pinged("10.82.4.21", "10.82.4.0/24"), r2(), hc1()};
-    if (byArp) all.push_back(pinged("10.82.3.30", "10.82.3.0/24"));
-    return all;
-  }
-  Lines linesOnA() const {
-    return {"lab-r1 -brA-> 10.82.4.0/24", "lab-r1 -" + lab.r1b + "-> 10.82.2.0/24",
-            "10.82.4.10 -ping-> 10.82.4.0/24", "lab-ha1 -" + lab.ha1If + "-> 10.82.4.0/24",
-            "10.82.4.21 -ping-> 10.82.4.0/24", "lab-r2 -" + lab.r2b + "-> 10.82.2.0/24",
-            "lab-r2 -brC-> 10.82.3.0/24", "lab-hc1 -" + lab.hc1If + "-> 10.82.3.0/24"};
-  }
-};
 
 void inTheLab(const std::function<void(const lab::Lab&, AppDriver&)>& journey) {
   std::string why = live::namespacesUnavailable();
@@ -122,11 +88,8 @@ TEST(DiscoveryAppLive, ArpTablesDrawTheLabAndAScanOfOneRouterMergesItAgain) {
                                       "10.82.4.10", "lab-ha1", "10.82.4.21", "lab-r2", "lab-hc1",
                                       "10.82.3.30"}));
     EXPECT_EQ(drawn::devices(g), want.devices(true));
-    EXPECT_EQ(drawn::networks(g),
-              (Lines{want.networkA(), want.networkB(),
-                     "10.82.3.0/24 [lab-r2:brC lab-hc1:" + lab.hc1If + " 10.82.3.30:ping]"}));
-    Lines all = want.linesOnA();
-    all.push_back("10.82.3.30 -ping-> 10.82.3.0/24");
+    EXPECT_EQ(drawn::networks(g), want.networks(true));
+    const Lines all = want.lines(true);
     EXPECT_EQ(drawn::lines(g), all);
 
     // "SNMP Scan Device" on the second router: its lines are made again from what it says now.
@@ -158,9 +121,7 @@ TEST(DiscoveryAppLive, PingingNetworksDrawsEveryHostThatAnswersAPing) {
     const Diagram& g = *d.app->diagram;
     // No host that ignores pings, no static ARP entry, nothing beyond the link that is down.
     EXPECT_EQ(drawn::devices(g), want.devices(false));
-    EXPECT_EQ(drawn::networks(g),
-              (Lines{want.networkA(), want.networkB(),
-                     "10.82.3.0/24 [lab-r2:brC lab-hc1:" + lab.hc1If + "]"}));
-    EXPECT_EQ(drawn::lines(g), want.linesOnA());
+    EXPECT_EQ(drawn::networks(g), want.networks(false));
+    EXPECT_EQ(drawn::lines(g), want.lines(false));
   });
 }

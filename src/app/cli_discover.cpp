@@ -1,0 +1,173 @@
+// "discover": autodiscovery from the command line. The run is the window's own (the same job,
+// the same status texts, printed as they change), every device and network it found is drawn
+// as "CREATE" draws them, and the diagram is saved as "Save As..." saves it.
+//
+// Communities are secrets: they come from --community, a file or the environment, and are
+// never printed.
+#include <time.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/cli_engine.h"
+#include "app/cli_interrupt.h"
+#include "app/cli_work.h"
+#include "common/byte_io.h"
+#include "common/fixed_text.h"
+#include "discovery/discovery_draw.h"
+#include "discovery/discovery_form.h"
+#include "files/diagram_open.h"
+
+namespace {
+
+constexpr size_t kCommunityFileMax = size_t(1) << 20;
+constexpr long kPollNanoseconds = 20 * 1000 * 1000;  // about a frame of the window
+
+// Adds the pieces of text between separators (CR and LF, and the extra one when given) that
+// are not empty and not had yet; nothing is trimmed, as in the window's form.
+void addCommunities(const std::string& text, char extra, std::vector<std::string>& out) {
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = start;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n' &&
+           (extra == 0 || text[end] != extra))
+      ++end;
+    if (end > start) {
+      std::string c = text.substr(start, end - start);
+      bool had = false;
+      for (const std::string& o : out) had = had || o == c;
+      if (!had) out.push_back(std::move(c));
+    }
+    start = end + 1;
+  }
+}
+
+// Every community given: the options in their order, then the file, then the environment.
+// False with the reason in error when the file cannot be read.
+bool gatherCommunities(const CliArgs& a, std::vector<std::string>& out, std::string& error) {
+  for (const std::string& c : a.all("community")) addCommunities(c, 0, out);
+  for (const std::string& path : a.all("community-file")) {
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(path, bytes, kCommunityFileMax)) {
+      error = "cannot read the community file " + path;
+      return false;
+    }
+    addCommunities(std::string(bytes.begin(), bytes.end()), 0, out);
+  }
+  if (const char* env = std::getenv(kCommunitiesVariable)) addCommunities(env, ',', out);
+  return true;
+}
+
+void waitAMoment() {
+  timespec t{0, kPollNanoseconds};
+  nanosleep(&t, nullptr);  // a signal ends it early, which is what we want
+}
+
+// Runs the job to its end, printing each new status text. False when Ctrl+C or SIGTERM came
+// (the job cancelled and ended); the job's own outcome is in job.success.
+bool runToEnd(DiscoveryJob& job, FILE* progress) {
+  char shown[kDiscoveryStatusSize] = "Initializing Discovery";
+  std::fprintf(progress, "%s\n", shown);
+  bool cancelled = false;
+  for (;;) {
+    if (!cancelled && interruptSignal()) {
+      discoveryCancel(job);
+      cancelled = true;
+      std::fprintf(progress, "AutoDiscovery Cancelled\n");
+    }
+    char text[kDiscoveryStatusSize];
+    const bool running = discoveryPoll(job, text, sizeof text);
+    if (!cancelled && text[0] && std::strcmp(text, shown) != 0) {
+      copyFixed(shown, text);
+      std::fprintf(progress, "%s\n", shown);
+    }
+    if (!running && discoveryEnded(job)) return !cancelled;
+    waitAMoment();
+  }
+}
+
+}  // namespace
+
+int discoverCommand(const CliArgs& a, std::string& error, FILE* progress) {
+  if (!a.has("initial")) {
+    error = "missing option '--initial'";
+    return 2;
+  }
+  const std::string mode = a.option("mode");
+  if (mode != "arp" && mode != "ping") {
+    error = a.has("mode") ? "bad mode '" + mode + "' (arp or ping)" : "missing option '--mode'";
+    return 2;
+  }
+  std::vector<std::string> communities;
+  if (!gatherCommunities(a, communities, error)) return 1;
+  if (communities.empty()) {
+    error = std::string("no community given (--community, --community-file or ") +
+            kCommunitiesVariable + ")";
+    return 2;
+  }
+  std::string text;
+  for (const std::string& c : communities) text += c + "\n";
+  DiscoveryRequest request;
+  const std::string initial = a.option("initial");
+  if (readDiscoveryForm(initial.c_str(), text.c_str(),
+                        mode == "ping" ? kFormModePing : kFormModeArp, request)) {
+    error = "bad address '" + initial + "' (an IPv4 address)";
+    return 2;
+  }
+
+  HeadlessEngine e;
+  if (!startHeadless(e, false, 1024, 700, error)) return 1;
+  std::unique_ptr<DiscoveryJob> job(new (std::nothrow) DiscoveryJob());
+  if (!job) {
+    error = "Internal ERROR starting discovery";
+    return 1;
+  }
+  DiscoveryStart started;
+  {
+    const InterruptsBlocked blocked;  // the worker leaves the signals to this thread
+    started = discoveryStart(*job, request.mode, request.address, request.communities);
+  }
+  if (started != DiscoveryStart::Started) {
+    error = started == DiscoveryStart::Communities ? "Internal ERROR creating comm struct2"
+                                                   : "Internal ERROR starting discovery";
+    return 1;
+  }
+  if (!runToEnd(*job, progress)) {
+    error = "interrupted";
+    return 1;
+  }
+  if (!job->success.load()) {
+    char last[kDiscoveryStatusSize];
+    discoveryPoll(*job, last, sizeof last);
+    error = last[0] ? last : "Error processing discovery data";
+    return 1;
+  }
+  // Every device and every network found is drawn, as "CREATE" with all "DRAW" boxes set.
+  DiscoveredData data;
+  try {
+    data.drawDevice.assign(job->devices.size(), 1);
+    data.drawNetwork.assign(job->networks.size(), 1);
+  } catch (const std::bad_alloc&) {
+    error = "Error processing discovery data";
+    return 1;
+  }
+  const SceneLink link = sceneLinkOf(e.scene);
+  if (!drawDiscovery(*e.diagram, &link, *job, data, 0.0f)) {
+    error = "Error processing discovery data";
+    return 1;
+  }
+  job.reset();  // the records not drawn go
+  if (interruptSignal()) {
+    error = "interrupted";
+    return 1;
+  }
+  if (!saveDiagramFile(e.rc, *e.diagram, a.positional[0])) {
+    error = kSaveDiagramFailed.text;
+    return 1;
+  }
+  return 0;
+}
