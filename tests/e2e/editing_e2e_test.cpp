@@ -3,10 +3,10 @@
 // panned, and Auto View entered and left. Each step is checked by what the screen shows.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "e2e/person.h"
+#include "e2e/screen_change.h"
 
 using namespace e2e;
 
@@ -14,41 +14,6 @@ namespace {
 
 constexpr int kLoadMs = kStartMs;
 const Rgb kHeader{208, 208, 255};
-
-// How many pixels of a block differ clearly from a picture of it taken before.
-int changed(const std::vector<Rgb>& before, const std::vector<Rgb>& after) {
-  int n = 0;
-  for (size_t i = 0; i < before.size() && i < after.size(); ++i)
-    n += std::abs(before[i].r - after[i].r) + std::abs(before[i].g - after[i].g) +
-             std::abs(before[i].b - after[i].b) > 40;
-  return n;
-}
-
-struct Area {
-  int x, y, w, h;
-};
-
-// Waits until the number of pixels of the block that differ from `before` satisfies `ok`.
-// Auto View draws without a pause, slowly in software OpenGL on a loaded machine: its waits
-// get the start-up's time.
-constexpr int kDeadlineMs = kStartMs;
-
-template <typename Ok>
-bool waitDifference(ProgramUnderTest& p, Area a, const std::vector<Rgb>& before, Ok ok) {
-  for (int t = 0; t <= kDeadlineMs; t += 100) {
-    if (ok(changed(before, p.pixels(a.x, a.y, a.w, a.h)))) return true;
-    pause(100);
-  }
-  return false;
-}
-bool waitChange(ProgramUnderTest& p, Area a, const std::vector<Rgb>& before, int least) {
-  return waitDifference(p, a, before, [least](int n) { return n > least; });
-}
-bool waitSame(ProgramUnderTest& p, Area a, const std::vector<Rgb>& before, int most) {
-  return waitDifference(p, a, before, [most](int n) { return n <= most; });
-}
-
-std::vector<Rgb> grab(ProgramUnderTest& p, Area a) { return p.pixels(a.x, a.y, a.w, a.h); }
 
 }  // namespace
 
