@@ -4,10 +4,13 @@
 // takes, and the time of a frame next to the engine drawing the same meshes (bodies, segments
 // and point handles) as bare scene nodes in a scene manager of their own, frames of the two
 // taken in turn in the same run; the median of each and their ratio. Then a drag on that
-// diagram: one pointer step moving an element that carries a tree of 1,000 bound elements,
-// and a frame drawn after each such step.
+// diagram: one step of an element that carries a tree of 1,000 bound elements, called on the
+// model, and a frame drawn after each such step. Last, the same diagram in the program itself
+// (drag_frames.h): frames while the selection is dragged through its mouse handling, beside
+// idle frames.
 //
-//   bench_diagram [null|opengl] [frames]
+//   bench_diagram [null|opengl] [frames] [drag]
+// drag: the program's frames only.
 // null (default): the engine's NULL driver, so the frame is the scene graph's own work;
 // opengl: OpenGL (Mesa's default software renderer) in a private Xvfb.
 #include <algorithm>
@@ -32,54 +35,15 @@
 #include "meshgroup/scene_nodes.h"
 #include "support/xvfb.h"
 
-using Clock = std::chrono::steady_clock;
+#include "drag_frames.h"
+#include "large_diagram.h"
+
 using irr::core::vector3df;
 
 namespace {
 
-constexpr int kSide = 100;  // 100 x 100 elements
-constexpr float kSpacing = 3.0f;
-constexpr int32_t kColour[3] = {90, 120, 200};
-
-double msSince(Clock::time_point t) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
 // Bytes of the heap in use (not the resident size, which keeps what was freed).
 double heapMiB() { return double(mallinfo2().uordblks) / (1024.0 * 1024.0); }
-
-// Every mesh of the loaded libraries, in turn.
-std::vector<MeshRef> allMeshes(const RenderContext& rc) {
-  std::vector<MeshRef> refs;
-  for (int32_t lib = 0; lib < int32_t(rc.libraries.size()); ++lib)
-    for (int32_t e = 0; e < entryCount(rc, lib); ++e) refs.push_back(makeMeshRef(lib, e));
-  return refs;
-}
-
-// The diagram: elements on the grid, connectors to the right-hand neighbour (even ones) or
-// free beside it (odd ones), with 2, 3 or 4 points.
-void buildDiagram(Diagram& d, const SceneLink* link, const std::vector<MeshRef>& meshes) {
-  char name[32];
-  for (int i = 0; i < kSide * kSide; ++i) {
-    const Vec3 pos{(i % kSide) * kSpacing, 0, (i / kSide) * kSpacing};
-    const int32_t slot = addElement(d, link, pos, {0, float(i % 4) * 90, 0}, {-1, -1, -1}, kColour,
-                                    meshes[size_t(i) % meshes.size()]);
-    std::snprintf(name, sizeof name, "E%d", i);
-    setElementName(d, link, slot, name);
-  }
-  for (int i = 0; i < kSide * kSide; ++i) {
-    const int32_t a = i, b = (i % kSide == kSide - 1) ? i - 1 : i + 1;
-    const float x = (i % kSide) * kSpacing, z = (i / kSide) * kSpacing;
-    const int32_t count = 2 + i % 3;
-    Vec3 pts[4];
-    for (int32_t p = 0; p < count; ++p)
-      pts[p] = {x + 0.5f + p * 0.6f, 0.3f + 0.2f * float(p % 2), z + 1.2f};
-    if (i % 2 == 0)
-      newConnector(d, link, kConnectorLine + i % 4, a, -1, b, -1, pts, count, kColour, 0.25f);
-    else
-      newConnector(d, link, kConnectorLine + i % 4, -1, -1, -1, -1, pts, count, kColour, 0.25f);
-  }
-}
 
 // The same meshes with the same transforms as plain mesh nodes: bodies, segments, point
 // handles. No children, no selectors, the engine's defaults otherwise.
@@ -154,14 +118,6 @@ Frames alternateFrames(RenderContext& rc, irr::scene::ISceneManager* bare, int f
   return {d[d.size() / 2], b[b.size() / 2]};
 }
 
-// A camera high above the middle of the grid that sees all of it.
-void overview(irr::scene::ICameraSceneNode* camera) {
-  const float mid = kSide * kSpacing / 2;
-  camera->setPosition(vector3df(mid, 260, mid - 120));
-  camera->setTarget(vector3df(mid, 0, mid));
-  camera->setFarValue(2000);
-}
-
 // A second scene manager on the same driver for the bare nodes, with the same camera and
 // light as the program's scene.
 irr::scene::ISceneManager* bareScene(RenderContext& rc) {
@@ -178,11 +134,6 @@ irr::scene::ISceneManager* bareScene(RenderContext& rc) {
   return smgr;
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
 double frameMs(RenderContext& rc) {
   rc.device->run();
   const Clock::time_point t = Clock::now();
@@ -192,31 +143,17 @@ double frameMs(RenderContext& rc) {
   return msSince(t);
 }
 
-// A chain of 1,000 elements of a mesh with two hooks, each bound by its hook 0 to hook 1 of
-// the one before, in front of the grid; then `steps` drag steps of the first one (each
-// carries the whole tree and rebuilds its nodes), with a frame after each.
+// The chain of 1,000 bound elements in front of the grid; then `steps` drag steps of its
+// first element called directly on the model (each carries the whole tree and moves its
+// nodes), with a frame drawn after each (so every step finds the caches as a real one does).
 void dragBoundTree(RenderContext& rc, Diagram& d, const SceneLink& link,
                    const std::vector<MeshRef>& meshes, int steps) {
-  MeshRef hooked = -1;
-  for (MeshRef r : meshes) {
-    const MeshEntry* m = findEntry(rc, meshRefEntry(r), meshRefLibrary(r));
-    if (m && m->mesh && m->hookCount >= 2) {
-      hooked = r;
-      break;
-    }
-  }
+  const MeshRef hooked = meshWithTwoHooks(rc, meshes);
   if (hooked == -1) {
     std::printf("drag: no mesh with two hooks\n");
     return;
   }
-  std::vector<int32_t> chain;
-  for (int i = 0; i < 1000; ++i) {
-    const int32_t s = addElement(d, &link, {float(i % kSide) * kSpacing, 0, -10.0f - float(i / kSide)},
-                                 {}, {-1, -1, -1}, kColour, hooked);
-    if (s < 0) break;
-    if (!chain.empty()) bind(d, &link, s, chain.back(), 0, 1);
-    chain.push_back(s);
-  }
+  const std::vector<int32_t> chain = addBoundChain(d, link, hooked, {0, 0, -10});
   std::vector<double> moves, frames;
   for (int i = 0; i < steps; ++i) {
     const Clock::time_point t = Clock::now();
@@ -224,26 +161,14 @@ void dragBoundTree(RenderContext& rc, Diagram& d, const SceneLink& link,
     moves.push_back(msSince(t));
     frames.push_back(frameMs(rc));
   }
-  std::printf("drag of 1,000 bound elements (median of %d): step %.2f ms, frame after it %.2f ms\n",
-              steps, median(moves), median(frames));
+  const Spread m = spread(moves), f = spread(frames);
+  std::printf("model drag of 1,000 bound elements (%d steps, median / p95): step %.2f / %.2f ms, "
+              "frame after it %.2f / %.2f ms\n",
+              steps, m.median, m.p95, f.median, f.p95);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const bool opengl = argc > 1 && std::strcmp(argv[1], "opengl") == 0;
-  const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : (opengl ? 5 : 30);
-  const char* data = std::getenv("QV_DATA_DIR");
-  const std::string dataDir = data ? data : QV_BENCH_DATA_DIR;
-
-  XvfbServer xvfb;
-  if (opengl) {
-    // The default software renderer (llvmpipe): nothing is read back here.
-    if (!xvfb.start()) {
-      std::fprintf(stderr, "Xvfb could not be started\n");
-      return 1;
-    }
-  }
+// Everything but the program's own frames, on a device of its own.
+int sceneParts(bool opengl, int frames, const std::string& dataDir) {
   RenderContext rc;
   irr::SIrrlichtCreationParameters p;
   p.DeviceType = opengl ? irr::EIDT_BEST : irr::EIDT_CONSOLE;
@@ -321,4 +246,29 @@ int main(int argc, char** argv) {
   destroyAllLibraries(rc);
   rc.device->drop();
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool opengl = argc > 1 && std::strcmp(argv[1], "opengl") == 0;
+  const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : (opengl ? 5 : 30);
+  const bool dragOnly = argc > 3 && std::strcmp(argv[3], "drag") == 0;
+  const char* data = std::getenv("QV_DATA_DIR");
+  const std::string dataDir = data ? data : QV_BENCH_DATA_DIR;
+
+  XvfbServer xvfb;
+  if (opengl) {
+    // The default software renderer (llvmpipe): nothing is read back here.
+    if (!xvfb.start()) {
+      std::fprintf(stderr, "Xvfb could not be started\n");
+      return 1;
+    }
+  }
+  if (!dragOnly) {
+    const int status = sceneParts(opengl, frames, dataDir);
+    if (status != 0) return status;
+  }
+  // The same diagram in the program itself, on the same driver.
+  return benchDragFrames(opengl, frames, dataDir) ? 0 : 1;
 }

@@ -1,0 +1,157 @@
+#include "drag_frames.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/new_diagram.h"
+#include "app/quorvandel.h"
+#include "diagram/node_ids.h"
+#include "files/templates.h"
+#include "large_diagram.h"
+
+using namespace irr;
+
+namespace {
+
+// Software OpenGL on a busy machine takes seconds a frame: the timed frames stop after this
+// long (at least this few of each are taken).
+constexpr double kFrameBudgetMs = 20000;
+constexpr int kFewestFrames = 3;
+
+// The program writes its settings under HOME: a directory of its own for the run.
+struct PrivateHome {
+  std::filesystem::path dir;
+  std::string saved;
+  PrivateHome() {
+    dir = std::filesystem::temp_directory_path() / ("qv_bench_home_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "Documents");
+    if (const char* h = std::getenv("HOME")) saved = h;
+    setenv("HOME", dir.c_str(), 1);
+  }
+  ~PrivateHome() {
+    setenv("HOME", saved.c_str(), 1);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+SEvent mouse(EMOUSE_INPUT_EVENT what, int32_t x, int32_t y) {
+  SEvent e{};
+  e.EventType = EET_MOUSE_INPUT_EVENT;
+  e.MouseInput.Event = what;
+  e.MouseInput.X = x;
+  e.MouseInput.Y = y;
+  return e;
+}
+
+// Passes of the main loop until one draws nothing (start-up and the window ask for frames).
+void settle(Quorvandel& app) {
+  for (int i = 0; i < 40; ++i) {
+    const uint64_t before = app.framesDrawn;
+    app.runPass();
+    if (app.framesDrawn == before) return;
+  }
+}
+
+// The application with the large diagram and the bound chain in front of it, seen from above.
+// The chain's first element; -1 when something is missing.
+int32_t setUp(Quorvandel& app) {
+  if (!newDiagram(app, kDiagramEmpty)) return -1;
+  for (int32_t i = 0; i < kPredefinedLibraryCount; ++i)
+    if (!loadPredefinedLibrary(app, i)) {
+      std::fprintf(stderr, "predefined library %d did not load\n", i);
+      return -1;
+    }
+  overview(app.rc.mainCamera);
+  const std::vector<MeshRef> meshes = allMeshes(app.rc);
+  buildDiagram(*app.diagram, &app.diagramLink, meshes);
+  const MeshRef hooked = meshWithTwoHooks(app.rc, meshes);
+  if (hooked == -1) {
+    std::fprintf(stderr, "drag frames: no mesh with two hooks\n");
+    return -1;
+  }
+  // In front of the grid, in the middle, where the camera sees it and nothing else is.
+  const std::vector<int32_t> chain =
+      addBoundChain(*app.diagram, app.diagramLink, hooked, {kSide * kSpacing / 2, 0, -6});
+  if (int(chain.size()) != kChainLength) {
+    std::fprintf(stderr, "drag frames: the chain was not built\n");
+    return -1;
+  }
+  return chain[0];
+}
+
+}  // namespace
+
+bool benchDragFrames(bool opengl, int frames, const std::string& dataDir) {
+  PrivateHome home;
+  setenv("QUORVANDEL_HOME", dataDir.c_str(), 0);
+  char name[] = "quorvandel";
+  char* argv[] = {name, nullptr};
+  std::unique_ptr<Quorvandel> app;
+  try {
+    app = std::make_unique<Quorvandel>(
+        1, argv, DeviceChoice{opengl ? video::EDT_OPENGL : video::EDT_NULL});
+  } catch (const char* why) {
+    std::fprintf(stderr, "drag frames: the program did not start: %s\n", why);
+    return false;
+  }
+  settle(*app);  // while the scene is still empty
+  const int32_t root = setUp(*app);
+  if (root < 0) return false;
+  app->redraw = true;
+  app->runPass();  // the first frame of the diagram, not timed: it also places the camera
+
+  // The press goes where the chain's first element shows: the program picks it, selects it
+  // and starts moving the selection, whose binding tree holds the whole chain.
+  const Element& e = *app->diagram->elements[size_t(root)];
+  const core::position2di at =
+      app->rc.smgr->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(
+          core::vector3df(e.position.x, e.position.y, e.position.z), app->rc.mainCamera);
+  app->OnEvent(mouse(EMIE_LMOUSE_PRESSED_DOWN, at.X, at.Y));
+  const Selection& sel = app->selection;
+  if (app->mode != MODE_MOVING || sel.moveCount != 1 || !isElementNode(sel.moveSet[0]) ||
+      nodeSlot(sel.moveSet[0]) < root ||
+      nodeSlot(sel.moveSet[0]) >= root + kChainLength) {
+    std::fprintf(stderr, "drag frames: the press at (%d, %d) did not take hold of the chain\n",
+                 at.X, at.Y);
+    return false;
+  }
+
+  // Drag frames (one pointer step of a few pixels, there and back, then a pass of the main
+  // loop) and idle frames (a pass asked to draw, nothing moved) in turn.
+  // The chain's far end shows that a step carries the whole tree.
+  const Element& last = *app->diagram->elements[size_t(root + kChainLength - 1)];
+  const Vec3 lastAt = last.position;
+  std::vector<double> steps, dragFrames, idleFrames;
+  float carried = 0;
+  const Clock::time_point start = Clock::now();
+  int taken = 0;
+  for (int i = 0; i < frames && (i < kFewestFrames || msSince(start) < kFrameBudgetMs); ++i) {
+    ++taken;
+    const int32_t x = at.X + (i % 2 ? 0 : 4), y = at.Y + (i % 2 ? 0 : 2);
+    Clock::time_point t = Clock::now();
+    app->OnEvent(mouse(EMIE_MOUSE_MOVED, x, y));
+    steps.push_back(msSince(t));
+    if (i == 0) carried = std::hypot(last.position.x - lastAt.x, last.position.z - lastAt.z);
+    app->runPass();
+    dragFrames.push_back(msSince(t));
+    app->redraw = true;
+    t = Clock::now();
+    app->runPass();
+    idleFrames.push_back(msSince(t));
+  }
+  app->OnEvent(mouse(EMIE_LMOUSE_LEFT_UP, at.X, at.Y));
+  const Spread s = spread(steps), d = spread(dragFrames), i = spread(idleFrames);
+  std::printf("program, selection carrying 1,000 bound elements (its far end moved %.3f in "
+              "the first step)\n", carried);
+  std::printf("program frames (%d each, median / p95): drag frame %.2f / %.2f ms "
+              "(its drag step %.2f / %.2f ms), idle frame %.2f / %.2f ms, drag / idle %.2f\n",
+              taken, d.median, d.p95, s.median, s.p95, i.median, i.p95, d.median / i.median);
+  return true;
+}
