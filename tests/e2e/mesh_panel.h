@@ -54,4 +54,14 @@ inline int thumbnailInk(ProgramUnderTest& p, int y, int timeoutMs) {
   return ink;
 }
 
+// Starts the program and chooses a Network diagram in the start-up "New Diagram" window: the
+// panel lists its libraries, none open, over the view.
+inline bool startNetworkDiagram(ProgramUnderTest& p, Person& person) {
+  checkLeaksOutsideTheDriver();
+  if (!p.start() || !p.waitForPixel(210, 146, kTitleActive, kTol, kStartMs)) return false;
+  person.click(300, 285);
+  return p.waitForPixel(12, headerY(0) + 7, kHeader, kTol, kLoadMs) &&
+         p.waitForPixel(900, 600, kView, kTol, kWaitMs);
+}
+
 }  // namespace e2e

@@ -190,6 +190,13 @@ bool ProgramUnderTest::windowSize(int& w, int& h) {
 
 std::string ProgramUnderTest::caption() { return windowName(display, window); }
 
+bool ProgramUnderTest::pointer(int& x, int& y) {
+  Window root, child;
+  int rootX, rootY;
+  unsigned int buttons;
+  return XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &buttons);
+}
+
 void ProgramUnderTest::requestClose() {
   XEvent ev;
   std::memset(&ev, 0, sizeof ev);

@@ -42,6 +42,8 @@ struct ProgramUnderTest {
   // The window's size and caption as the X server knows them.
   bool windowSize(int& w, int& h);
   std::string caption();
+  // Where the pointer is, in window coordinates (false when the server cannot say).
+  bool pointer(int& x, int& y);
   // Plays the window manager: asks the window to close (WM_DELETE_WINDOW).
   void requestClose();
   // A pixel of the window, read from the X server.
