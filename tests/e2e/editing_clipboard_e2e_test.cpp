@@ -33,21 +33,6 @@ constexpr int kSaveNameX = 400, kSaveNameY = 537;
 // The toolbar's buttons by position: a separator after the connector shapes.
 constexpr int kCopyButton = 4, kPasteButton = 5;
 
-// The block once the program has stopped drawing it: alike in every reading for a second (a
-// frame on a loaded machine may reach the screen in parts, with pauses between them).
-std::vector<Rgb> settled(ProgramUnderTest& p, Area a) {
-  std::vector<Rgb> last = grab(p, a), now = last;
-  int still = 0;
-  for (int t = 0; t <= kStartMs && still < 4; t += 250) {
-    pause(250);
-    now = grab(p, a);
-    const bool alike = !now.empty() && now.size() == last.size() && changed(last, now) == 0;
-    still = alike ? still + 1 : 0;
-    last = now;
-  }
-  return now;
-}
-
 // Waits until the pointer is at (x, y): the view's drags put it back at the press point.
 ::testing::AssertionResult pointerBackAt(ProgramUnderTest& p, int x, int y) {
   int px = -1, py = -1;
@@ -184,7 +169,7 @@ TEST(EditingClipboard, RubberBandCopyPasteTwiceThenZoomPanTurnAndSave) {
     SCOPED_TRACE(k == 0 ? "pasted with Control+V" : "pasted with the toolbar");
     ASSERT_TRUE(emptyFloorAt(cam, pressX, pressY, meshes));
     person.moveTo(pressX, pressY);
-    const std::vector<Rgb> beforePan = settled(p, view);
+    const std::vector<Rgb> beforePan = steady(p, view);
     person.drag(pressX, pressY, pressX + panX[k], pressY + panY[k], 1);
     cam.pan(panX[k], panY[k]);
     EXPECT_TRUE(waitChange(p, view, beforePan, 2000)) << "the view moved";
@@ -212,7 +197,7 @@ TEST(EditingClipboard, RubberBandCopyPasteTwiceThenZoomPanTurnAndSave) {
   // stop it 0.2 above the floor, so twenty-four away bring back the very same view.
   const int midX = cam.screenWidth / 2, midY = cam.screenHeight / 2;
   person.moveTo(midX, midY);
-  const std::vector<Rgb> beforeZoom = settled(p, view);
+  const std::vector<Rgb> beforeZoom = steady(p, view);
   wheel(person, midX, midY, -40);
   cam.wheel(-40);
   EXPECT_NEAR(cam.position.y, 0.2f, 0.01f);
@@ -232,7 +217,7 @@ TEST(EditingClipboard, RubberBandCopyPasteTwiceThenZoomPanTurnAndSave) {
   person.drag(pressX, pressY, pressX - 30, pressY, 3);
   EXPECT_TRUE(waitChange(p, view, beforePan3, 2000)) << "the view panned";
   EXPECT_TRUE(pointerBackAt(p, pressX, pressY));
-  const std::vector<Rgb> beforeTurn = settled(p, view);
+  const std::vector<Rgb> beforeTurn = steady(p, view);
   rightDrag(person, pressX, pressY, pressX + 30, pressY, 3);
   EXPECT_TRUE(waitChange(p, view, beforeTurn, 2000)) << "the view turned";
   EXPECT_TRUE(pointerBackAt(p, pressX, pressY));

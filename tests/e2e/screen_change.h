@@ -23,16 +23,19 @@ inline int changed(const std::vector<Rgb>& before, const std::vector<Rgb>& after
 
 inline std::vector<Rgb> grab(ProgramUnderTest& p, Area a) { return p.pixels(a.x, a.y, a.w, a.h); }
 
-// A picture of the block once the program has stopped changing it: two readings alike.
+// A picture of the block once the program has stopped drawing it: alike in every reading for a
+// second (a frame on a loaded machine may reach the screen in parts, with pauses between them).
 inline std::vector<Rgb> steady(ProgramUnderTest& p, Area a) {
-  std::vector<Rgb> last = grab(p, a);
-  for (int t = 0; t <= kStartMs; t += 100) {
-    pause(100);
-    std::vector<Rgb> now = grab(p, a);
-    if (changed(last, now) == 0) return now;
+  std::vector<Rgb> last = grab(p, a), now = last;
+  int still = 0;
+  for (int t = 0; t <= kStartMs && still < 4; t += 250) {
+    pause(250);
+    now = grab(p, a);
+    const bool alike = !now.empty() && now.size() == last.size() && changed(last, now) == 0;
+    still = alike ? still + 1 : 0;
     last = now;
   }
-  return last;
+  return now;
 }
 
 // Waits until the number of pixels of the block that differ from `before` satisfies `ok`.
