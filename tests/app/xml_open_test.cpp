@@ -58,6 +58,18 @@ struct XmlDriver : AppDriver {
   int32_t liveConnectors() { return liveConnectorCount(*app->diagram); }
 };
 
+// The plan as the import makes it: its two libraries, two elements and one connector.
+void expectThePlan(XmlDriver& d) {
+  ASSERT_EQ(d.app->rc.libraries.size(), 2u);
+  ASSERT_EQ(d.liveElements(), 2);
+  ASSERT_EQ(d.liveConnectors(), 1);
+  Diagram& dg = *d.app->diagram;
+  EXPECT_STREQ(liveElement(dg, 0)->name, "note");
+  EXPECT_FLOAT_EQ(liveElement(dg, 0)->position.x, 3);
+  EXPECT_EQ(liveElement(dg, 1)->meshRef, makeMeshRef(1, 0));
+  EXPECT_FLOAT_EQ(liveConnector(dg, 0)->points[0].y, 2);
+}
+
 }  // namespace
 
 // The dialog lists folders and XML files; the chosen file becomes the diagram, shown in the
@@ -74,14 +86,8 @@ TEST(XmlOpen, AFileChosenInTheDialogBecomesTheDiagram) {
   EXPECT_EQ(d.gui().modal, nullptr);
   EXPECT_EQ(d.app->dialogState, DS_NONE);
   EXPECT_EQ(d.app->mode, MODE_MOVE);
-  ASSERT_EQ(d.app->rc.libraries.size(), 2u);
-  ASSERT_EQ(d.liveElements(), 2);
-  ASSERT_EQ(d.liveConnectors(), 1);
+  ASSERT_NO_FATAL_FAILURE(expectThePlan(d));
   Diagram& dg = *d.app->diagram;
-  EXPECT_STREQ(liveElement(dg, 0)->name, "note");
-  EXPECT_FLOAT_EQ(liveElement(dg, 0)->position.x, 3);
-  EXPECT_EQ(liveElement(dg, 1)->meshRef, makeMeshRef(1, 0));
-  EXPECT_FLOAT_EQ(liveConnector(dg, 0)->points[0].y, 2);
   // Their nodes are in the scene.
   for (int32_t id : {kElementIdBase, kElementIdBase + 1})
     EXPECT_NE(d.app->rc.smgr->getSceneNodeFromId(id), nullptr) << std::hex << id;
@@ -142,14 +148,7 @@ TEST(XmlOpen, AnImportSavedAndOpenedAgainIsTheSame) {
 
   openDiagramChosen(*d.app, first);
   ASSERT_EQ(d.app->dialogState, DS_NONE);
-  ASSERT_EQ(d.app->rc.libraries.size(), 2u);
-  ASSERT_EQ(d.liveElements(), 2);
-  ASSERT_EQ(d.liveConnectors(), 1);
-  Diagram& dg = *d.app->diagram;
-  EXPECT_STREQ(liveElement(dg, 0)->name, "note");
-  EXPECT_FLOAT_EQ(liveElement(dg, 0)->position.x, 3);
-  EXPECT_EQ(liveElement(dg, 1)->meshRef, makeMeshRef(1, 0));
-  EXPECT_FLOAT_EQ(liveConnector(dg, 0)->points[0].y, 2);
+  ASSERT_NO_FATAL_FAILURE(expectThePlan(d));
 
   const std::string second = (d.docs / "again.m2d").string();
   saveDiagramChosen(*d.app, second);

@@ -80,14 +80,6 @@ double differingMiddle(const Picture& a, const Picture& b) {
   EXPECT_TRUE((p).waitForPixel(900, 600, kView, kTol, kLoadMs))              \
       << what << ": (900, 600) is " << describe((p).pixel(900, 600))
 
-bool waitForFile(const fs::path& f, int timeoutMs) {
-  for (int t = 0; t <= timeoutMs; t += 100) {
-    if (fs::exists(f)) return true;
-    pause(100);
-  }
-  return false;
-}
-
 // "Load File": a click selects the row at height y, "Load" takes it. (A double click would do
 // the same, but on a busy machine two clicks may arrive too far apart to make one.)
 void loadRow(Person& person, int y) {

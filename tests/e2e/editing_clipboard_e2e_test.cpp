@@ -79,14 +79,6 @@ Area around(const ViewCamera& cam, Vec3 f) {
   return {x - 25, y - 60, 50, 70};
 }
 
-bool waitForFile(const fs::path& f, int timeoutMs) {
-  for (int t = 0; t <= timeoutMs; t += 100) {
-    if (fs::exists(f)) return true;
-    pause(100);
-  }
-  return false;
-}
-
 // Waits until pixel (x, y) no longer shows colour c.
 bool waitForPixelGone(ProgramUnderTest& p, int x, int y, Rgb c) {
   for (int t = 0; t <= kWaitMs; t += 100) {

@@ -133,8 +133,7 @@ struct Journey {
     person.type(name);
     person.key("Return");
     file = fs::path(p.home) / "Documents" / (std::string(name) + ".m2d");
-    for (int t = 0; t <= kLoadMs && !fs::exists(file); t += 100) pause(100);
-    if (!fs::exists(file)) return ::testing::AssertionFailure() << "no " << file << "\n" << p.log();
+    if (!waitForFile(file, kLoadMs)) return ::testing::AssertionFailure() << "no " << file << "\n" << p.log();
     if (!viewBack()) return ::testing::AssertionFailure() << "Save File stays";
     return read();
   }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -22,6 +23,15 @@ constexpr int kWaitMs = kE2eWaitMs;
 constexpr int kStartMs = kE2eWaitMs;
 
 inline void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Waits until the program has made file f (its saves rename a finished file into place).
+inline bool waitForFile(const std::filesystem::path& f, int timeoutMs) {
+  for (int t = 0; t <= timeoutMs; t += 100) {
+    if (std::filesystem::exists(f)) return true;
+    pause(100);
+  }
+  return false;
+}
 
 // Real input in window coordinates.
 struct Person {

@@ -61,14 +61,6 @@ Raster viewAfterPrinting(ProgramUnderTest& p) {
   return s;
 }
 
-bool waitForFile(const fs::path& f, int timeoutMs) {
-  for (int t = 0; t <= timeoutMs; t += 100) {
-    if (fs::exists(f)) return true;
-    pause(100);
-  }
-  return false;
-}
-
 int jobsOnServer() {
   cups_job_t* jobs = nullptr;
   int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
