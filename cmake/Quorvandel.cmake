@@ -33,9 +33,10 @@ endfunction()
 # qv_test(name SOURCES ... [DEPS ...] [LABELS ...] [TIMEOUT s]): a GoogleTest executable whose
 # cases are registered one by one with CTest. Every test program finds QV_SOURCE_DIR,
 # QV_BUILD_DIR and QV_DATA_DIR (the generated installation data) in its environment. Skipped in
-# a fuzz-only build.
+# a fuzz-only build and when the tests are off (the benchmarks still use the helper libraries
+# their folders define).
 function(qv_test name)
-  if(QV_FUZZ)
+  if(QV_FUZZ OR NOT QV_TESTS)
     return()
   endif()
   cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})

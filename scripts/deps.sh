@@ -5,7 +5,9 @@ set -euo pipefail
 # One line per area, so each part of the program keeps its own list.
 PKGS_BUILD="build-essential cmake pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev"
 PKGS_ENGINE="libirrlicht-dev libx11-dev libxxf86vm-dev libgl-dev libgl1-mesa-dri zlib1g-dev libpng-dev"
-PKGS_DATA="libfreetype-dev fonts-dejavu-core"
+# The font generator reads DejaVuSans, -Mono, -Mono-Bold and -Serif (core) and
+# DejaVuSansCondensed-Bold (extra).
+PKGS_DATA="libfreetype-dev fonts-dejavu-core fonts-dejavu-extra"
 PKGS_DISPLAY="xvfb xauth xdotool x11-apps x11-utils imagemagick"
 PKGS_DISCOVERY="snmpd snmp fping iproute2 iputils-ping procps"
 PKGS_LAUNCH="xdg-utils"
@@ -31,7 +33,9 @@ fi
 # npm area: the web page's matrix library (its minified file becomes the page's
 # "glMatrix-0.9.5.min.js" at build time) and the driver of the browser tests, installed into the
 # project-local, git-ignored folder .deps/npm. Node.js and npm come from Debian when missing.
-NPM_PKGS="gl-matrix@~3.4.0 playwright-core@^1.64.0"
+# Exact versions: playwright-core 1.62 and later refuse Debian 12's Node.js 18; 1.60 takes it
+# and drives Debian's Chromium.
+NPM_PKGS="gl-matrix@3.4.4 playwright-core@1.60.0"
 if ! command -v npm >/dev/null 2>&1; then
   SUDO=""
   [ "$(id -u)" -ne 0 ] && SUDO="sudo"
@@ -42,7 +46,12 @@ npm_dir="$(cd "$(dirname "$0")/.." && pwd)/.deps/npm"
 need_npm=""
 for spec in $NPM_PKGS; do
   name="${spec%@*}"
-  [ -f "$npm_dir/node_modules/$name/package.json" ] || need_npm=1
+  version="${spec##*@}"
+  manifest="$npm_dir/node_modules/$name/package.json"
+  # An older checkout may have installed another version: reinstall unless it is the pinned one.
+  if [ ! -f "$manifest" ] || ! grep -q "\"version\": *\"$version\"" "$manifest"; then
+    need_npm=1
+  fi
 done
 if [ -n "$need_npm" ]; then
   echo "Installing into $npm_dir: $NPM_PKGS"

@@ -14,6 +14,11 @@ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DQV_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 cmake --build build-fuzz -j"$jobs"
 
+# The benchmarks also build without the tests (they share the test suite's Xvfb and program
+# helpers): configure such a tree and build the targets that pull those helpers in.
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_BENCH=ON
+cmake --build build-bench -j"$jobs" --target bench_discovery bench_diagram_file qv_e2e_program
+
 # The thread sanitizer excludes the address sanitizer, so it has a build tree of its own; only
 # the tests labelled tsan (the discovery worker and its peers) are built and run there.
 tsan_targets="test_discovery_engine test_discovery_lab"
