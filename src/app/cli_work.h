@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/cli_args.h"
+#include "common/secret_environment.h"
 
 // What a .m2d or .m2m file holds, written to out.
 int infoCommand(const std::string& path, std::string& error, FILE* out);
@@ -25,9 +26,7 @@ int renderCommand(const std::string& diagramPath, const std::string& pngPath, un
 int importXmlCommand(const std::string& xmlPath, const std::string& diagramPath,
                      std::string& error);
 
-// The environment variable that may hold communities for "discover", separated by commas or
-// line breaks.
-constexpr const char* kCommunitiesVariable = "QUORVANDEL_COMMUNITIES";
+// kCommunitiesVariable (common/secret_environment.h) may hold communities for "discover".
 
 // Autodiscovery from --initial ADDR in --mode arp|ping with the communities of --community,
 // --community-file and kCommunitiesVariable; every device and network found drawn and the

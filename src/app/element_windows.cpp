@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "app/quorvandel.h"
 #include "data/data_window.h"
@@ -123,7 +124,12 @@ ElementWindowOutcome elementClick(Quorvandel& app, GuiWindow& w, int32_t kind, E
       target.name = e.name;
       target.data = &e.data;
       target.device = elementL3Device(d, slot);
-      return remoteAccessWindowClick(w, focused, e.remoteAccess, target, app.installDir);
+      std::string why;
+      const ElementWindowOutcome o = remoteAccessWindowClick(
+          w, focused, e.remoteAccess, target, app.installDir, startRemoteCommand, &why);
+      if (o != kWindowRunFailed) return o;
+      showError(app, kElementWindowErrorTitle, runErrorMessage(why).c_str());
+      return kWindowUnchanged;  // the window stays
     }
     case kElementSnmpWindow:
       if (L3Device* dev = elementL3Device(d, slot)) return snmpWindowClick(w, focused, *dev);

@@ -12,10 +12,11 @@ namespace {
 
 constexpr int32_t kRowsTop = 35;  // below the "Edit Window" check box at 10..25
 constexpr int32_t kRowPitch = 30;
-// The preview: its lines in font 1 (about 7 pixels a character; 8 leaves room), at most this
-// many rows tall before the list scrolls.
+// The preview: its lines in font 1 (about 7 pixels a character; 8 leaves room), up to this
+// many rows tall, so the window stays on the screen; a longer command scrolls, and "RUN" waits
+// until its end has been shown.
 constexpr int32_t kPreviewCharWidth = 8;
-constexpr int32_t kPreviewRows = 6;
+constexpr int32_t kPreviewRows = 20;
 
 int32_t shownRows(const RemoteAccessList& list) {
   return std::min(list.count(), kRemoteAccessWindowMaxRows);
@@ -183,6 +184,14 @@ void removeRemoteAccessPreview(GuiWindow& w) {
   for (int16_t id : runButtons) w.removeWidget(id);
   w.focused = -1;
   w.y2 = w.y1 + kClientTop + top + 5;
+}
+
+bool remoteAccessPreviewShowsItsEnd(GuiWindow& w) {
+  const GuiWidget* box = w.widget(kRaPreview);
+  const auto* list = widgetData<ListBoxData>(w, kRaPreview);
+  if (!box || !list) return false;
+  const int64_t rows = (int64_t(box->y2) - box->y1 - 2) / 15;
+  return int64_t(list->firstVisible) + rows >= list->count;
 }
 
 bool showRemoteAccessPreview(GuiWindow& w, int32_t row, const ArgVector& argv) {

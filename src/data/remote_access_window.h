@@ -6,9 +6,11 @@
 // A definition's button does not start anything by itself: it shows, at the window's bottom,
 // the exact program and arguments the definition starts, with a "RUN" button that starts them.
 // A caption says nothing certain about the command behind it (a diagram may come from someone
-// else), so the user sees the command line before running it. "RUN" starts the command only
-// while it is still the one shown; when the element's data changed in between, the preview is
-// shown anew and nothing starts.
+// else), so the user sees the command line before running it, all of it: the preview grows
+// with the command, up to 20 lines; a longer command scrolls, and "RUN" refuses to start it
+// until the preview has been scrolled to its last line. "RUN" starts the command only while it
+// is still the one shown; when the element's data changed in between, the preview is shown
+// anew and nothing starts.
 //
 // Widget ids (what the click handler routes on):
 //   40 CheckBox "Edit Window"
@@ -78,23 +80,29 @@ bool buildRemoteAccessWindow(GuiWindow& w, const RemoteAccessList& list, const D
 bool openRemoteAccessWindow(GuiWindow& w, int32_t elementIndex, const char* elementName,
                             const RemoteAccessList& list, const DataDef* data);
 
-// Starts a built command; startArgVector unless a test gives another.
-using ArgVectorStarter = bool (*)(ArgVector argv);
+// Starts a built command of a definition of that protocol; startRemoteCommand unless a test
+// gives another. On failure it may say why.
+using CommandStarter = bool (*)(int32_t protocol, ArgVector argv, std::string* why);
 
 // A click in the window (click result kind 5 with this window's id): focusedId is the window's
 // focusedWidgetId() right after the click. target is the element as the commands see it (its
 // current name, data fields and L3 device); installDir holds the terminal launcher. A
 // definition that cannot be built into a command, and a "RUN" that cannot start it, give
-// kWindowRunFailed.
+// kWindowRunFailed, and why (when given) the reason for the user.
 ElementWindowOutcome remoteAccessWindowClick(GuiWindow& w, uint16_t focusedId,
                                              RemoteAccessList& list, const RemoteTarget& target,
                                              const std::string& installDir,
-                                             ArgVectorStarter start = startArgVector);
+                                             CommandStarter start = startRemoteCommand,
+                                             std::string* why = nullptr);
 
 // Shows argv, the command of definition row, at the window's bottom with the row's "RUN"
-// button, replacing any preview shown before; the window grows to hold it and the lines fit its
-// width. False when memory runs out.
+// button, replacing any preview shown before; the window grows to hold the preview (up to 20
+// lines, the list scrolls beyond) and the lines fit its width. False when memory runs out.
 bool showRemoteAccessPreview(GuiWindow& w, int32_t row, const ArgVector& argv);
+// Whether the preview's last line is in sight now (false when no preview shows).
+bool remoteAccessPreviewShowsItsEnd(GuiWindow& w);
+// What "RUN" says while the end of a long command is out of sight.
+constexpr const char* kScrollToTheEndText = "Scroll the command to its last line first.";
 // Takes the preview away (the window shrinks back); nothing when none shows.
 void removeRemoteAccessPreview(GuiWindow& w);
 

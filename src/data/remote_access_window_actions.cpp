@@ -54,45 +54,61 @@ std::vector<std::string> previewLines(GuiWindow& w) {
   return lines;
 }
 
-// The command of definition row now; false (and the preview taken away) when it cannot be
-// built.
+// The command of definition row now, as it will really start; false (and the preview taken
+// away) when it cannot be built.
 bool commandOf(GuiWindow& w, int32_t row, const RemoteAccessList& list, const RemoteTarget& target,
-               const std::string& installDir, ArgVector& argv) {
-  if (row < list.count() && buildRemoteCommand(list.defs[size_t(row)], target, installDir, argv))
+               const std::string& installDir, ArgVector& argv, std::string* why) {
+  if (row >= list.count()) {
+    if (why) *why = "The command is no longer there.";
+  } else if (buildRemoteCommand(list.defs[size_t(row)], target, installDir, argv, why)) {
+    resolveStartedProgram(argv);
     return true;
+  }
   removeRemoteAccessPreview(w);
   return false;
 }
 
 // A definition's button: its command is shown with the row's "RUN" button.
 ElementWindowOutcome preview(GuiWindow& w, int32_t row, const RemoteAccessList& list,
-                             const RemoteTarget& target, const std::string& installDir) {
+                             const RemoteTarget& target, const std::string& installDir,
+                             std::string* why) {
   ArgVector argv;
-  if (!commandOf(w, row, list, target, installDir, argv)) return kWindowRunFailed;
+  if (!commandOf(w, row, list, target, installDir, argv, why)) return kWindowRunFailed;
   return showRemoteAccessPreview(w, row, argv) ? kWindowRebuilt : kWindowRunFailed;
 }
 
-// "RUN": starts the command shown, if it is still the definition's command now; otherwise the
-// preview shows what the definition builds now and nothing starts.
+// "RUN": starts the command shown, if it is still the definition's command now and all of it
+// has been shown; otherwise the preview shows what the definition builds now and nothing
+// starts, or it stays where it was scrolled to and says what is missing.
 ElementWindowOutcome run(GuiWindow& w, int32_t row, const RemoteAccessList& list,
                          const RemoteTarget& target, const std::string& installDir,
-                         ArgVectorStarter start) {
+                         CommandStarter start, std::string* why) {
   const std::vector<std::string> shown = previewLines(w);
+  const bool endShown = remoteAccessPreviewShowsItsEnd(w);
+  const auto* before = widgetData<ListBoxData>(w, kRaPreview);
+  const int32_t firstVisible = before ? before->firstVisible : 0;
   ArgVector argv;
-  if (!commandOf(w, row, list, target, installDir, argv)) return kWindowRunFailed;
+  if (!commandOf(w, row, list, target, installDir, argv, why)) return kWindowRunFailed;
   if (!showRemoteAccessPreview(w, row, argv)) return kWindowRunFailed;
   if (previewLines(w) != shown) return kWindowRebuilt;  // the user sees the new command first
-  return start && start(std::move(argv)) ? kWindowUnchanged : kWindowRunFailed;
+  // The same command: the list stays where the user scrolled it.
+  if (auto* after = widgetData<ListBoxData>(w, kRaPreview)) after->firstVisible = firstVisible;
+  if (!endShown) {
+    if (why) *why = kScrollToTheEndText;
+    return kWindowRunFailed;
+  }
+  const int32_t protocol = list.defs[size_t(row)].protocol;
+  return start && start(protocol, std::move(argv), why) ? kWindowUnchanged : kWindowRunFailed;
 }
 
 ElementWindowOutcome rowButton(GuiWindow& w, uint16_t focusedId, RemoteAccessList& list,
                                const RemoteTarget& target, const std::string& installDir,
-                               ArgVectorStarter start) {
+                               CommandStarter start, std::string* why) {
   int32_t row = 0, part = 0;
   if (!remoteAccessRowOf(focusedId, row, part) || part > kRaRowRun) return kWindowUnchanged;
   if (w.widgetKind(int16_t(focusedId)) != WK_BUTTON) return kWindowUnchanged;
-  if (part == 0) return preview(w, row, list, target, installDir);
-  if (part == kRaRowRun) return run(w, row, list, target, installDir, start);
+  if (part == 0) return preview(w, row, list, target, installDir, why);
+  if (part == kRaRowRun) return run(w, row, list, target, installDir, start, why);
   bool ok = false;
   if (part == 1) ok = removeRemoteAccess(list, row);
   else if (part == 2) ok = moveRemoteAccessUp(list, row);
@@ -155,7 +171,7 @@ bool addRemoteAccessFromWindow(GuiWindow& w, RemoteAccessList& list, const DataD
 ElementWindowOutcome remoteAccessWindowClick(GuiWindow& w, uint16_t focusedId,
                                              RemoteAccessList& list, const RemoteTarget& target,
                                              const std::string& installDir,
-                                             ArgVectorStarter start) {
+                                             CommandStarter start, std::string* why) {
   if (focusedId == kNoFocus || !w.widget(int16_t(focusedId))) return kWindowUnchanged;
   switch (int16_t(focusedId)) {
     case kRaEditMode: {
@@ -169,5 +185,5 @@ ElementWindowOutcome remoteAccessWindowClick(GuiWindow& w, uint16_t focusedId,
       if (!addRemoteAccessFromWindow(w, list, target.data)) return kWindowFailed;
       return rebuilt(buildRemoteAccessWindow(w, list, target.data, true));
   }
-  return rowButton(w, focusedId, list, target, installDir, start);
+  return rowButton(w, focusedId, list, target, installDir, start, why);
 }

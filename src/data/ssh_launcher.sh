@@ -6,6 +6,11 @@
 # and opens a terminal emulator running ssh or telnet. Every value is passed on as one quoted
 # word and after "--", so a host can never turn into an option or a command; nothing here is
 # ever evaluated.
+#
+# The program watches this start: standard error is a pipe it reads, and descriptor 3 its own
+# standard error. A refusal goes to the pipe ("ssh: ..." and status 2), which the program shows
+# the user; the terminal gets descriptor 3 back as its standard error, which ends the pipe and
+# tells the program the session is under way.
 
 fail() {
   echo "ssh: $1" >&2
@@ -77,5 +82,8 @@ else
   [ -n "$user" ] && set -- "$@" -l "$user"
   set -- "$@" -- "$host"
   [ -n "$port" ] && set -- "$@" "$port"
+fi
+if { true >&3; } 2>/dev/null; then
+  exec "$term" -e "$@" 2>&3 3>&-
 fi
 exec "$term" -e "$@"

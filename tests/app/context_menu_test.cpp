@@ -22,6 +22,7 @@
 #include "diagram/properties.h"
 #include "diagram/selection.h"
 #include "meshgroup/mesh_library.h"
+#include "support/recording_desktop.h"
 
 using namespace irr;
 
@@ -495,6 +496,55 @@ TEST(ContextMenus, TheWindowsOfADeviceAndItsInterface) {
   EXPECT_EQ(d.message(), "Autodiscovery already running. Please Wait.");
   d.app->discoveryState = 0;
   d.closeMessage();
+}
+
+// A command that cannot run says why under "There was an error running this command.", and
+// its window stays: an address no host has (at its button), a free command's program that is
+// not there, and a terminal session on a desktop without a terminal, which the installed
+// launcher reports (both at "RUN").
+TEST(ContextMenus, ACommandThatCannotRunSaysWhy) {
+  RecordingDesktop desktop;  // no terminal, no other program
+  setenv("PATH", desktop.bin().c_str(), 1);
+  MenuDriver d;
+  const int32_t a = d.add("srv", 0, 0, makeMeshRef(1, 0));
+  RemoteAccessList& commands = d.el(a).remoteAccess;
+  struct Case {
+    const char* name;
+    uint8_t protocol;
+    const char* address;
+    uint16_t port;
+    bool atRun;
+    const char* why;
+  } cases[] = {
+      {"Blank", kRaSSH, "core 1", 22, false,
+       "The address \"core 1\" holds a blank, which no host name holds."},
+      {"Tool", kRaCustom, "qv-no-such-tool --all", 0, true, "qv-no-such-tool: program not found."},
+      {"Console", kRaSSH, "10.0.0.1", 22, true, "ssh: no terminal emulator found"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(addRemoteAccess(commands, c.name, c.protocol,
+                                c.protocol == kRaCustom ? kRaFromElementName : kRaFromHostName, -1,
+                                "", c.address, c.port, ""));
+    const int32_t row = commands.count() - 1;
+    d.rightClickElement(a);
+    d.choose("Remote Access/Commands");
+    GuiWindow* ra = d.window(kElementRemoteAccessWindow, a);
+    ASSERT_NE(ra, nullptr) << c.name;
+    d.clickWidget(*ra, remoteAccessRowId(row, 0));
+    if (c.atRun) {
+      ASSERT_EQ(d.app->dialogState, DS_NONE) << c.name;
+      d.clickWidget(*ra, remoteAccessRowId(row, kRaRowRun));
+    }
+    EXPECT_EQ(d.app->dialogState, DS_MESSAGE) << c.name;
+    EXPECT_STREQ(d.fixed(FW_MESSAGE).title, "Error");
+    EXPECT_EQ(d.message(), std::string("There was an error running this command.\n") + c.why)
+        << c.name;
+    d.closeMessage();
+    EXPECT_EQ(d.window(kElementRemoteAccessWindow, a), ra) << c.name << ": the window stays";
+    EXPECT_EQ(ra->widget(remoteAccessRowId(row, kRaRowRun)) != nullptr, c.atRun) << c.name;
+    d.closeBox(*ra);
+  }
+  EXPECT_TRUE(desktop.take(0).empty());
 }
 
 TEST(ContextMenus, DataAndRemoteAccessWindowsOfTheElement) {

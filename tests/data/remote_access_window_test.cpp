@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "data/remote_access_window.h"
 #include "data/window_input.h"
 #include "gui/window.h"
+#include "support/recording_desktop.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ struct RunRecord {
 };
 RunRecord gRuns;
 
-bool recordStart(ArgVector argv) {
+bool recordStart(int32_t, ArgVector argv, std::string*) {
   gRuns.started.push_back(std::move(argv));
   return gRuns.answer;
 }
@@ -44,8 +46,12 @@ struct RemoteAccessWindowTest : ::testing::Test {
   RemoteAccessList list;
   RemoteTarget target;
   const std::string installDir = "/opt/quorvandel";
+  // What the preview finds on the desktop: an x-terminal-emulator (a stand-in, never started:
+  // the tests' starter only records) and nothing else on PATH.
+  RecordingDesktop desktop{"x-terminal-emulator"};
 
   void SetUp() override {
+    setenv("PATH", desktop.bin().c_str(), 1);
     gRuns = RunRecord{};
     ASSERT_TRUE(addIPv4Field(data, "MGMT IPv4", "10.0.0.5/24"));
     ASSERT_TRUE(addIPv6Field(data, "MGMT IPv6", "2001:db8::1"));
@@ -458,26 +464,111 @@ TEST_F(RemoteAccessWindowTest, AFreeCommandShowsEveryArgumentWhateverItsCaptionS
   ASSERT_NE(box, nullptr);
   for (const std::string& l : lines)
     EXPECT_LE(int32_t(l.size()) * 8 + 16 + 15, box->x2 - box->x1) << l;
-  EXPECT_LE(box->y2 - box->y1, 6 * 15 + 2) << "a long command scrolls";
+  EXPECT_EQ(box->y2 - box->y1, int32_t(lines.size()) * 15 + 2) << "every line shows";
   EXPECT_EQ(click(remoteAccessRowId(3, kRaRowRun)), kWindowUnchanged);
   ASSERT_EQ(gRuns.started.size(), 1u);
   EXPECT_EQ(gRuns.started[0], (ArgVector{"sh", "-c", "rm -rf ~/x; echo done", "10.0.0.5", ""}));
 }
 
+// However long a command is, the user sees all of it before it runs: the preview grows with it,
+// up to 20 lines with "RUN" below them; a longer one scrolls, and "RUN" starts it only once the
+// list has been scrolled to its last line (here one hidden behind a soft hyphen).
+TEST_F(RemoteAccessWindowTest, RunStartsOnlyACommandShownToItsEnd) {
+  auto addCommand = [&](const std::string& command) {
+    ASSERT_LE(command.size(), kRaMaxText);
+    ASSERT_TRUE(addRemoteAccess(list, "List files", kRaCustom, kRaFromElementName, -1, "",
+                                command.c_str(), 0, ""));
+  };
+  std::string longer = "find /srv";
+  for (int i = 0; i < 15; ++i) longer += " -name x" + std::to_string(i) + " -o";
+  longer += " -true -\xC2\xAD" "delete";
+  addCommand("find /srv -name x0 -o -name x1 -o -name x2 -o -name x3 -o -name x4 -o -true "
+             "-print -delete");
+  addCommand(longer);
+  ASSERT_TRUE(buildRemoteAccessWindow(w, list, &data, false));
+
+  // 20 lines: all of them show, "RUN" below the last, and it starts the command.
+  ASSERT_EQ(click(remoteAccessRowId(3, 0)), kWindowRebuilt);
+  ASSERT_EQ(previewLines(w).size(), 20u);
+  const GuiWidget* box = w.widget(kRaPreview);
+  const GuiWidget* runButton = w.widget(remoteAccessRowId(3, kRaRowRun));
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(runButton, nullptr);
+  EXPECT_GE(box->y2 - box->y1, 20 * 15) << "no line out of sight";
+  EXPECT_GE(runButton->y1, box->y2) << "RUN below the last line";
+  EXPECT_LE(runButton->y2 + kClientTop, w.y2 - w.y1) << "inside the window";
+  EXPECT_EQ(overlappingWidgets(w), "");
+  EXPECT_EQ(click(remoteAccessRowId(3, kRaRowRun)), kWindowUnchanged);
+  ASSERT_EQ(gRuns.started.size(), 1u);
+  EXPECT_EQ(gRuns.started[0].back(), "-delete");
+
+  // 49 lines: the list scrolls, and "RUN" says so until its end has been in sight.
+  ASSERT_EQ(click(remoteAccessRowId(4, 0)), kWindowRebuilt);
+  const std::vector<std::string> lines = previewLines(w);
+  ASSERT_EQ(lines.size(), 2u + 15 * 3 + 2);
+  EXPECT_EQ(lines.back(), "\"-\\u{00AD}delete\"");
+  box = w.widget(kRaPreview);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->y2 - box->y1, 20 * 15 + 2);
+  std::string why;
+  auto runIt = [&] {
+    return remoteAccessWindowClick(w, uint16_t(remoteAccessRowId(4, kRaRowRun)), list, target,
+                                   installDir, recordStart, &why);
+  };
+  EXPECT_EQ(runIt(), kWindowRunFailed);
+  EXPECT_EQ(why, kScrollToTheEndText);
+  // Scrolled part of the way (as the scroll bar leaves it): still not; the list stays there.
+  auto* shown = widgetData<ListBoxData>(w, kRaPreview);
+  ASSERT_NE(shown, nullptr);
+  shown->firstVisible = 20;
+  EXPECT_EQ(runIt(), kWindowRunFailed);
+  shown = widgetData<ListBoxData>(w, kRaPreview);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->firstVisible, 20);
+  EXPECT_EQ(gRuns.started.size(), 1u);
+  // Scrolled to the last line: "RUN" starts exactly what was shown.
+  shown->firstVisible = int32_t(lines.size()) - 20;
+  EXPECT_EQ(runIt(), kWindowUnchanged);
+  ASSERT_EQ(gRuns.started.size(), 2u);
+  EXPECT_EQ(gRuns.started[1].back(), "-\xC2\xAD" "delete");
+}
+
+// The preview shows the program that will really start: xterm where the desktop has no
+// x-terminal-emulator, and that is what "RUN" starts.
+TEST_F(RemoteAccessWindowTest, PingShowsTheTerminalThatWillStart) {
+  ASSERT_EQ(click(remoteAccessRowId(2, 0)), kWindowRebuilt);
+  EXPECT_EQ(previewLines(w)[0], "x-terminal-emulator");
+  std::filesystem::remove(desktop.bin() / "x-terminal-emulator");
+  ASSERT_EQ(click(remoteAccessRowId(2, 0)), kWindowRebuilt);
+  EXPECT_EQ(previewLines(w), (std::vector<std::string>{"xterm", "-e", "ping", "core-1"}));
+  EXPECT_EQ(click(remoteAccessRowId(2, kRaRowRun)), kWindowUnchanged);
+  ASSERT_EQ(gRuns.started.size(), 1u);
+  EXPECT_EQ(gRuns.started[0], (ArgVector{"xterm", "-e", "ping", "core-1"}));
+}
+
 // What "RUN" would start, recorded but never started: a test starts no real desktop program.
+// With gRefusal set it fails as a terminal launcher that cannot start would, saying so.
 std::vector<ArgVector> gBuilt;
-bool buildOnly(ArgVector argv) {
+std::vector<int32_t> gBuiltProtocols;
+std::string gRefusal;
+bool buildOnly(int32_t protocol, ArgVector argv, std::string* why) {
   gBuilt.push_back(std::move(argv));
-  return true;
+  gBuiltProtocols.push_back(protocol);
+  if (gRefusal.empty()) return true;
+  if (why) *why = gRefusal;
+  return false;
 }
 
 TEST_F(RemoteAccessWindowTest, TheLauncherRefusesAHostileAddressAndTheWindowSaysSo) {
   // "HTTP" takes its host name "-x", which would reach the browser as an option: it is refused
-  // before anything could start, and the window reports the failed run. "SSH MGMT IPv4" builds.
+  // before anything could start, and the window reports the failed run and why. "SSH MGMT
+  // IPv4" builds.
   gBuilt.clear();
+  std::string why;
   EXPECT_EQ(remoteAccessWindowClick(w, uint16_t(remoteAccessRowId(1, 0)), list, target,
-                                    installDir, buildOnly),
+                                    installDir, buildOnly, &why),
             kWindowRunFailed);
+  EXPECT_EQ(why, "The address \"-x\" begins with \"-\", which no host name does.");
   EXPECT_EQ(w.widget(remoteAccessRowId(1, kRaRowRun)), nullptr) << "no RUN for it";
   EXPECT_TRUE(gBuilt.empty());
   EXPECT_EQ(remoteAccessWindowClick(w, uint16_t(remoteAccessRowId(0, 0)), list, target,
@@ -488,4 +579,14 @@ TEST_F(RemoteAccessWindowTest, TheLauncherRefusesAHostileAddressAndTheWindowSays
             kWindowUnchanged);
   ASSERT_EQ(gBuilt.size(), 1u);
   EXPECT_EQ(gBuilt[0], (ArgVector{installDir + "/ssh", "10.0.0.5", "-P", "22"}));
+  EXPECT_EQ(gBuiltProtocols, std::vector<int32_t>{kRaSSH}) << "the starter knows what it starts";
+
+  // A start that fails keeps the window and passes on what the starter said.
+  gRefusal = "ssh: no terminal emulator found";
+  EXPECT_EQ(remoteAccessWindowClick(w, uint16_t(remoteAccessRowId(0, kRaRowRun)), list, target,
+                                    installDir, buildOnly, &why),
+            kWindowRunFailed);
+  gRefusal.clear();
+  EXPECT_EQ(why, "ssh: no terminal emulator found");
+  EXPECT_NE(w.widget(remoteAccessRowId(0, kRaRowRun)), nullptr) << "the preview stays";
 }

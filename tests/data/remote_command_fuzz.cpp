@@ -2,12 +2,14 @@
 // definition, its data definition, its name and its layer-3 device). Whatever the data holds,
 // the program started is never a value: it is one of the fixed programs, or the first word of
 // a free command exactly as written; every value is exactly one argument, an address is a host
-// and no value opens an argument with "-" (but an Integer's sign).
+// and no value opens an argument with "-" (but an Integer's sign); a web address's host is the
+// one resolved; the preview shows every argument with nothing that looks blank.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "data/command_fuzz_input.h"
+#include "data/command_preview.h"
 #include "data/remote_command.h"
 
 namespace {
@@ -69,6 +71,7 @@ void checkHost(const std::string& a) {
 
 void checkFixed(const CommandFuzzInput& in, const ArgVector& argv) {
   const std::string port = std::to_string(in.def.port);
+  check(in.def.protocol == kRaPing || in.def.port != 0);  // a stored 0 is no port
   switch (in.def.protocol) {
     case kRaSSH:
     case kRaTelnet: {
@@ -82,10 +85,23 @@ void checkFixed(const CommandFuzzInput& in, const ArgVector& argv) {
       break;
     }
     case kRaHTTP:
-    case kRaHTTPS:
+    case kRaHTTPS: {
       check(argv.size() == 2 && argv[0] == kUrlOpener);
-      check(argv[1].rfind(in.def.protocol == kRaHTTP ? "http://" : "https://", 0) == 0);
+      const std::string scheme = in.def.protocol == kRaHTTP ? "http://" : "https://";
+      check(argv[1].rfind(scheme, 0) == 0);
+      // The host is the one resolved, with no user part, and ends at the port; the path
+      // begins there and holds printable ASCII only.
+      const std::string rest = argv[1].substr(scheme.size());
+      const size_t slash = rest.find('/');
+      check(slash != std::string::npos);
+      const std::string authority = rest.substr(0, slash);
+      check(authority.find('@') == std::string::npos);
+      check(authority.size() > port.size() + 1 &&
+            authority.compare(authority.size() - port.size() - 1, std::string::npos,
+                              ":" + port) == 0);
+      for (char c : rest.substr(slash)) check(c > ' ' && c < 0x7F && c != '\\' && c != '"');
       break;
+    }
     case kRaPing:
       check(argv.size() >= 4 && argv.size() <= 5 && argv[0] == kTerminalProgram);
       check(argv[1] == "-e" && argv[2] == "ping");
@@ -115,6 +131,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     return 0;
   }
   check(!argv.empty() && !argv[0].empty());
+  // The preview shows each argument with nothing that looks blank or is invisible: no control
+  // byte, no C1 byte, no no-break space or soft hyphen; a blank only inside quotes.
+  for (const std::string& a : argv) {
+    const std::string shown = shownArgument(a);
+    check(!shown.empty() && shown[0] != ' ');
+    for (char ch : shown) {
+      const unsigned char c = static_cast<unsigned char>(ch);
+      check(c >= ' ' && c != 0x7F && (c < 0x80 || c > 0xA0) && c != 0xAD);
+    }
+  }
   if (in.def.protocol == kRaCustom) checkCustom(in, argv);
   else checkFixed(in, argv);
   return 0;

@@ -83,7 +83,7 @@ TEST(RemoteCommand, EveryProtocolBuildsItsExactVector) {
       {"https v6", def(kRaHTTPS, kRaFromIPv6, -1, "", "FC00::1", 443, "/x"),
        {"xdg-open", "https://[FC00:0:0:0:0:0:0:1]:443/x"}},
       {"https host", def(kRaHTTPS, kRaFromHostName, -1, "", "intranet.local", 8443, ""),
-       {"xdg-open", "https://intranet.local:8443"}},
+       {"xdg-open", "https://intranet.local:8443/"}},
       {"ping v4", def(kRaPing, kRaFromInterfaceIPv4, -1, "lo0", "", 0, ""),
        {"x-terminal-emulator", "-e", "ping", "192.0.2.9"}},
       {"ping v6", def(kRaPing, kRaFromInterfaceIPv6, -1, "lo0", "", 0, ""),
@@ -112,51 +112,139 @@ TEST(RemoteCommand, UnresolvableOrUnsafeAddressesStartNothing) {
   emptyName.name = "";
   RemoteTarget semicolonName = f.target;
   semicolonName.name = "sw1;reboot";
+  // why: what the user is told after "There was an error running this command."
   struct Case {
     const char* what;
     RemoteAccessDef d;
     const RemoteTarget* t;
+    const char* why;
   } cases[] = {
-      {"deleted data field", def(kRaSSH, kRaFromDataField, 42, "", "", 22, ""), &f.target},
-      {"integer field", def(kRaSSH, kRaFromDataField, 3, "", "", 22, ""), &f.target},
-      {"multiline text field", def(kRaSSH, kRaFromDataField, 5, "", "", 22, ""), &f.target},
-      {"options field", def(kRaSSH, kRaFromDataField, 6, "", "", 22, ""), &f.target},
+      {"deleted data field", def(kRaSSH, kRaFromDataField, 42, "", "", 22, ""), &f.target,
+       "The element has no data field with id 42."},
+      {"integer field", def(kRaSSH, kRaFromDataField, 3, "", "", 22, ""), &f.target,
+       "Data field \"Slot\" is an Integer field, which an address cannot take."},
+      {"multiline text field", def(kRaSSH, kRaFromDataField, 5, "", "", 22, ""), &f.target,
+       "Data field \"Notes\" holds several lines, which an address cannot take."},
+      {"options field", def(kRaSSH, kRaFromDataField, 6, "", "", 22, ""), &f.target,
+       "Data field \"Mode\" is an Options field, which an address cannot take."},
       {"interface on no device", def(kRaPing, kRaFromInterfaceIPv4, -1, "lo0", "", 0, ""),
-       &noDevice},
+       &noDevice, "The element is not an L3 Device, so it has no interface \"lo0\"."},
       {"no such interface", def(kRaPing, kRaFromInterfaceIPv4, -1, "eth9", "", 0, ""),
-       &f.target},
+       &f.target, "The element's device has no interface \"eth9\"."},
       {"interface without IPv4", def(kRaPing, kRaFromInterfaceIPv4, -1, "empty", "", 0, ""),
-       &f.target},
+       &f.target, "Interface \"empty\" has no IPv4 address."},
       {"interface without IPv6", def(kRaPing, kRaFromInterfaceIPv6, -1, "empty", "", 0, ""),
-       &f.target},
-      {"bad IPv4 text", def(kRaSSH, kRaFromIPv4, -1, "", "10.0.0.256", 22, ""), &f.target},
-      {"bad IPv6 text", def(kRaSSH, kRaFromIPv6, -1, "", "1::2::3", 22, ""), &f.target},
+       &f.target, "Interface \"empty\" has no IPv6 address."},
+      {"bad IPv4 text", def(kRaSSH, kRaFromIPv4, -1, "", "10.0.0.256", 22, ""), &f.target,
+       "\"10.0.0.256\" is not an IPv4 address."},
+      {"bad IPv6 text", def(kRaSSH, kRaFromIPv6, -1, "", "1::2::3", 22, ""), &f.target,
+       "\"1::2::3\" is not an IPv6 address."},
       {"host with leading minus", def(kRaSSH, kRaFromHostName, -1, "", "-oProxyCommand=x", 22, ""),
-       &f.target},
+       &f.target, "The address \"-oProxyCommand=x\" begins with \"-\", which no host name does."},
       {"host with leading slash", def(kRaRDP, kRaFromHostName, -1, "", "/etc/passwd", 3389, ""),
-       &f.target},
-      {"host with blank", def(kRaSSH, kRaFromHostName, -1, "", "a b", 22, ""), &f.target},
-      {"host with tab", def(kRaSSH, kRaFromHostName, -1, "", "a\tb", 22, ""), &f.target},
-      {"host with line break", def(kRaSSH, kRaFromHostName, -1, "", "a\nb", 22, ""), &f.target},
-      {"host with quote", def(kRaSSH, kRaFromHostName, -1, "", "a\"b", 22, ""), &f.target},
-      {"empty host", def(kRaSSH, kRaFromHostName, -1, "", "", 22, ""), &f.target},
+       &f.target, "The address \"/etc/passwd\" holds \"/\", which no host name holds."},
+      {"host with blank", def(kRaSSH, kRaFromHostName, -1, "", "a b", 22, ""), &f.target,
+       "The address \"a b\" holds a blank, which no host name holds."},
+      {"host with tab", def(kRaSSH, kRaFromHostName, -1, "", "a\tb", 22, ""), &f.target,
+       "The address \"a\\x09b\" holds a tab, which no host name holds."},
+      {"host with line break", def(kRaSSH, kRaFromHostName, -1, "", "a\nb", 22, ""), &f.target,
+       "The address \"a\\x0Ab\" holds a line break, which no host name holds."},
+      {"host with quote", def(kRaSSH, kRaFromHostName, -1, "", "a\"b", 22, ""), &f.target,
+       "The address \"a\\\"b\" holds a double quote, which no host name holds."},
+      {"host with a soft hyphen", def(kRaSSH, kRaFromHostName, -1, "", "a\xC2\xAD" "b", 22, ""),
+       &f.target,
+       "The address \"a\\u{00AD}b\" holds a character beyond ASCII, which no host name holds."},
+      {"empty host", def(kRaSSH, kRaFromHostName, -1, "", "", 22, ""), &f.target,
+       "The address is empty."},
       {"element name with blank", def(kRaHTTP, kRaFromElementName, -1, "", "", 80, "/"),
-       &blankName},
+       &blankName, "The address \"core router\" holds a blank, which no host name holds."},
       {"element name with a semicolon", def(kRaPing, kRaFromElementName, -1, "", "", 0, ""),
-       &semicolonName},
-      {"empty element name", def(kRaHTTP, kRaFromElementName, -1, "", "", 80, "/"), &emptyName},
-      {"unknown source", def(kRaSSH, 9, -1, "", "x", 22, ""), &f.target},
-      {"unknown protocol", def(9, kRaFromHostName, -1, "", "x", 22, ""), &f.target},
+       &semicolonName, "The address \"sw1;reboot\" holds \";\", which no host name holds."},
+      {"empty element name", def(kRaHTTP, kRaFromElementName, -1, "", "", 80, "/"), &emptyName,
+       "The address is empty."},
+      {"web host with a user", def(kRaHTTP, kRaFromHostName, -1, "", "a@evil.example", 80, "/"),
+       &f.target,
+       "The address \"a@evil.example\" holds \"@\", which in a web address ends a user name, "
+       "not a host."},
+      {"secure web host with a user",
+       def(kRaHTTPS, kRaFromHostName, -1, "", "127.0.0.1:80@evil.example", 443, "/"), &f.target,
+       "The address \"127.0.0.1:80@evil.example\" holds \"@\", which in a web address ends a "
+       "user name, not a host."},
+      {"unknown source", def(kRaSSH, 9, -1, "", "x", 22, ""), &f.target,
+       "Address type 9 is unknown."},
+      {"unknown protocol", def(9, kRaFromHostName, -1, "", "x", 22, ""), &f.target,
+       "Protocol 9 is unknown."},
   };
   for (const Case& c : cases) {
     ArgVector got{"untouched"};
-    EXPECT_FALSE(buildRemoteCommand(c.d, *c.t, kDir, got)) << c.what;
+    std::string why;
+    EXPECT_FALSE(buildRemoteCommand(c.d, *c.t, kDir, got, &why)) << c.what;
     EXPECT_EQ(show(got), "[untouched]") << c.what;
+    EXPECT_EQ(why, c.why) << c.what;
   }
   // Without an installation directory there is no terminal launcher to start.
   ArgVector got;
   EXPECT_FALSE(buildRemoteCommand(def(kRaSSH, kRaFromDataField, 1, "", "", 22, ""), f.target, "",
                                   got));
+}
+
+// A port of 0 can come from a file or an XML import (typed ports are 1..65535): it is refused
+// when run, for every protocol that has a port; PING and free commands have none.
+TEST(RemoteCommand, PortZeroFromAFileIsRefusedWhenRun) {
+  Fixture f;
+  for (uint8_t protocol : {kRaSSH, kRaTelnet, kRaHTTP, kRaHTTPS, kRaRDP}) {
+    ArgVector got{"untouched"};
+    std::string why;
+    EXPECT_FALSE(buildRemoteCommand(def(protocol, kRaFromDataField, 1, "", "", 0, "/"), f.target,
+                                    kDir, got, &why))
+        << int(protocol);
+    EXPECT_EQ(show(got), "[untouched]") << int(protocol);
+    EXPECT_EQ(why, "Port 0 is no port: give one from 1 to 65535.") << int(protocol);
+  }
+  ArgVector got;
+  EXPECT_TRUE(buildRemoteCommand(def(kRaPing, kRaFromDataField, 1, "", "", 0, ""), f.target, kDir,
+                                 got));
+  EXPECT_TRUE(buildRemoteCommand(def(kRaCustom, 0, -1, "", "cmd %d3;", 0, ""), f.target, kDir,
+                                 got));
+}
+
+// The path of a web address: it always begins with "/" after the port, so it can never reach
+// into the host part, and what is no path character is percent-encoded.
+TEST(RemoteCommand, AWebPathNeverReachesIntoTheHost) {
+  Fixture f;
+  struct Case {
+    const char* path;
+    const char* url;
+  } cases[] = {
+      {"@evil.example/x", "http://10.0.0.5:80/@evil.example/x"},
+      {"", "http://10.0.0.5:80/"},
+      {"/", "http://10.0.0.5:80/"},
+      {"index.html", "http://10.0.0.5:80/index.html"},
+      {"//evil.example/x", "http://10.0.0.5:80//evil.example/x"},
+      {"\\\\evil.example\\x", "http://10.0.0.5:80/%5C%5Cevil.example%5Cx"},
+      {"/a b/\"c\"<d>", "http://10.0.0.5:80/a%20b/%22c%22%3Cd%3E"},
+      {"/cgi-bin/x?a=1&b=two words", "http://10.0.0.5:80/cgi-bin/x?a=1&b=two%20words"},
+      {"/page#part#2", "http://10.0.0.5:80/page#part%232"},
+      {"/%41%4g%", "http://10.0.0.5:80/%41%254g%25"},
+      {"/~user/!$&'()*+,;=:@-._", "http://10.0.0.5:80/~user/!$&'()*+,;=:@-._"},
+      {"/r\xFCter/\xC3\xBC\x01\x7F", "http://10.0.0.5:80/r%FCter/%C3%BC%01%7F"},
+  };
+  for (const Case& c : cases) {
+    ArgVector got;
+    ASSERT_TRUE(buildRemoteCommand(def(kRaHTTP, kRaFromDataField, 1, "", "", 80, c.path),
+                                   f.target, kDir, got))
+        << c.path;
+    EXPECT_EQ(show(got), show({"xdg-open", c.url})) << c.path;
+  }
+  // The same path through HTTPS and an IPv6 host.
+  ArgVector got;
+  ASSERT_TRUE(buildRemoteCommand(def(kRaHTTPS, kRaFromDataField, 2, "", "", 443, "@evil.example"),
+                                 f.target, kDir, got));
+  EXPECT_EQ(show(got), "[xdg-open][https://[2001:DB8:0:0:0:0:0:1]:443/@evil.example]");
+  // A terminal session keeps its "user@host" form: "@" is a host character there.
+  ASSERT_TRUE(buildRemoteCommand(def(kRaSSH, kRaFromHostName, -1, "", "admin@10.0.0.5", 22, ""),
+                                 f.target, kDir, got));
+  EXPECT_EQ(show(got), show({kSsh, "admin@10.0.0.5", "-P", "22"}));
 }
 
 // What can stand as a host: letters, digits and ". _ : @ % -"; the brackets of an IPv6 literal
@@ -266,6 +354,36 @@ TEST(RemoteCommand, FreeCommandsSplitFirstThenSubstitute) {
   t.data = &big;
   ArgVector got;
   EXPECT_FALSE(buildCustomCommand("x %d1;", t, got));
+  // What the user is told about a free command that cannot be built.
+  struct Refused {
+    const char* command;
+    const char* why;
+  } refused[] = {
+      {"", "The command is empty or begins with a blank."},
+      {" x", "The command is empty or begins with a blank."},
+      {"x \"open", "A double quote in the command is not closed."},
+      {"x %d3", "\"%d\" needs a field id and \";\", as in %d3;."},
+      {"x %d;", "\"%d\" needs a field id and \";\", as in %d3;."},
+      {"x %d99;", "The element has no data field with id 99."},
+      {"x %d6;", "Data field \"Mode\" is an Options field, which a command cannot take."},
+      {"x %d5;", "Data field \"Notes\" holds several lines, which a command cannot take."},
+      {"x %i5lo0;", "\"%i\" needs 4 or 6, an interface name and \";\", as in %i4eth0;."},
+      {"x %i4eth9;", "The element's device has no interface \"eth9\"."},
+      {"x %i4empty;", "Interface \"empty\" has no IPv4 address."},
+      {"x %q", "\"%q\" is no escape: write \"%%\" for a percent sign."},
+      {"x 5%", "An argument ends in a lone \"%\": write \"%%\" for a percent sign."},
+      {"x %d9;", "The value \"-rf\" would begin an argument with \"-\", as an option does."},
+  };
+  for (const Refused& r : refused) {
+    std::string why;
+    EXPECT_FALSE(buildCustomCommand(r.command, f.target, got, &why)) << r.command;
+    EXPECT_EQ(why, r.why) << r.command;
+  }
+  std::string why;
+  EXPECT_FALSE(buildCustomCommand(tooLong.c_str(), f.target, got, &why));
+  EXPECT_EQ(why, "The command's arguments are longer than 2046 characters.");
+  EXPECT_FALSE(buildCustomCommand("x %d1;", t, got, &why));
+  EXPECT_EQ(why, "Data field \"t\" is longer than 255 characters, which a command cannot take.");
   // CUSTOM definitions run their address text as the command.
   EXPECT_TRUE(buildRemoteCommand(def(kRaCustom, 0, -1, "", "cmd %d3;", 0, ""), f.target, kDir,
                                  got));
@@ -322,7 +440,29 @@ TEST(CommandPreview, EachArgumentShowsAsExactlyOne) {
       {"line\nbreak", "\"line\\x0Abreak\""},
       {"tab\there", "\"tab\\x09here\""},
       {"\x7F", "\"\\x7F\""},
-      {"caf\xE9", "caf\xE9"},  // a Latin-1 letter is shown as it is
+      // Printable Latin-1 given in UTF-8 shows as the fonts draw it, from its own byte; a lone
+      // byte above 0x7F is no UTF-8 and shows as what it is.
+      {"caf\xC3\xA9", "caf\xE9"},
+      {"caf\xE9", "\"caf\\xE9\""},
+      {"\xC2\xA1\xC3\xBF", "\xA1\xFF"},
+      // Blank-looking and invisible characters, in UTF-8 and as lone bytes.
+      {"a\xC2\xA0" "b", "\"a\\u{00A0}b\""},          // no-break space
+      {"a\xA0" "b", "\"a\\xA0b\""},                   // the same as a Latin-1 byte
+      {"-\xC2\xAD" "delete", "\"-\\u{00AD}delete\""},  // soft hyphen
+      {"a\xC2\x85" "b", "\"a\\u{0085}b\""},          // next line, a C1 control
+      {"a\x85" "b", "\"a\\x85b\""},
+      {"\xC2\x9B", "\"\\u{009B}\""},              // control sequence introducer
+      {"a\xE2\x80\x8B" "b", "\"a\\u{200B}b\""},      // zero-width space
+      {"\xE2\x80\xAEtxt.exe", "\"\\u{202E}txt.exe\""},  // right-to-left override
+      {"\xEF\xBB\xBFx", "\"\\u{FEFF}x\""},        // byte order mark
+      {"a\xE3\x80\x80" "b", "\"a\\u{3000}b\""},      // ideographic space
+      {"\xE4\xB8\xAD", "\"\\u{4E2D}\""},          // no glyph in the fonts
+      {"\xF0\x9F\x98\x80", "\"\\u{1F600}\""},
+      // No valid UTF-8: overlong, a surrogate, cut short, beyond U+10FFFF.
+      {"\xC0\xAF", "\"\\xC0\\xAF\""},
+      {"\xED\xA0\x80", "\"\\xED\\xA0\\x80\""},
+      {"x\xE2\x80", "\"x\\xE2\\x80\""},
+      {"\xF4\x90\x80\x80", "\"\\xF4\\x90\\x80\\x80\""},
   };
   for (const Case& c : cases) EXPECT_EQ(shownArgument(c.argument), c.shown) << c.argument;
   EXPECT_EQ(commandLineText({"ssh", "10.0.0.5", "-P", "22"}), "ssh 10.0.0.5 -P 22");
@@ -332,16 +472,22 @@ TEST(CommandPreview, EachArgumentShowsAsExactlyOne) {
 TEST(CommandPreview, LinesStartWithEachArgumentAndIndentWhatGoesOn) {
   EXPECT_EQ(commandLineLines({"ssh", "10.0.0.5", "-P", "22"}, 10),
             (std::vector<std::string>{"ssh", "10.0.0.5", "-P", "22"}));
-  // 12 characters in lines of 5: 5, then 3 + 3 + 1 behind the two-blank indent.
-  EXPECT_EQ(commandLineLines({"abcdefghijkl", "x"}, 5),
-            (std::vector<std::string>{"abcde", "  fgh", "  ijk", "  l", "x"}));
+  // 26 characters in lines of 12: 12, then 10 + 4 behind the two-blank indent.
+  EXPECT_EQ(commandLineLines({"abcdefghijklmnopqrstuvwxyz", "x"}, 12),
+            (std::vector<std::string>{"abcdefghijkl", "  mnopqrstuv", "  wxyz", "x"}));
   // An argument that begins with blanks is quoted, so no argument's line looks like a
   // continued one.
   const std::vector<std::string> lines = commandLineLines({"prog", "  x"}, 40);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1], "\"  x\"");
   EXPECT_EQ(commandLineLines({}, 10), std::vector<std::string>{});
-  EXPECT_EQ(commandLineLines({"abcd"}, 0), (std::vector<std::string>{"abc", "  d"}));
+  // Lines are at least 12 wide, room for the longest escape behind the indent, and an escape
+  // is never cut between two lines.
+  EXPECT_EQ(commandLineLines({"abcdefghijklmnop"}, 0), commandLineLines({"abcdefghijklmnop"}, 12));
+  EXPECT_EQ(commandLineLines({"abcdefghij\t"}, 12),
+            (std::vector<std::string>{"\"abcdefghij", "  \\x09\""}));
+  EXPECT_EQ(commandLineLines({"abcdefgh\xF0\x9F\x98\x80"}, 12),
+            (std::vector<std::string>{"\"abcdefgh", "  \\u{1F600}\""}));
 }
 
 // The fuzz target of the command builder starts from one element per protocol. The seeds are

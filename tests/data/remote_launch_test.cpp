@@ -6,12 +6,16 @@
 // program.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "data/remote_launch.h"
@@ -67,10 +71,10 @@ class RemoteLaunch : public ::testing::Test {
   // the refusal comes before any program is started) whatever is there already.
   std::vector<Record> collect(bool expectOne) { return desktop->take(expectOne ? 1 : 0); }
 
-  bool run(const RemoteAccessDef& d) {
+  bool run(const RemoteAccessDef& d, std::string* why = nullptr) {
     RemoteAccessList list;
     list.defs.push_back(d);
-    return runRemoteAccess(list, 0, target, installDir);
+    return runRemoteAccess(list, 0, target, installDir, why);
   }
 };
 
@@ -150,21 +154,51 @@ TEST_F(RemoteLaunch, CommandStringsAndTheTerminalFallback) {
   EXPECT_EQ(show(collect(true)), show({{"xterm", "-e", "ping", "10.0.0.5"}}));
   EXPECT_TRUE(run(def(kRaSSH, kRaFromDataField, 1, "", "", 22, "")));
   EXPECT_EQ(show(collect(true)), show({{"xterm", "-e", "ssh", "-p", "22", "--", "10.0.0.5"}}));
-  // With no terminal at all, ping cannot start.
+  // With no terminal at all nothing starts, and the user learns why: for ping from the
+  // program, for SSH and Telnet from the launcher, which fails at once.
   fs::remove(bin / "xterm");
-  EXPECT_FALSE(run(def(kRaPing, kRaFromDataField, 1, "", "", 0, "")));
+  struct Refused {
+    const char* what;
+    RemoteAccessDef d;
+    const char* why;
+  } refused[] = {
+      {"ping", def(kRaPing, kRaFromDataField, 1, "", "", 0, ""),
+       "No terminal program found: neither x-terminal-emulator nor xterm is installed."},
+      {"ssh", def(kRaSSH, kRaFromDataField, 1, "", "", 22, ""), "ssh: no terminal emulator found"},
+      {"telnet v6", def(kRaTelnet, kRaFromDataField, 2, "", "", 23, ""),
+       "ssh: no terminal emulator found"},
+  };
+  for (const Refused& c : refused) {
+    std::string why;
+    EXPECT_FALSE(run(c.d, &why)) << c.what;
+    EXPECT_EQ(why, c.why) << c.what;
+  }
+  EXPECT_FALSE(runCommandString("ssh admin host.example", installDir));
+  EXPECT_TRUE(collect(false).empty());
+  EXPECT_EQ(runErrorMessage("ssh: no terminal emulator found"),
+            "There was an error running this command.\nssh: no terminal emulator found");
+  EXPECT_EQ(runErrorMessage(""), "There was an error running this command.");
 }
 
 TEST_F(RemoteLaunch, ProgramsThatCannotStartAreReportedNotPassedAsSuccess) {
-  EXPECT_FALSE(run(def(kRaCustom, 0, -1, "", "qv-no-such-program --x", 0, "")));
+  std::string why;
+  EXPECT_FALSE(run(def(kRaCustom, 0, -1, "", "qv-no-such-program --x", 0, ""), &why));
+  EXPECT_EQ(why, "qv-no-such-program: program not found.");
   fs::remove(bin / "xfreerdp");
   setenv("PATH", bin.c_str(), 1);
-  EXPECT_FALSE(run(def(kRaRDP, kRaFromDataField, 1, "", "", 3389, "")));
+  EXPECT_FALSE(run(def(kRaRDP, kRaFromDataField, 1, "", "", 3389, ""), &why));
+  EXPECT_EQ(why, "xfreerdp: program not found.");
   // Without the installed launcher SSH cannot start either.
   RemoteAccessList list;
   list.defs.push_back(def(kRaSSH, kRaFromDataField, 1, "", "", 22, ""));
-  EXPECT_FALSE(runRemoteAccess(list, 0, target, dir.string()));
+  EXPECT_FALSE(runRemoteAccess(list, 0, target, dir.string(), &why));
+  EXPECT_EQ(why, (dir / "ssh").string() + ": program not found.");
   EXPECT_FALSE(runRemoteAccess(list, 1, target, installDir));  // no such definition
+  // A refusal says why as well; and a port of 0 read from a file starts nothing.
+  EXPECT_FALSE(run(def(kRaHTTP, kRaFromHostName, -1, "", "a@evil.example", 80, "/"), &why));
+  EXPECT_NE(why.find("\"@\""), std::string::npos) << why;
+  EXPECT_FALSE(run(def(kRaSSH, kRaFromDataField, 1, "", "", 0, ""), &why));
+  EXPECT_EQ(why, "Port 0 is no port: give one from 1 to 65535.");
   EXPECT_TRUE(collect(false).empty());
   EXPECT_STREQ(kRunCommandErrorText, "There was an error running this command.");
 }
@@ -245,6 +279,32 @@ TEST_F(RemoteLaunch, HostileValuesStayOneArgumentOrAreRefused) {
     }
     EXPECT_FALSE(fs::exists(canary)) << c.value;
   }
+}
+
+// The launcher's start is watched through a pipe on its standard error; the terminal it opens
+// gets the program's own standard error back, and no descriptor beyond it.
+TEST_F(RemoteLaunch, TheTerminalGetsTheProgramsOwnStandardErrorBack) {
+  const fs::path record = dir / "terminal-fds";
+  {
+    std::ofstream stub(bin / "x-terminal-emulator");
+    stub << "#!/bin/sh\n{ readlink /proc/$$/fd/2; if [ -e /proc/$$/fd/3 ]; then echo 3 open; "
+            "else echo 3 closed; fi; } > \""
+         << record.string() << ".part\"\nmv \"" << record.string() << ".part\" \""
+         << record.string() << "\"\n";
+  }
+  char ownErr[4096] = "";
+  const ssize_t n = readlink("/proc/self/fd/2", ownErr, sizeof ownErr - 1);
+  ASSERT_GT(n, 0);
+  std::string why;
+  EXPECT_TRUE(run(def(kRaSSH, kRaFromDataField, 1, "", "", 22, ""), &why)) << why;
+  for (int i = 0; i < 1500 && !fs::exists(record); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::ifstream in(record);
+  std::string err, three;
+  std::getline(in, err);
+  std::getline(in, three);
+  EXPECT_EQ(err, std::string(ownErr, size_t(n)));
+  EXPECT_EQ(three, "3 closed");
 }
 
 // The launcher on its own refuses anything but the forms the program passes, and starts

@@ -1,8 +1,9 @@
 /* What a program started by spawnDetached finds at its start: the first thing it does is read
  * its own /proc/self/status, before any other work could change its signal state. It then
  * writes its process and session ids, its standard input, whether descriptor 200 is open, the
- * blocked and ignored signal masks and its arguments to the file named by $QV_PROBE_OUT
- * (written beside it and renamed, so a reader never sees half of it). Built without the
+ * SNMP communities of its environment, the blocked and ignored signal masks and its arguments
+ * to the file named by $QV_PROBE_OUT (written beside it and renamed, so a reader never sees half
+ * of it). Built without the
  * sanitizers, whose start-up code is not part of what is being looked at. */
 #include <fcntl.h>
 #include <stdio.h>
@@ -37,8 +38,9 @@ int main(int argc, char** argv) {
   char in[4096] = "";
   ssize_t len = readlink("/proc/self/fd/0", in, sizeof in - 1);
   if (len > 0) in[len] = 0;
-  fprintf(out, "pid %ld\nsid %ld\nstdin %s\nfd200 %s\n", (long)getpid(), (long)getsid(0), in,
-          fd200 ? "open" : "closed");
+  const char* communities = getenv("QUORVANDEL_COMMUNITIES");
+  fprintf(out, "pid %ld\nsid %ld\nstdin %s\nfd200 %s\ncommunities %s\n", (long)getpid(),
+          (long)getsid(0), in, fd200 ? "open" : "closed", communities ? communities : "(none)");
   copyLine(out, "SigBlk:");
   copyLine(out, "SigIgn:");
   for (int i = 1; i < argc; ++i) fprintf(out, "arg <%s>\n", argv[i]);
