@@ -186,8 +186,12 @@ void dialogClick(Quorvandel& app, int x, int y) {
     switch (r.value) {
       case kWindowLoadFile: case kWindowSaveFile: fileDialogCancelled(app); break;
       case kPrintWindowId: printWindowClosed(app); break;
-      case kWindowNewDiagram: case kWindowAbout: case kWindowQuit: case kWindowMessage:
+      case kWindowNewDiagram: case kWindowAbout: case kWindowQuit:
         closeModal(app);
+        break;
+      case kWindowMessage:
+        closeModal(app);
+        printMessageClosed(app);
         break;
       default: break;
     }
@@ -197,7 +201,10 @@ void dialogClick(Quorvandel& app, int x, int y) {
   const int button = gm.modal->focusedWidgetId();
   switch (r.value) {
     case kWindowMessage:
-      if (button == 10 && app.dialogState == DS_MESSAGE) closeModal(app);
+      if (button == 10 && app.dialogState == DS_MESSAGE) {
+        closeModal(app);
+        printMessageClosed(app);
+      }
       break;
     case kWindowLoadFile:
     case kWindowSaveFile:

@@ -13,6 +13,8 @@
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"
 #include "diagram/properties.h"
+#include "gui/draw_primitives.h"
+#include "gui/window_view.h"
 
 namespace {
 
@@ -67,6 +69,15 @@ bool build(Quorvandel& app, GuiWindow& w, int32_t kind, int32_t slot) {
   return false;
 }
 
+// An input of the window was refused: it is marked and has the focus. The window stays with
+// what was typed, scrolled so the input shows, and the message says why.
+void refused(Quorvandel& app, GuiWindow& w) {
+  const bool remote = elementWindowKind(w.id) == kElementRemoteAccessWindow;
+  const char* why = remote ? remoteAccessRefusalText(w) : dataWindowRefusalText(w);
+  if (GuiWidget* input = w.widgetAt(w.focused)) scrollIntoView(w, viewportHeight(app.rc), *input);
+  showError(app, kElementWindowErrorTitle, why ? why : elementWindowErrorText(w.id));
+}
+
 // What a click's outcome asks of the program.
 void follow(Quorvandel& app, int32_t tag, ElementWindowOutcome outcome) {
   switch (outcome) {
@@ -80,6 +91,9 @@ void follow(Quorvandel& app, int32_t tag, ElementWindowOutcome outcome) {
       break;
     case kWindowRunFailed:
       showError(app, kElementWindowErrorTitle, kRunCommandErrorText);
+      break;
+    case kWindowRefused:
+      if (GuiWindow* w = app.extraWindow(tag)) refused(app, *w);
       break;
     default:
       break;

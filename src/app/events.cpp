@@ -3,6 +3,7 @@
 #include "app/element_windows.h"
 #include "app/meshgroup_editor.h"
 #include "app/quorvandel.h"
+#include "gui/draw_primitives.h"
 #include "gui/text_measure.h"
 
 using namespace irr;
@@ -17,6 +18,7 @@ GuiInputEnv makeInputEnv(RenderContext& rc) {
   };
   env.libraryCount = [r] { return panelLibraryCount(*r); };
   env.libraryItemCount = [r](int32_t lib) { return panelEntryCount(*r, lib); };
+  env.viewportHeight = [r] { return viewportHeight(*r); };
   // Renaming the element a window is bound to needs the application (OnEvent sets it).
   return env;
 }
@@ -32,6 +34,19 @@ bool Quorvandel::OnEvent(const SEvent& event) {
     };
   }
   if (event.EventType == EET_KEY_INPUT_EVENT) controlHeld = event.KeyInput.Control;
+
+  // Windows taller than the screen scroll, in every editor and under every dialog: the wheel
+  // over one, and its scroll bar's thumb held by the left button.
+  if (event.EventType == EET_MOUSE_INPUT_EVENT && gui) {
+    const SEvent::SMouseInput& m = event.MouseInput;
+    if (m.Event == EMIE_MOUSE_WHEEL && wheelTest(*gui, inputEnv, m.X, m.Y, m.Wheel)) return true;
+    if (m.Event == EMIE_MOUSE_MOVED && scrollDragTest(*gui, inputEnv, m.Y)) {
+      lastMouseX = m.X;
+      lastMouseY = m.Y;
+      return true;
+    }
+    if (m.Event == EMIE_LMOUSE_LEFT_UP) endScrollDrag(*gui);
+  }
 
   // A dialog that came up while a window was being dragged (a close request does that) must
   // not leave the pointer hidden and the drag running: the left release always ends it.

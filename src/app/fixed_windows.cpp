@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/camera_windows.h"
 #include "app/quorvandel.h"
 #include "common/fixed_text.h"
@@ -166,10 +170,25 @@ void buildFixedWindowContents(GuiWindow (&fixed)[kFixedWindowCount]) {
 }
 
 void buildMessageBox(GuiWindow& w, const char* title, const char* text, const char* button,
-                     bool isError) {
+                     bool isError, const TextWidthFn& width, int32_t lineHeight) {
+  // The text column is 330 pixels wide from x 50. A text of one line keeps the box as it always
+  // was; a longer one shows line by line, one label each, and the box grows below it (a box
+  // taller than the screen scrolls).
+  constexpr int32_t kLeft = 50, kRight = 380, kTop = 20;
+  const int32_t pitch = std::max(lineHeight, int32_t(15));
+  const std::vector<std::string> lines = wrapText(text, kRight - kLeft, kTextSize - 1, width);
+  const int32_t textBottom = kTop + pitch * int32_t(lines.size());
+  const int32_t buttonTop = std::max(int32_t(65), textBottom + 5);
   w.clear();
-  w.create(title, kWindowMessage, 300, 140, 700, 260);
+  w.create(title, kWindowMessage, 300, 140, 700, 140 + kClientTop + buttonTop + 40);
   w.addImage(5, 10, 20, 42, 52, IMG_GUI, isError ? 40 : 41);
-  w.addLabel(5, 50, 20, 380, 60, text);
-  w.addButton(10, 170, 65, 230, 85, "OK", button);
+  if (lines.size() == 1) {
+    w.addLabel(5, kLeft, kTop, kRight, 60, lines[0].c_str());
+  } else {
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const int32_t y = kTop + pitch * int32_t(i);
+      w.addLabel(5, kLeft, y, kRight, y + pitch, lines[i].c_str());
+    }
+  }
+  w.addButton(10, 170, buttonTop, 230, buttonTop + 20, "OK", button);
 }

@@ -1,11 +1,15 @@
 #include <algorithm>
 
 #include "app/quorvandel.h"
+#include "gui/text_measure.h"
 
 void Quorvandel::showMessage(const char* title, const char* text, const char* button,
                              bool isError) {
   GuiWindow& box = fixedWindows[FW_MESSAGE];
-  buildMessageBox(box, title, text, button, isError);
+  const TextWidthFn width = [this](const char* t, int32_t n) {
+    return textWidth(rc, FONT_SEGOE, t, n);
+  };
+  buildMessageBox(box, title, text, button, isError, width, lineHeight(rc, FONT_SEGOE));
   gui->setModal(&box);
   redraw = true;
 }

@@ -15,7 +15,10 @@ enum PrintWidget : int16_t {
   PW_TO_PDF = 12,
   PW_CANCEL = 13,
   PW_NOTE = 14,
+  PW_PDF_NOTE = 15,
 };
+
+constexpr const char* kNoPrinter = "No printer found.";
 
 void buildPrintWindow(PrintState& p) {
   GuiWindow& w = p.window;
@@ -30,8 +33,9 @@ void buildPrintWindow(PrintState& p) {
   }
   w.addListBox(PW_PRINTERS, 10, 20, 390, 170, int32_t(p.destinations.size()), chosen,
                items.data(), items.size());
-  w.addLabel(PW_NOTE, 10, 175, 390, 190,
-             p.destinations.empty() ? "No printer was found. A PDF file can still be written." : "");
+  const bool none = p.destinations.empty();
+  w.addLabel(PW_NOTE, 10, 172, 390, 187, none ? kNoPrinter : "");
+  w.addLabel(PW_PDF_NOTE, 10, 186, 390, 201, none ? "A PDF file can still be written." : "");
   w.addButton(PW_PRINT, 20, 205, 100, 225, "PRINT", "Print");
   w.addButton(PW_TO_PDF, 120, 205, 280, 225, "PRINTTOPDF", "Print to PDF file");
   w.addButton(PW_CANCEL, 300, 205, 380, 225, "CANCEL", "CANCEL");
@@ -49,10 +53,24 @@ void failed(Quorvandel& app, const std::string& text) {
   app.dialogState = DS_MESSAGE;
 }
 
+// A message over the "Print" window, which comes back when the message is closed.
+void sayOverPrintWindow(Quorvandel& app, const char* text) {
+  app.showMessage("Error", text, "OK", true);
+  app.dialogState = DS_MESSAGE;
+  app.print.backAfterMessage = true;
+}
+
 void printOnChosenPrinter(Quorvandel& app) {
   PrintState& p = app.print;
   const auto* list = widgetData<ListBoxData>(p.window, PW_PRINTERS);
-  if (!list || list->selected < 0 || size_t(list->selected) >= p.destinations.size()) return;
+  if (p.destinations.empty()) {
+    sayOverPrintWindow(app, kNoPrinter);
+    return;
+  }
+  if (!list || list->selected < 0 || size_t(list->selected) >= p.destinations.size()) {
+    sayOverPrintWindow(app, "Choose a printer in the list.");
+    return;
+  }
   const PrintDestination dest = p.destinations[size_t(list->selected)];
   const PageSetup page = destinationPageSetup(dest);
   const std::vector<uint8_t> pdf = pagePdf(p.page, page, kDocumentTitle);
@@ -60,8 +78,14 @@ void printOnChosenPrinter(Quorvandel& app) {
   if (pdf.empty()) error = "The page could not be made for this printer's paper.";
   else if (!printPdfDocument(dest, page, pdf, kDocumentTitle, error) && error.empty())
     error = "The page could not be printed.";
-  if (error.empty()) finish(app);
-  else failed(app, error);
+  if (!error.empty()) {
+    failed(app, error);
+    return;
+  }
+  finish(app);
+  const std::string sent = "The page was sent to " + destinationLabel(dest) + ".";
+  app.showMessage("Info", sent.c_str(), "OK", false);
+  app.dialogState = DS_MESSAGE;
 }
 
 bool hasExtension(const std::string& path) {
@@ -104,10 +128,21 @@ void printWindowClick(Quorvandel& app, int widget) {
 
 void printWindowClosed(Quorvandel& app) { finish(app); }
 
+void printMessageClosed(Quorvandel& app) {
+  PrintState& p = app.print;
+  if (!p.backAfterMessage) return;
+  p.backAfterMessage = false;
+  if (!p.window.created) return;
+  app.gui->setModal(&p.window);
+  app.dialogState = DS_PRINT;
+  app.redraw = true;
+}
+
 void dropPrint(Quorvandel& app) {
   PrintState& p = app.print;
   p.page = RgbPicture{};
   p.destinations.clear();
+  p.backAfterMessage = false;
   if (app.gui && app.gui->modal == &p.window) app.gui->clearModal();
 }
 

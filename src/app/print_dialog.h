@@ -20,6 +20,7 @@ struct PrintState {
   RgbPicture page;  // the turned picture
   std::vector<PrintDestination> destinations;  // item i of the printer list
   GuiWindow window;
+  bool backAfterMessage = false;  // the message shown comes over the window: it returns after
 };
 
 // Draws a frame of the scene alone, cleared to the print background 0xFF8080FF (the GUI is not
@@ -29,8 +30,11 @@ bool captureScene(RenderContext& rc, RgbPicture& picture);
 
 // Command 106.
 void printCommand(Quorvandel& app);
-// A click in the "Print" window (dialog state 17): widget is its focused widget.
+// A click in the "Print" window (dialog state 17): widget is its focused widget. "Print" with
+// no printer to print on says so over the window; a printed page is confirmed by a message.
 void printWindowClick(Quorvandel& app, int widget);
+// The message box was closed: a message shown over the "Print" window gives it back.
+void printMessageClosed(Quorvandel& app);
 // The "Print" window's close box: as its "CANCEL", nothing is printed and nothing shown.
 void printWindowClosed(Quorvandel& app);
 // Forgets the page (the dialog was cancelled or has done its work).

@@ -18,6 +18,7 @@
 #include "render/render_context.h"
 #include "gui/input.h"
 #include "gui/manager.h"
+#include "gui/text_wrap.h"
 #include "gui/window.h"
 
 struct MeshEditorSession;  // app/meshgroup_editor.h
@@ -125,6 +126,8 @@ void buildDiagramMenus(GuiManager& gm);
 void buildDiagramToolbar(GuiManager& gm);
 void buildMeshEditorMenus(GuiManager& gm);
 void buildMeshEditorToolbar(GuiManager& gm);
-// Makes w the message box: title, text, button caption, error or warning icon.
+// Makes w the message box: title, text, button caption, error or warning icon. The text is
+// wrapped to the box's text column (width measures the GUI font, lineHeight is its line) and
+// the box grows to show all of it.
 void buildMessageBox(GuiWindow& w, const char* title, const char* text, const char* button,
-                     bool isError);
+                     bool isError, const TextWidthFn& width, int32_t lineHeight);

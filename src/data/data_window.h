@@ -76,7 +76,8 @@ bool buildDataWindow(GuiWindow& w, const DataDef& def, bool editMode);
 bool openDataWindow(GuiWindow& w, int32_t index, const char* elementName, const DataDef& def);
 
 // A click in the window (click result kind 5 with this window's id): focusedId is the window's
-// focusedWidgetId() right after the click. Acts on def and on the window as the widget says.
+// focusedWidgetId() right after the click. Acts on def and on the window as the widget says; a
+// "NEW" that refuses an input gives kWindowRefused.
 ElementWindowOutcome dataWindowClick(GuiWindow& w, uint16_t focusedId, DataDef& def);
 
 // "APPLY": stores every value whose widget holds valid text (invalid ones keep the old value).
@@ -84,9 +85,14 @@ ElementWindowOutcome dataWindowClick(GuiWindow& w, uint16_t focusedId, DataDef& 
 // window was built) is left alone. False when a valid value could not be stored.
 bool applyDataWindow(GuiWindow& w, DataDef& def);
 
-// "NEW": adds the field the frame describes. False when the action fails (the window is then
-// to be closed with the error message); true also when an invalid Integer range added nothing.
-bool addDataWindowField(GuiWindow& w, DataDef& def);
+// "NEW": adds the field the frame describes. A frame input that holds no usable value (the line
+// count of a multiline Text outside 1..5, an Integer bound outside -32000..32000, an option
+// list without an option) is refused: the input is marked and focused, nothing is added and
+// the window keeps what was typed. kFrameFailed when the frame is not the one built (the window
+// is then to be closed with the error message) or memory runs out.
+FrameAddResult addDataWindowField(GuiWindow& w, DataDef& def);
+// Why the marked input was refused, or null when none is marked.
+const char* dataWindowRefusalText(const GuiWindow& w);
 
 // Splits the "Option List" text: lines at CR and LF, empty ones skipped, the first 8 kept, each
 // cut to 31 characters. Returns the count (0 when there is no non-empty line).

@@ -102,38 +102,63 @@ bool applyDataWindow(GuiWindow& w, DataDef& def) {
   return true;
 }
 
-bool addDataWindowField(GuiWindow& w, DataDef& def) {
+FrameAddResult addDataWindowField(GuiWindow& w, DataDef& def) {
+  w.clearMarks();
   const auto* kinds = widgetData<OptionListData>(w, kDwKindList);
   const char* label = w.widgetText(kDwLabel);
-  if (!kinds || !label) return false;
+  if (!kinds || !label) return kFrameFailed;
+  auto added = [](bool ok) { return ok ? kFrameAdded : kFrameFailed; };
+  auto refuse = [&w](int16_t id) {
+    w.markWidget(id);
+    return kFrameRefused;
+  };
   const int32_t kind = kDataWindowKindOrder[std::clamp(kinds->selected, int32_t(0), int32_t(4))];
   switch (kind) {
     case kDataText: {
-      const char* lines = w.widgetText(kDwNumLines);
       const auto* multiline = widgetData<CheckBoxData>(w, kDwMultiline);
-      if (!lines || !multiline) return false;
-      return addTextField(def, label, "", multiline->ticked != 0,
-                          multiline->ticked ? lines : "1");
+      if (!multiline) return kFrameFailed;
+      // Only a multiline field has a line count; a single-line one ignores the count's field.
+      const char* lines = multiline->ticked ? w.widgetText(kDwNumLines) : "1";
+      if (!lines) return w.widget(kDwNumLines) ? refuse(kDwNumLines) : kFrameFailed;
+      return added(addTextField(def, label, "", multiline->ticked != 0, lines));
     }
     case kDataInteger: {
       const char* low = w.widgetText(kDwIntegerLow);
       const char* high = w.widgetText(kDwIntegerHigh);
-      if (!low || !high) return true;  // an invalid range adds nothing; the window stays
-      return addIntegerField(def, label, "0", low, high);
+      if (!w.widget(kDwIntegerLow) || !w.widget(kDwIntegerHigh)) return kFrameFailed;
+      if (!low || !high) {
+        if (!high) w.markWidget(kDwIntegerHigh);
+        if (!low) w.markWidget(kDwIntegerLow);  // marked last: the first of the two has the focus
+        return kFrameRefused;
+      }
+      return added(addIntegerField(def, label, "0", low, high));
     }
     case kDataIPv4:
-      return addIPv4Field(def, label, "10.0.0.1/24");
+      return added(addIPv4Field(def, label, "10.0.0.1/24"));
     case kDataIPv6:
-      return addIPv6Field(def, label, "FC00:0:0:0:0:0:0:1");
+      return added(addIPv6Field(def, label, "FC00:0:0:0:0:0:0:1"));
     case kDataOptions: {
-      const char* text = w.widgetKind(kDwOptionList) == WK_TEXTAREA ? w.widgetText(kDwOptionList)
-                                                                     : nullptr;
+      if (w.widgetKind(kDwOptionList) != WK_TEXTAREA) return kFrameFailed;
       char options[kDataMaxOptions][kDataOptionSize] = {};
-      const int32_t n = splitOptionLines(text, options);
-      return n > 0 && addOptionsField(def, label, options, n);
+      const int32_t n = splitOptionLines(w.widgetText(kDwOptionList), options);
+      if (n == 0) return refuse(kDwOptionList);
+      return added(addOptionsField(def, label, options, n));
     }
   }
-  return false;
+  return kFrameFailed;
+}
+
+const char* dataWindowRefusalText(const GuiWindow& w) {
+  for (const GuiWidget& wd : w.widgets) {
+    if (!wd.marked) continue;
+    switch (wd.id) {
+      case kDwNumLines: return kBadLineCount;
+      case kDwIntegerLow:
+      case kDwIntegerHigh: return kBadIntegerRange;
+      case kDwOptionList: return kNoOptions;
+    }
+  }
+  return nullptr;
 }
 
 ElementWindowOutcome dataWindowClick(GuiWindow& w, uint16_t focusedId, DataDef& def) {
@@ -152,8 +177,11 @@ ElementWindowOutcome dataWindowClick(GuiWindow& w, uint16_t focusedId, DataDef& 
     case kDwKindList:
       return rebuildFrame(w);
     case kDwNew:
-      if (!addDataWindowField(w, def)) return kWindowFailed;
-      return rebuilt(buildDataWindow(w, def, true));
+      switch (addDataWindowField(w, def)) {
+        case kFrameAdded: return rebuilt(buildDataWindow(w, def, true));
+        case kFrameRefused: return kWindowRefused;  // the window keeps what was typed
+        default: return kWindowFailed;
+      }
   }
   return rowButton(w, focusedId, def);
 }

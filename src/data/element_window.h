@@ -56,7 +56,27 @@ enum ElementWindowOutcome : int32_t {
   kWindowClose = 2,      // delete the window
   kWindowFailed = 3,     // delete the window, then show elementWindowErrorText (title "Error")
   kWindowRunFailed = 4,  // keep the window, show "There was an error running this command."
+  // Keep the window with what was typed: the action refused a value, whose widget the window
+  // now marks and focuses; show why (title "Error"), as the window's refusal text says.
+  kWindowRefused = 5,
 };
+
+// What "NEW" of the data and remote-access windows did with the frame's inputs.
+enum FrameAddResult : int32_t {
+  kFrameAdded = 0,    // the new entry was appended
+  kFrameRefused = 1,  // an input holds no usable value: it is marked, nothing was added
+  kFrameFailed = 2,   // the window no longer fits its object, or memory ran out
+};
+
+// Why a value was refused, in the windows that refuse them.
+constexpr const char* kBadIPv4 = "The IP is not valid. Valid format: a.b.c.d/m";
+constexpr const char* kBadIPv6 = "The IP is not valid. Valid format: x:x:x:x:x:x:x:x";
+constexpr const char* kBadPort = "The port must be a number from 1 to 65535.";
+constexpr const char* kNoDataFieldChosen = "Choose the data field the address comes from.";
+constexpr const char* kNoDataFields = "The element has no data fields.";
+constexpr const char* kBadLineCount = "The number of lines must be from 1 to 5.";
+constexpr const char* kBadIntegerRange = "The range must be whole numbers from -32000 to 32000.";
+constexpr const char* kNoOptions = "Type at least one option, one per line.";
 
 constexpr const char* kElementWindowErrorTitle = "Error";
 constexpr const char* kElementWindowErrorButton = "OK";

@@ -57,9 +57,7 @@ struct WindowMessage {
 constexpr const char* kInterfaceNameTakenTitle = "Error naming L3 Interface";
 constexpr const char* kInterfaceNameTaken = "The devices has another interface with that name";
 constexpr const char* kBadIPv4Title = "Error IPv4";
-constexpr const char* kBadIPv4 = "The IP is not valid. Valid format: a.b.c.d/m";
 constexpr const char* kBadIPv6Title = "Error IPv6";
-constexpr const char* kBadIPv6 = "The IP is not valid. Valid format: x:x:x:x:x:x:x:x";
 
 // ---- "SNMP Config of %s" ----
 // Creates w with the device's community (masked: never shown as it is), and its management

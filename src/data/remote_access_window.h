@@ -88,7 +88,8 @@ using CommandStarter = bool (*)(int32_t protocol, ArgVector argv, std::string* w
 // focusedWidgetId() right after the click. target is the element as the commands see it (its
 // current name, data fields and L3 device); installDir holds the terminal launcher. A
 // definition that cannot be built into a command, and a "RUN" that cannot start it, give
-// kWindowRunFailed, and why (when given) the reason for the user.
+// kWindowRunFailed, and why (when given) the reason for the user; a "NEW" that refuses an
+// input gives kWindowRefused.
 ElementWindowOutcome remoteAccessWindowClick(GuiWindow& w, uint16_t focusedId,
                                              RemoteAccessList& list, const RemoteTarget& target,
                                              const std::string& installDir,
@@ -106,6 +107,11 @@ constexpr const char* kScrollToTheEndText = "Scroll the command to its last line
 // Takes the preview away (the window shrinks back); nothing when none shows.
 void removeRemoteAccessPreview(GuiWindow& w);
 
-// "NEW": appends the definition the frame describes. False when the action fails: no data
-// field selected, an invalid address or port, or memory ran out.
-bool addRemoteAccessFromWindow(GuiWindow& w, RemoteAccessList& list, const DataDef* data);
+// "NEW": appends the definition the frame describes. No data field chosen (or none to choose),
+// an invalid IPv4 or IPv6 address or an invalid port is refused: that input is marked and
+// focused, nothing is added and the window keeps what was typed. kFrameFailed when the frame is
+// not the one built or memory ran out.
+FrameAddResult addRemoteAccessFromWindow(GuiWindow& w, RemoteAccessList& list,
+                                         const DataDef* data);
+// Why the marked input was refused, or null when none is marked.
+const char* remoteAccessRefusalText(const GuiWindow& w);

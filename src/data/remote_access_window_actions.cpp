@@ -119,15 +119,22 @@ ElementWindowOutcome rowButton(GuiWindow& w, uint16_t focusedId, RemoteAccessLis
 
 }  // namespace
 
-bool addRemoteAccessFromWindow(GuiWindow& w, RemoteAccessList& list, const DataDef* data) {
-  if (w.widgetKind(kRaProtocolList) != WK_OPTIONLIST) return false;
+FrameAddResult addRemoteAccessFromWindow(GuiWindow& w, RemoteAccessList& list,
+                                         const DataDef* data) {
+  w.clearMarks();
+  if (w.widgetKind(kRaProtocolList) != WK_OPTIONLIST) return kFrameFailed;
   const int32_t protocol = selectedOption(w, kRaProtocolList, -1);
   const char* name = w.widgetText(kRaName);
-  if (protocol < 0 || protocol >= kRaProtocolCount || !name) return false;
+  if (protocol < 0 || protocol >= kRaProtocolCount || !name) return kFrameFailed;
+  auto added = [](bool ok) { return ok ? kFrameAdded : kFrameFailed; };
+  auto refuse = [&w](int16_t id) {
+    w.markWidget(id);
+    return kFrameRefused;
+  };
   if (protocol == kRaCustom) {
     const char* command = w.widgetText(kRaCommandOrDir);
-    return command && addRemoteAccess(list, name, kRaCustom, kRaFromElementName, -1, "", command,
-                                      0, "");
+    return added(command && addRemoteAccess(list, name, kRaCustom, kRaFromElementName, -1, "",
+                                            command, 0, ""));
   }
   const int32_t source = selectedOption(w, kRaSourceList, -1);
   int32_t fieldId = -1;
@@ -136,36 +143,65 @@ bool addRemoteAccessFromWindow(GuiWindow& w, RemoteAccessList& list, const DataD
   switch (source) {
     case kRaFromElementName:
       break;
-    case kRaFromDataField:
+    case kRaFromDataField: {
+      // Nothing to choose, or nothing chosen, is the user's to mend; a list older than the
+      // element's fields is not.
+      const auto* fields = widgetData<ListBoxData>(w, kRaDataFieldList);
+      if (!fields) {
+        const bool none = w.widgetKind(kRaDataFieldList) == WK_LABEL && (!data || data->count() == 0);
+        return none ? refuse(kRaDataFieldList) : kFrameFailed;
+      }
+      if (fields->selected < 0) return refuse(kRaDataFieldList);
       fieldId = selectedDataFieldId(w, data);
-      if (fieldId < 0) return false;
+      if (fieldId < 0) return kFrameFailed;
       break;
+    }
     case kRaFromInterfaceIPv4:
     case kRaFromInterfaceIPv6:
       interfaceName = w.widgetText(kRaInterfaceName);
-      if (!interfaceName) return false;
+      if (!interfaceName) return kFrameFailed;
       break;
     case kRaFromIPv4:
     case kRaFromIPv6:
     case kRaFromHostName:
+      if (w.widgetKind(kRaAddress) != WK_EDITFIELD) return kFrameFailed;
       address = w.widgetText(kRaAddress);  // null unless valid for its field
-      if (!address) return false;
+      if (!address) return refuse(kRaAddress);
       break;
     default:
-      return false;
+      return kFrameFailed;
   }
   int32_t port = 0;
   if (protocol != kRaPing) {
+    if (w.widgetKind(kRaPort) != WK_EDITFIELD) return kFrameFailed;
     const char* portText = w.widgetText(kRaPort);  // null outside 1..65535
-    if (!portText || !parseDecimal(portText, port) || port < 1 || port > 65535) return false;
+    if (!portText || !parseDecimal(portText, port) || port < 1 || port > 65535)
+      return refuse(kRaPort);
   }
   const char* path = "";
   if (protocol == kRaHTTP || protocol == kRaHTTPS) {
     path = w.widgetText(kRaCommandOrDir);
-    if (!path) return false;
+    if (!path) return kFrameFailed;
   }
-  return addRemoteAccess(list, name, uint8_t(protocol), uint8_t(source), fieldId, interfaceName,
-                         address, uint16_t(port), path);
+  return added(addRemoteAccess(list, name, uint8_t(protocol), uint8_t(source), fieldId,
+                               interfaceName, address, uint16_t(port), path));
+}
+
+const char* remoteAccessRefusalText(const GuiWindow& w) {
+  for (const GuiWidget& wd : w.widgets) {
+    if (!wd.marked) continue;
+    switch (wd.id) {
+      case kRaPort: return kBadPort;
+      case kRaDataFieldList: return wd.kind == WK_LISTBOX ? kNoDataFieldChosen : kNoDataFields;
+      case kRaAddress: {
+        const auto* e = payloadAs<EditFieldData>(&wd);
+        if (e && e->valueKind == EV_IPV4) return kBadIPv4;
+        if (e && e->valueKind == EV_IPV6) return kBadIPv6;
+        break;
+      }
+    }
+  }
+  return nullptr;
 }
 
 ElementWindowOutcome remoteAccessWindowClick(GuiWindow& w, uint16_t focusedId,
@@ -182,8 +218,11 @@ ElementWindowOutcome remoteAccessWindowClick(GuiWindow& w, uint16_t focusedId,
     case kRaSourceList:
       return rebuildFrame(w, target.data);
     case kRaNew:
-      if (!addRemoteAccessFromWindow(w, list, target.data)) return kWindowFailed;
-      return rebuilt(buildRemoteAccessWindow(w, list, target.data, true));
+      switch (addRemoteAccessFromWindow(w, list, target.data)) {
+        case kFrameAdded: return rebuilt(buildRemoteAccessWindow(w, list, target.data, true));
+        case kFrameRefused: return kWindowRefused;  // the window keeps what was typed
+        default: return kWindowFailed;
+      }
   }
   return rowButton(w, focusedId, list, target, installDir, start, why);
 }

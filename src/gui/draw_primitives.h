@@ -26,6 +26,19 @@ inline SColor rgb(uint32_t r, uint32_t g, uint32_t b) { return SColor(255, r, g,
 int32_t viewportWidth(const RenderContext& rc);
 int32_t viewportHeight(const RenderContext& rc);
 
+// While a DrawClip lives, everything drawn through the functions below stays inside its
+// rectangle (as well as inside any clip a call is given). One at a time.
+class DrawClip {
+ public:
+  DrawClip(RenderContext& rc, const GuiRect& r);
+  ~DrawClip();
+  DrawClip(const DrawClip&) = delete;
+  DrawClip& operator=(const DrawClip&) = delete;
+
+ private:
+  RenderContext& rc_;
+};
+
 // Fills x1..x2-1, y1..y2-1.
 void fillRect(RenderContext& rc, const GuiRect& r, SColor c, const GuiRect* clip = nullptr);
 // Horizontal gradient: the left corners one colour, the right corners another.

@@ -10,6 +10,7 @@
 #include "gui/text_lines.h"
 #include "gui/text_measure.h"
 #include "gui/window.h"
+#include "gui/window_view.h"
 
 namespace {
 
@@ -149,6 +150,17 @@ void drawOptionList(RenderContext& rc, const OptionListData& d, const GuiRect& b
   }
 }
 
+// A scroll bar: its track, the arrows at both ends and the thumb, as lists and tall windows
+// show them.
+void drawScrollBar(RenderContext& rc, const GuiRect& track, const GuiRect& up, const GuiRect& down,
+                   const GuiRect& thumb) {
+  fillGradient(rc, track, rgb(64, 64, 64), rgb(96, 96, 96));
+  outlineRect(rc, track, rgb(128, 128, 128));
+  drawBevelBox(rc, up, rc.guiTextures[16], false);
+  drawBevelBox(rc, down, rc.guiTextures[17], false);
+  drawBevelBox(rc, thumb, rc.guiTextures[18], false);
+}
+
 void drawListBox(RenderContext& rc, const ListBoxData& d, const GuiWidget& wd, const GuiRect& box) {
   fillRect(rc, box, SColor(kWhite));
   outlineRect(rc, box, SColor(kBlack));
@@ -174,15 +186,11 @@ void drawListBox(RenderContext& rc, const ListBoxData& d, const GuiWidget& wd, c
   if (d.count <= 0 || int64_t(d.count) * 15 <= h) return;
   // Scroll bar in the last 15 pixels.
   int32_t sx = right - 15;
-  GuiRect track(sx, top + 15, right, bottom - 15);
-  fillGradient(rc, track, rgb(64, 64, 64), rgb(96, 96, 96));
-  outlineRect(rc, track, rgb(128, 128, 128));
-  drawBevelBox(rc, GuiRect(sx, top, right, top + 16), rc.guiTextures[16], false);
-  drawBevelBox(rc, GuiRect(sx, bottom - 15, right, bottom), rc.guiTextures[17], false);
   int64_t s = h * (h - 32) / (int64_t(d.count) * 15);
   int64_t thumbTop = top + 17 + (h - 32) * d.firstVisible / d.count;
-  drawBevelBox(rc, GuiRect(sx, clampCoord(thumbTop), right, clampCoord(thumbTop + s - 2)),
-               rc.guiTextures[18], false);
+  drawScrollBar(rc, GuiRect(sx, top + 15, right, bottom - 15), GuiRect(sx, top, right, top + 16),
+                GuiRect(sx, bottom - 15, right, bottom),
+                GuiRect(sx, clampCoord(thumbTop), right, clampCoord(thumbTop + s - 2)));
 }
 
 void drawCheckBox(RenderContext& rc, const CheckBoxData& d, const GuiRect& box) {
@@ -195,15 +203,25 @@ void drawCheckBox(RenderContext& rc, const CheckBoxData& d, const GuiRect& box) 
 }  // namespace
 
 void bringOnScreen(GuiWindow& w, int32_t viewWidth, int32_t viewHeight) {
-  if (w.x1 < 0) shiftWindow(w, -int64_t(w.x1), 0);
-  if (w.x2 > viewWidth) shiftWindow(w, int64_t(viewWidth) - w.x2, 0);
   if (w.y2 > viewHeight) shiftWindow(w, 0, int64_t(viewHeight) - w.y2);
   if (w.y1 < kTopLimit) shiftWindow(w, 0, int64_t(kTopLimit) - w.y1);
+  // A window taller than the screen scrolls, with its scroll bar beside its right edge: the bar
+  // stays on screen too.
+  if (w.x1 < 0) shiftWindow(w, -int64_t(w.x1), 0);
+  const int32_t right = windowView(w, viewHeight).right;
+  if (right > viewWidth) shiftWindow(w, int64_t(viewWidth) - right, 0);
 }
 
 void drawWidget(RenderContext& rc, GuiWidget& wd, int32_t originX, int32_t originY, bool focused) {
   GuiRect box(clampCoord(int64_t(originX) + wd.x1), clampCoord(int64_t(originY) + wd.y1 + kClientTop),
               clampCoord(int64_t(originX) + wd.x2), clampCoord(int64_t(originY) + wd.y2 + kClientTop));
+  if (wd.marked) {
+    // A refused value: a red frame two pixels wide around the widget.
+    const SColor red = rgb(224, 0, 0);
+    for (int32_t d = 1; d <= 2; ++d)
+      outlineRect(rc, GuiRect(box.UpperLeftCorner.X - d, box.UpperLeftCorner.Y - d,
+                              box.LowerRightCorner.X + d, box.LowerRightCorner.Y + d), red);
+  }
   if (auto* d = payloadAs<LabelData>(&wd)) {
     drawLabel(rc, *d, box);
   } else if (auto* d = payloadAs<EditFieldData>(&wd)) {
@@ -230,10 +248,15 @@ void drawWidget(RenderContext& rc, GuiWidget& wd, int32_t originX, int32_t origi
 }
 
 void drawWindow(RenderContext& rc, GuiWindow& w, bool active) {
-  bringOnScreen(w, viewportWidth(rc), viewportHeight(rc));
+  const int32_t viewHeight = viewportHeight(rc);
+  bringOnScreen(w, viewportWidth(rc), viewHeight);
   if (!w.created) return;
+  const WindowView view = windowView(w, viewHeight);
+  w.scrollY = view.scroll;  // a window that became shorter scrolls no further than it can
   int32_t x1 = clampCoord(w.x1), y1 = clampCoord(w.y1);
-  int32_t x2 = clampCoord(w.x2), y2 = clampCoord(w.y2);
+  const int32_t contentRight = clampCoord(w.x2);
+  // The frame: the window, or the part of it on screen with its scroll bar.
+  int32_t x2 = view.right, y2 = view.bottom;
   fillRect(rc, GuiRect(x1 + 10, y1 + 10, x2 + 10, y2 + 10), SColor(0x80000000));
   GuiRect body(x1, y1, x2, y2);
   fillGradient(rc, body, SColor(0xFFE0E0FF), SColor(0xFFC0C0FF));
@@ -252,6 +275,17 @@ void drawWindow(RenderContext& rc, GuiWindow& w, bool active) {
   outlineRect(rc, closeBox, barEdge);
   drawText(rc, FONT_SEGOE, "X", closeBox, SColor(kWhite), true);
 
-  for (size_t i = 0; i < w.widgets.size(); ++i)
-    drawWidget(rc, w.widgets[i], x1, y1, int32_t(i) == w.focused);
+  if (!view.scrolls()) {
+    for (size_t i = 0; i < w.widgets.size(); ++i)
+      drawWidget(rc, w.widgets[i], x1, y1, int32_t(i) == w.focused);
+    return;
+  }
+  {
+    // Only the client area on screen shows widgets, moved up by the scroll.
+    DrawClip clip(rc, GuiRect(x1, y1 + kClientTop, contentRight + 1, y2));
+    const int32_t originY = clampCoord(int64_t(y1) - view.scroll);
+    for (size_t i = 0; i < w.widgets.size(); ++i)
+      drawWidget(rc, w.widgets[i], x1, originY, int32_t(i) == w.focused);
+  }
+  drawScrollBar(rc, toRect(view.track), toRect(view.up), toRect(view.down), toRect(view.thumb));
 }

@@ -63,15 +63,32 @@ struct GuiInputEnv {
   // A window read for an element was closed with its close box: name is its first field's
   // text. Returns whether the element took the name (then it also becomes the title).
   std::function<bool(GuiWindow& w, const char* name)> renameBoundElement;
+  // Height of the program's drawing area: a window reaching below it scrolls (gui/window_view.h).
+  // Empty: unknown, windows show whole.
+  std::function<int32_t()> viewportHeight;
 };
+
+// The viewport height the environment gives, 0 when it gives none.
+int32_t envViewportHeight(const GuiInputEnv& env);
 
 // Entry points.
 ClickResult clickTest(GuiManager& gm, const GuiInputEnv& env, int32_t x, int32_t y);
 // Whether the pointer is over the GUI (menu bar, open menu, popup, toolbar, mesh panel, or
 // anywhere while a modal window exists). Windows do not count.
 bool hoverTest(GuiManager& gm, const GuiInputEnv& env, int32_t x, int32_t y);
-// A key press for the focused widget of the modal window, else of the top window.
+// A key press for the focused widget of the modal window, else of the top window. A Tab that
+// moves the focus scrolls the window so the newly focused field shows.
 bool keyTest(GuiManager& gm, const GuiInputEnv& env, int32_t key, uint8_t character, bool shift);
+// A turn of the mouse wheel (positive: away from the user) at (x, y): the window under the
+// pointer that scrolls (the modal window when there is one) scrolls its client area, three rows
+// a notch. True when the turn belongs to the GUI: it scrolled a window, or a modal window
+// exists. Over a window that does not scroll the turn is not taken.
+bool wheelTest(GuiManager& gm, const GuiInputEnv& env, int32_t x, int32_t y, float wheel);
+// A mouse move to y while the pointer holds a window's scroll-bar thumb (taken by a click):
+// the thumb follows and the window scrolls. False when no thumb is held.
+bool scrollDragTest(GuiManager& gm, const GuiInputEnv& env, int32_t y);
+// The left button was released: any thumb held is let go.
+void endScrollDrag(GuiManager& gm);
 
 // Hit geometry shared by clicks and hovers (the boxes are those of gui/layout.h, which drawing
 // uses too); -1 when nothing is there.
@@ -86,7 +103,9 @@ int32_t popupItemAt(const GuiPopup& p, int32_t x, int32_t y);  // index, -1 betw
 int32_t meshPanelHeight(const GuiManager& gm, const GuiInputEnv& env);
 
 // The window hit test: kind CLICK_NONE outside the window; otherwise 5, 6 or 7 with its id.
-// A client click focuses the first widget (GroupBoxes skipped) that takes it.
+// A client click focuses the first widget (GroupBoxes skipped) that takes it. In a window that
+// scrolls, the click lands in the scrolled client area, and a click on the scroll bar (kind 5,
+// no widget focused) scrolls: a row for an arrow, a page for the track, or takes the thumb.
 ClickResult windowHitTest(GuiWindow& w, const GuiInputEnv& env, int32_t x, int32_t y);
 // One widget at window-relative (x, y); wasFocused tells whether the widget had the focus
 // before the click (a focused EditField shows its text shifted to keep the cursor in view).

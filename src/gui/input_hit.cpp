@@ -7,6 +7,7 @@
 #include "common/fixed_text.h"
 #include "gui/input.h"
 #include "gui/layout.h"
+#include "gui/window_view.h"
 
 namespace {
 
@@ -153,6 +154,9 @@ int32_t meshPanelHeight(const GuiManager& gm, const GuiInputEnv& env) {
 bool widgetHitTest(GuiWidget& wd, const GuiInputEnv& env, int64_t x, int64_t y, bool wasFocused) {
   if (!between(x, wd.x1, wd.x2) || !between(y, int64_t(wd.y1) + kClientTop, int64_t(wd.y2) + kClientTop))
     return false;
+  // A click changes the value of lists, options and boxes: a mark on them has done its work.
+  // Text fields keep theirs until a key changes them.
+  if (wd.kind != WK_EDITFIELD && wd.kind != WK_TEXTAREA) wd.marked = 0;
   if (auto* d = payloadAs<EditFieldData>(&wd)) clickEditField(*d, wd, env, x, wasFocused);
   else if (auto* d = payloadAs<TextAreaData>(&wd)) clickTextArea(*d, wd, env, x, y);
   else if (auto* d = payloadAs<ButtonData>(&wd)) d->pressed = 1;
@@ -165,15 +169,37 @@ bool widgetHitTest(GuiWidget& wd, const GuiInputEnv& env, int64_t x, int64_t y, 
   return true;
 }
 
+int32_t envViewportHeight(const GuiInputEnv& env) {
+  return env.viewportHeight ? env.viewportHeight() : 0;
+}
+
+namespace {
+
+// A click on the scroll bar of a window that scrolls.
+void clickScrollBar(GuiWindow& w, const WindowView& v, int32_t viewHeight, int32_t y) {
+  const int64_t page = std::max<int64_t>(int64_t(v.bottom) - w.y1 - kClientTop - kWindowScrollStep,
+                                         kWindowScrollStep);
+  if (between(y, v.up.y1, v.up.y2 - 1)) scrollWindowBy(w, viewHeight, -kWindowScrollStep);
+  else if (between(y, v.down.y1, v.down.y2)) scrollWindowBy(w, viewHeight, kWindowScrollStep);
+  else if (y < v.thumb.y1) scrollWindowBy(w, viewHeight, -page);
+  else if (y > v.thumb.y2) scrollWindowBy(w, viewHeight, page);
+  else w.thumbGrab = y - v.thumb.y1;
+}
+
+}  // namespace
+
 ClickResult windowHitTest(GuiWindow& w, const GuiInputEnv& env, int32_t x, int32_t y) {
   ClickResult r;
-  if (!between(x, w.x1, w.x2) || !between(y, w.y1, w.y2)) return r;
+  const int32_t viewHeight = envViewportHeight(env);
+  const WindowView view = windowView(w, viewHeight);
+  if (!between(x, w.x1, view.right) || !between(y, w.y1, view.bottom)) return r;
   r.consumed = true;
   r.kind = CLICK_WINDOW;
   r.value = w.id;
   const int32_t wasFocused = w.focused;
   w.focused = -1;
-  if (between(x, int64_t(w.x2) - 15, w.x2) && between(y, w.y1, int64_t(w.y1) + kClientTop)) {
+  if (between(x, int64_t(view.right) - 15, view.right) &&
+      between(y, w.y1, int64_t(w.y1) + kClientTop)) {
     r.kind = CLICK_CLOSE_BOX;
     // A window read for an element names the element after its first field when closed.
     if (w.boundElement && !w.widgets.empty() && env.renameBoundElement) {
@@ -189,7 +215,11 @@ ClickResult windowHitTest(GuiWindow& w, const GuiInputEnv& env, int32_t x, int32
     r.kind = CLICK_TITLE_BAR;
     return r;
   }
-  const int64_t cx = int64_t(x) - w.x1, cy = int64_t(y) - w.y1;
+  if (view.scrolls() && x > w.x2) {
+    clickScrollBar(w, view, viewHeight, y);
+    return r;
+  }
+  const int64_t cx = int64_t(x) - w.x1, cy = int64_t(y) - w.y1 + view.scroll;
   for (size_t i = 0; i < w.widgets.size(); ++i) {
     GuiWidget& wd = w.widgets[i];
     if (wd.kind == WK_GROUPBOX) continue;

@@ -7,6 +7,7 @@
 
 #include "gui/input.h"
 #include "gui/text_lines.h"
+#include "gui/window_view.h"
 
 namespace {
 
@@ -148,10 +149,29 @@ void revalidate(EditFieldData& d) {
   d.valid = editTextValid(d.valueKind, d.text, d.low, d.high) ? 1 : 0;
 }
 
+namespace {
+
+bool movesCursor(int32_t key) {
+  return key == GKEY_END || key == GKEY_HOME || key == GKEY_LEFT || key == GKEY_RIGHT ||
+         key == GKEY_UP || key == GKEY_DOWN;
+}
+
+}  // namespace
+
 bool widgetKey(GuiWidget& wd, int32_t key, uint8_t character) {
-  if (auto* d = payloadAs<EditFieldData>(&wd)) return editFieldKey(*d, key, character);
-  if (auto* d = payloadAs<TextAreaData>(&wd)) return textAreaKey(*d, key, character);
-  if (auto* d = payloadAs<ListBoxData>(&wd)) return listBoxKey(*d, wd, key);
+  // A key that edits a text or moves a list's selection changes the value a mark was about.
+  if (auto* d = payloadAs<EditFieldData>(&wd)) {
+    if (!movesCursor(key)) wd.marked = 0;
+    return editFieldKey(*d, key, character);
+  }
+  if (auto* d = payloadAs<TextAreaData>(&wd)) {
+    if (!movesCursor(key)) wd.marked = 0;
+    return textAreaKey(*d, key, character);
+  }
+  if (auto* d = payloadAs<ListBoxData>(&wd)) {
+    if (key == GKEY_UP || key == GKEY_DOWN) wd.marked = 0;
+    return listBoxKey(*d, wd, key);
+  }
   return false;
 }
 
@@ -169,11 +189,12 @@ void focusNextEditField(GuiWindow& w, bool backwards) {
   }
 }
 
-bool keyTest(GuiManager& gm, const GuiInputEnv&, int32_t key, uint8_t character, bool shift) {
+bool keyTest(GuiManager& gm, const GuiInputEnv& env, int32_t key, uint8_t character, bool shift) {
   GuiWindow* w = gm.modal ? gm.modal : gm.stack[0];
   if (!w || w->focused < 0 || w->focused >= int32_t(w->widgets.size())) return false;
   if (key == GKEY_TAB) {
     focusNextEditField(*w, shift);
+    scrollIntoView(*w, envViewportHeight(env), w->widgets[size_t(w->focused)]);
     return true;
   }
   return widgetKey(w->widgets[size_t(w->focused)], key, character);

@@ -4,6 +4,7 @@
 
 #include "common/fixed_text.h"
 #include "gui/window.h"
+#include "gui/window_view.h"
 
 GuiManager::~GuiManager() { closeAll(); }
 
@@ -86,8 +87,10 @@ void GuiManager::moveWindow(int32_t id, int32_t dx, int32_t dy, int32_t& mx, int
                             int32_t vw, int32_t vh) {
   for (GuiWindow* w : stack) {
     if (!w || w->id != id) continue;
-    // In 64 bits: a stored window may hold any rectangle.
-    if (int64_t(w->x1) + dx >= 0 && int64_t(w->x2) + dx < vw) {
+    // In 64 bits: a stored window may hold any rectangle. A window that scrolls keeps its
+    // scroll bar on screen as well.
+    const int64_t right = windowView(*w, vh).right;
+    if (int64_t(w->x1) + dx >= 0 && right + dx < vw) {
       w->x1 += dx;
       w->x2 += dx;
       mx += dx;

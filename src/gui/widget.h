@@ -122,6 +122,8 @@ struct GuiWidget {
   int16_t kind = WK_NONE;
   int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // relative to the window's client origin
   WidgetPayload data;
+  // Drawn with a red frame: the window's action refused this widget's value. Not stored.
+  uint8_t marked = 0;
 };
 
 // The payload of a widget as its kind's record, or null for another kind.

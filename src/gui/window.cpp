@@ -20,6 +20,8 @@ bool GuiWindow::create(const char* t, int32_t i, int32_t a, int32_t b, int32_t c
   x2 = c;
   y2 = d;
   focused = -1;
+  scrollY = 0;
+  thumbGrab = -1;
   manager = nullptr;
   boundElement = nullptr;
   created = 1;
@@ -229,9 +231,27 @@ void GuiWindow::copyFrom(const GuiWindow& other) {
   widgets.insert(widgets.end(), other.widgets.begin(), other.widgets.end());
 }
 
+void GuiWindow::markWidget(int16_t wid) {
+  bool first = true;
+  for (size_t i = 0; i < widgets.size(); ++i) {
+    GuiWidget& w = widgets[i];
+    if (w.id != wid) continue;
+    w.marked = 1;
+    if (!first) continue;
+    first = false;
+    focused = int32_t(i);
+    if (auto* e = payloadAs<EditFieldData>(&w)) e->cursor = int32_t(strnlen(e->text, sizeof e->text));
+  }
+}
+
+void GuiWindow::clearMarks() {
+  for (GuiWidget& w : widgets) w.marked = 0;
+}
+
 void GuiWindow::releaseButtons() {
   for (GuiWidget& w : widgets)
     if (auto* b = payloadAs<ButtonData>(&w)) b->pressed = 0;
+  thumbGrab = -1;
 }
 
 void GuiWindow::clear() {
@@ -239,6 +259,8 @@ void GuiWindow::clear() {
   if (manager) manager->forget(this);
   widgets.clear();
   focused = -1;
+  scrollY = 0;
+  thumbGrab = -1;
 }
 
 std::vector<uint8_t> listItems(std::initializer_list<const char*> texts, uint8_t icon) {

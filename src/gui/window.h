@@ -21,6 +21,11 @@ struct GuiWindow {
   int32_t focused = -1;                   // index of the widget that takes keys
   std::vector<GuiWidget> widgets;         // creation order = drawing and hit order
   uint8_t created = 0;
+  // A window taller than the screen shows part of its client area: scrollY pixels of it are
+  // scrolled out of view at the top (gui/window_view.h). thumbGrab: while the pointer holds
+  // the scroll bar's thumb, how far below the thumb's top it took it; -1 otherwise.
+  int32_t scrollY = 0;
+  int32_t thumbGrab = -1;
   GuiManager* manager = nullptr;  // the manager whose stack or modal place holds the window
   Element* boundElement = nullptr;
 
@@ -66,6 +71,11 @@ struct GuiWindow {
   int16_t widgetKindAt(int32_t i) const;
 
   void copyFrom(const GuiWindow& other);
+  // Marks every widget with the id (a value the window's action refused) and gives the first
+  // the focus, an EditField with its cursor at the end. Marks go as the user changes the widget.
+  void markWidget(int16_t id);
+  void clearMarks();
+  // Releases the buttons and lets go of the scroll bar's thumb.
   void releaseButtons();
   void clear();
 

@@ -1,9 +1,41 @@
 #include "platform/print_cups.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cups/cups.h>
+#include <sys/socket.h>
 
 namespace {
+
+// The printers are listed while the "Print" window opens, on the GUI thread: a print service
+// that accepts connections and never answers must not hold the program. The listing waits for
+// the service at most this long, looking in every quarter second whether its time is up.
+constexpr double kListingSeconds = 3.0;
+constexpr double kListingWaitSeconds = 0.25;
+
+using Clock = std::chrono::steady_clock;
+
+int keepWaiting(http_t*, void* deadline) {
+  return Clock::now() < *static_cast<const Clock::time_point*>(deadline) ? 1 : 0;
+}
+
+// A connection to the configured print service whose every wait ends at the deadline.
+struct ListingConnection {
+  Clock::time_point deadline;
+  http_t* http = nullptr;
+  ListingConnection() {
+    deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                  std::chrono::duration<double>(kListingSeconds));
+    http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                        int(kListingSeconds * 1000), nullptr);
+    if (http) httpSetTimeout(http, kListingWaitSeconds, keepWaiting, &deadline);
+  }
+  ~ListingConnection() {
+    if (http) httpClose(http);
+  }
+  ListingConnection(const ListingConnection&) = delete;
+  ListingConnection& operator=(const ListingConnection&) = delete;
+};
 
 // One destination looked up by name, released on leaving the scope.
 struct NamedDest {
@@ -42,8 +74,10 @@ std::string lastError(const char* what) {
 
 std::vector<PrintDestination> printDestinations() {
   std::vector<PrintDestination> list;
+  ListingConnection service;
+  if (!service.http) return list;
   cups_dest_t* dests = nullptr;
-  const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  const int n = cupsGetDests2(service.http, &dests);
   for (int i = 0; i < n; ++i)
     list.push_back({dests[i].name ? dests[i].name : "",
                     dests[i].instance ? dests[i].instance : "", dests[i].is_default != 0});

@@ -15,7 +15,8 @@ struct PrintDestination {
 
 // The destinations as CUPS offers them to every program: the queues of the configured print
 // service and, with a local service and a running Avahi daemon, printers announced on the
-// local network. Empty when there is none or the service cannot be reached.
+// local network. Empty when there is none or the service cannot be reached; a service that
+// does not answer is given up after a few seconds.
 std::vector<PrintDestination> printDestinations();
 // How a destination is shown: "name" or "name/instance".
 std::string destinationLabel(const PrintDestination& d);

@@ -62,6 +62,10 @@ struct RenderContext {
   MeshLibrary* snmpLibrary = nullptr;
   MeshLibraryView meshView;  // filled in by the mesh-library module
   std::vector<wchar_t> wideText;  // conversion buffer for drawing and measuring
+  // While guiClipped, the GUI's 2D drawing stays inside guiClip (screen pixels): the client
+  // area of a window that shows only part of its widgets.
+  bool guiClipped = false;
+  irr::core::recti guiClip;
   irr::u32 lastFrameTime = 0;
   irr::u32 frameDelta = 1;
   int32_t textureNameCounter = 1;

@@ -95,11 +95,29 @@ struct AppDriver {
   }
   GuiManager& gui() { return *app->gui; }
   GuiWindow& fixed(int index) { return app->fixedWindows[index]; }
-  // Whether the message box shows the text.
-  bool messageSays(const char* text) {
-    for (GuiWidget& w : fixed(FW_MESSAGE).widgets)
-      if (auto* l = payloadAs<LabelData>(&w))
-        if (std::string(l->text) == text) return true;
-    return false;
+  // The text the message box shows: its lines joined by blanks.
+  std::string messageText() { return shownMessage(fixed(FW_MESSAGE)); }
+  // Whether the message box shows the text (its line breaks and blanks alike).
+  bool messageSays(const char* text) { return sameWords(messageText(), text); }
+
+  static std::string shownMessage(const GuiWindow& box) {
+    std::string out;
+    for (const GuiWidget& w : box.widgets)
+      if (auto* l = payloadAs<LabelData>(&w)) out += (out.empty() ? "" : " ") + std::string(l->text);
+    return out;
+  }
+  // The texts with every run of blanks and line breaks as one blank.
+  static bool sameWords(const std::string& a, const std::string& b) {
+    auto words = [](const std::string& s) {
+      std::string out;
+      for (char c : s) {
+        const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t';
+        if (!blank) out += c;
+        else if (!out.empty() && out.back() != ' ') out += ' ';
+      }
+      while (!out.empty() && out.back() == ' ') out.pop_back();
+      return out;
+    };
+    return words(a) == words(b);
   }
 };

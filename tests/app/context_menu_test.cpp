@@ -15,6 +15,7 @@
 #include "data/properties_window.h"
 #include "data/remote_access_window.h"
 #include "data/window_input.h"
+#include "gui/window_view.h"
 #include "diagram/clipboard.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"
@@ -124,13 +125,16 @@ struct MenuDriver : AppDriver {
     for (int i = 0; i < 140; ++i) key(0x08);
     type(text);
   }
-  void closeBox(GuiWindow& w) { click(w.x2 - 5, w.y1 + 5); }
-  void closeMessage() { clickWidget(fixed(FW_MESSAGE), 10); }
-  std::string message() {
-    for (GuiWidget& w : fixed(FW_MESSAGE).widgets)
-      if (auto* l = payloadAs<LabelData>(&w)) return l->text;
-    return "";
+  // The close box ends the frame: beyond the scroll bar of a window that scrolls.
+  void closeBox(GuiWindow& w) { click(windowView(w, 700).right - 5, w.y1 + 5); }
+  // A click on a check box's box, which toggles it.
+  void clickCheckBox(GuiWindow& w, int16_t id) {
+    const GuiWidget* g = w.widget(id);
+    ASSERT_NE(g, nullptr) << "widget " << id;
+    click(w.x1 + g->x1 + 7, w.y1 + 15 + g->y1 + 7);
   }
+  void closeMessage() { clickWidget(fixed(FW_MESSAGE), 10); }
+  std::string message() { return messageText(); }
 };
 
 }  // namespace
@@ -571,21 +575,61 @@ TEST(ContextMenus, DataAndRemoteAccessWindowsOfTheElement) {
   d.closeBox(*ra);
   EXPECT_EQ(d.app->extraWindow(raTag), nullptr);
 
-  // "Data": a failing action deletes the window and says so.
+  // "Data": a "NEW" that refuses a value keeps the window and what was typed, marks the value
+  // and says why; mended, the same "NEW" adds the field.
   d.rightClickElement(a);
   d.choose("Data");
   GuiWindow* data = d.window(kElementDataWindow, a);
   ASSERT_NE(data, nullptr);
   EXPECT_STREQ(data->title, "srv Data");
-  tick(*data, kDwEditMode, true);
-  elementWindowClick(*d.app, data->id, kDwEditMode);
-  tick(*data, kDwMultiline, true);
-  typeText(*data, kDwNumLines, "7");  // beyond 1..5
+  const int32_t fields = d.el(a).data.count();
+  d.clickCheckBox(*data, kDwEditMode);
+  d.clickCheckBox(*data, kDwMultiline);
+  d.retype(*data, kDwLabel, "Rack notes");
+  d.retype(*data, kDwNumLines, "7");  // beyond 1..5
   d.clickWidget(*data, kDwNew);
-  EXPECT_EQ(d.app->extraWindow(elementWindowTag(kElementDataWindow, a)), nullptr);
+  ASSERT_EQ(d.window(kElementDataWindow, a), data) << "the window stays";
   EXPECT_STREQ(d.fixed(FW_MESSAGE).title, "Error");
-  EXPECT_EQ(d.message(), "There was an error processing the device data window.");
+  EXPECT_EQ(d.message(), "The number of lines must be from 1 to 5.");
   d.closeMessage();
+  EXPECT_EQ(d.el(a).data.count(), fields);
+  EXPECT_EQ(shownText(*data, kDwLabel), "Rack notes");
+  EXPECT_EQ(shownText(*data, kDwNumLines), "7");
+  EXPECT_EQ(widgetData<CheckBoxData>(*data, kDwMultiline)->ticked, 1);
+  EXPECT_TRUE(data->widget(kDwNumLines)->marked);
+  EXPECT_EQ(data->focusedWidgetId(), uint16_t(kDwNumLines));
+  d.key(0x08);  // Back: the user mends the count where the focus is
+  d.type("3");
+  EXPECT_FALSE(data->widget(kDwNumLines)->marked) << "changed, no longer marked";
+  d.clickWidget(*data, kDwNew);
+  ASSERT_EQ(d.el(a).data.count(), fields + 1);
+  EXPECT_STREQ(d.el(a).data.fields.back().label, "Rack notes");
+  EXPECT_EQ(d.el(a).data.fields.back().text.lines, 3);
+  EXPECT_EQ(d.app->dialogState, DS_NONE);
+  d.closeBox(*data);
+
+  // "Remote Access/Commands" likewise: a port out of range is refused in place.
+  d.rightClickElement(a);
+  d.choose("Remote Access/Commands");
+  ra = d.window(kElementRemoteAccessWindow, a);
+  ASSERT_NE(ra, nullptr);
+  const int32_t commands = d.el(a).remoteAccess.count();
+  d.clickCheckBox(*ra, kRaEditMode);
+  d.retype(*ra, kRaName, "Console");
+  d.retype(*ra, kRaPort, "80800");
+  d.clickWidget(*ra, kRaNew);
+  ASSERT_EQ(d.window(kElementRemoteAccessWindow, a), ra);
+  EXPECT_EQ(d.message(), "The port must be a number from 1 to 65535.");
+  d.closeMessage();
+  EXPECT_EQ(d.el(a).remoteAccess.count(), commands);
+  EXPECT_EQ(shownText(*ra, kRaName), "Console");
+  EXPECT_TRUE(ra->widget(kRaPort)->marked);
+  d.retype(*ra, kRaPort, "8080");
+  d.clickWidget(*ra, kRaNew);
+  ASSERT_EQ(d.el(a).remoteAccess.count(), commands + 1);
+  EXPECT_STREQ(d.el(a).remoteAccess.defs.back().name, "Console");
+  EXPECT_EQ(d.el(a).remoteAccess.defs.back().port, 8080);
+  d.closeBox(*ra);
 
   // A window whose element was deleted goes at its next click.
   ASSERT_TRUE(openElementWindow(*d.app, kElementDataWindow, a));
@@ -610,4 +654,66 @@ TEST(ContextMenus, DeletingTheElementARightClickSelectedClosesItsWindows) {
   EXPECT_EQ(d.window(kElementPropertiesWindow, a), nullptr);
   EXPECT_EQ(d.window(kConnectorDataWindow, c), nullptr);
   EXPECT_NE(d.window(kElementDataWindow, b), nullptr) << "the other element's window stays";
+}
+
+// A data window with 40 fields and a remote-access window with 17 entries in edit mode are
+// taller than the 700-pixel window: their buttons are reached by the wheel, or by the scroll
+// bar's thumb, and then take clicks where they show.
+TEST(ContextMenus, WindowsTallerThanTheScreenScrollToTheirButtons) {
+  MenuDriver d;
+  const int32_t a = d.add("tall", 0);
+  for (int i = 0; i < 40; ++i)
+    ASSERT_TRUE(addIntegerField(d.el(a).data, ("Port " + std::to_string(i)).c_str(), "0", "0", "9"));
+  d.el(a).remoteAccess.defs.clear();
+  for (int i = 0; i < 17; ++i)
+    ASSERT_TRUE(addRemoteAccess(d.el(a).remoteAccess, ("Console " + std::to_string(i)).c_str(),
+                                kRaSSH, kRaFromElementName, -1, "", "", 22, ""));
+  struct Case {
+    const char* what;
+    int32_t kind;
+    int16_t button;
+    bool thumb;  // reached by dragging the thumb, else by the wheel
+  } cases[] = {
+      {"data window, wheel", kElementDataWindow, kDwOk, false},
+      {"data window, thumb", kElementDataWindow, kDwOk, true},
+      {"remote access, wheel", kElementRemoteAccessWindow, kRaNew, false},
+      {"remote access, thumb", kElementRemoteAccessWindow, kRaNew, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(openElementWindow(*d.app, c.kind, a));
+    GuiWindow* w = d.window(c.kind, a);
+    ASSERT_NE(w, nullptr);
+    if (c.kind == kElementRemoteAccessWindow) d.clickCheckBox(*w, kRaEditMode);
+    d.app->runPass();
+    const GuiWidget* button = w->widget(c.button);
+    ASSERT_NE(button, nullptr);
+    // The middle of the button on the screen, as the window's scroll puts it.
+    auto buttonY = [&] { return w->y1 + kClientTop + (button->y1 + button->y2) / 2 - w->scrollY; };
+    ASSERT_GT(buttonY(), 700) << "below the screen at first";
+    const int x = w->x1 + 150;
+    if (c.thumb) {
+      const WindowView v = windowView(*w, 700);
+      ASSERT_TRUE(v.scrolls());
+      d.press(v.thumb.x1 + 7, v.thumb.y1 + 5);
+      d.move(v.thumb.x1 + 7, 699);
+      d.release(v.thumb.x1 + 7, 699);
+      d.app->runPass();
+    } else {
+      for (int turn = 0; turn < 100 && buttonY() >= 690; ++turn) {
+        d.send(mouseEvent(irr::EMIE_MOUSE_WHEEL, x, 400, -1.0f));
+        d.app->runPass();
+      }
+    }
+    ASSERT_LT(buttonY(), 690) << "on the screen now";
+    const int32_t commands = d.el(a).remoteAccess.count();
+    d.click(w->x1 + (button->x1 + button->x2) / 2, buttonY());
+    if (c.kind == kElementDataWindow) {
+      EXPECT_EQ(d.window(c.kind, a), nullptr) << "OK closed the window";
+    } else {
+      EXPECT_EQ(d.el(a).remoteAccess.count(), commands + 1) << "NEW added an entry";
+      d.closeBox(*w);
+      EXPECT_EQ(d.window(c.kind, a), nullptr);
+    }
+  }
 }

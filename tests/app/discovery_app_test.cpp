@@ -86,11 +86,7 @@ struct DiscoveryDriver : AppDriver {
     ASSERT_EQ(app->dialogState, DS_MESSAGE) << text;
     GuiWindow& box = fixed(FW_MESSAGE);
     EXPECT_STREQ(box.title, title);
-    const LabelData* label = nullptr;
-    for (GuiWidget& w : box.widgets)
-      if (auto* l = payloadAs<LabelData>(&w)) label = l;
-    ASSERT_NE(label, nullptr);
-    EXPECT_STREQ(label->text, text);
+    EXPECT_EQ(messageText(), text);
     EXPECT_STREQ(box.widgetText(10), button);
     EXPECT_EQ(widgetData<ImageData>(box, 5)->index, 41) << "the warning icon";
   }

@@ -145,8 +145,13 @@ TEST_F(Printing, ThePrintedPageIsTheSceneAloneTurned) {
   d.print();
   const RgbPicture page = d.app->print.page;
   d.click(kPrintButtonX, kButtonsY);
+  // The page went out: a message says where, and closing it leaves nothing shown.
+  ASSERT_EQ(d.app->dialogState, DS_MESSAGE);
+  EXPECT_STREQ(d.fixed(FW_MESSAGE).title, "Info");
+  EXPECT_EQ(d.messageText(), "The page was sent to office.");
+  d.clickWidget(d.fixed(FW_MESSAGE), 10);
   EXPECT_EQ(d.app->dialogState, DS_NONE);
-  EXPECT_EQ(d.gui().modal, nullptr) << "nothing is shown after printing";
+  EXPECT_EQ(d.gui().modal, nullptr);
   const std::string job = onlyJob(*service, before);
   ASSERT_FALSE(job.empty()) << service->log();
   EXPECT_EQ(jobText(job, "printer"), "office");
@@ -270,24 +275,36 @@ TEST_F(Printing, FailuresAreToldInAMessage) {
 }
 
 TEST_F(Printing, WithoutAnyPrinterAPdfFileCanStillBeWritten) {
-  const std::string address = unusedServiceAddress();
-  cupsSetServer(address.c_str());
-  setenv("CUPS_SERVER", address.c_str(), 1);
-  PrintDriver d;
-  d.print();
-  ASSERT_EQ(d.app->dialogState, DS_PRINT);
-  EXPECT_TRUE(d.printers().empty());
-  EXPECT_STREQ(d.app->print.window.widgetText(14),
-               "No printer was found. A PDF file can still be written.");
-  d.click(kPrintButtonX, kButtonsY);
-  EXPECT_EQ(d.app->dialogState, DS_PRINT) << "nothing to print on";
-  d.click(kToPdfX, kButtonsY);
-  d.click(kSaveNameX, kSaveNameY);
-  d.type("a4.pdf");
-  d.click(400, kSaveButtonY);
-  double w = 0, h = 0;
-  ASSERT_TRUE(pdfPageSize((d.home.dir / "Documents" / "a4.pdf").string(), w, h));
-  EXPECT_NEAR(w, 595.28, 0.5) << "A4 when no printer says otherwise";
+  // No service at all, and one that takes the connection and never answers: after a short
+  // wait both leave no printer to choose.
+  SilentService silent;
+  ASSERT_TRUE(silent.start());
+  for (const std::string& address : {unusedServiceAddress(), silent.address()}) {
+    SCOPED_TRACE(address);
+    cupsSetServer(address.c_str());
+    setenv("CUPS_SERVER", address.c_str(), 1);
+    PrintDriver d;
+    d.print();
+    ASSERT_EQ(d.app->dialogState, DS_PRINT);
+    EXPECT_TRUE(d.printers().empty());
+    EXPECT_STREQ(d.app->print.window.widgetText(14), "No printer found.");
+    EXPECT_STREQ(d.app->print.window.widgetText(15), "A PDF file can still be written.");
+    // "Print" says there is nothing to print on, and the "Print" window comes back.
+    d.click(kPrintButtonX, kButtonsY);
+    ASSERT_EQ(d.app->dialogState, DS_MESSAGE);
+    EXPECT_EQ(d.messageText(), "No printer found.");
+    d.clickWidget(d.fixed(FW_MESSAGE), 10);
+    ASSERT_EQ(d.app->dialogState, DS_PRINT);
+    EXPECT_EQ(d.gui().modal, &d.app->print.window);
+    d.click(kToPdfX, kButtonsY);
+    d.click(kSaveNameX, kSaveNameY);
+    d.type("a4.pdf");
+    d.click(400, kSaveButtonY);
+    EXPECT_EQ(d.app->dialogState, DS_NONE);
+    double w = 0, h = 0;
+    ASSERT_TRUE(pdfPageSize((d.home.dir / "Documents" / "a4.pdf").string(), w, h));
+    EXPECT_NEAR(w, 595.28, 0.5) << "A4 when no printer says otherwise";
+  }
   cupsSetServer(service->address().c_str());
   setenv("CUPS_SERVER", service->address().c_str(), 1);
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "app/quorvandel.h"
+#include "gui/text_measure.h"
 
 namespace fs = std::filesystem;
 
@@ -140,6 +141,54 @@ TEST(Startup, MessageBoxAndExtraWindows) {
   EXPECT_FALSE(app->gui->isOnStack(app->extraWindow(500)));
   app->deleteExtraWindow(500);
   EXPECT_EQ(app->extraWindow(500), nullptr);
+}
+
+TEST(Startup, AMessageBoxShowsItsWholeTextLineByLine) {
+  TempHome home(true);
+  auto app = start({});
+  ASSERT_NE(app->rc.fonts[FONT_SEGOE], nullptr) << "measured in the GUI's font";
+  std::string words;
+  for (int i = 0; i < 60; ++i) words += "word" + std::to_string(i) + " ";
+  const struct Case {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"wider than the box", "There was an error processing the remote access window."},
+      {"a name wider than the box",
+       "The print job could not be created: Destination \"qvfilter-" + std::string(70, 'q') +
+           "\" does not exist."},
+      {"longer than a label holds", words},
+      {"line breaks", "The first line.\nThe second line."},
+  };
+  auto squeezed = [](const std::string& t) {
+    std::string out;
+    for (char c : t)
+      if (c != ' ' && c != '\n') out += c;
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app->showMessage("Error", c.text.c_str(), "OK", true);
+    const GuiWindow& box = app->fixedWindows[FW_MESSAGE];
+    std::string shown;
+    int32_t below = 20, lines = 0;
+    for (const GuiWidget& wd : box.widgets) {
+      const auto* l = payloadAs<LabelData>(&wd);
+      if (!l) continue;
+      ++lines;
+      EXPECT_LE(textWidth(app->rc, FONT_SEGOE, l->text, kTextSize), wd.x2 - wd.x1)
+          << "\"" << l->text << "\" is cut at the box's edge";
+      EXPECT_GE(wd.y1, below) << "lines follow each other";
+      below = wd.y2;
+      shown += l->text;
+    }
+    EXPECT_GT(lines, 1);
+    EXPECT_EQ(squeezed(shown), squeezed(c.text)) << "every character shows";
+    const GuiWidget* ok = box.widget(10);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_GE(ok->y1, below) << "the button below the text";
+    EXPECT_EQ(box.y2 - box.y1, kClientTop + ok->y2 + 20) << "the box grows to hold it";
+  }
 }
 
 namespace {

@@ -366,25 +366,35 @@ TEST_F(DataWindowTest, NewAddsTheFieldTheFrameDescribes) {
     ElementWindowOutcome outcome;
     int32_t kind;         // of the added field; 0 when none is added
     const char* value;    // its value text
+    std::vector<int16_t> marked;  // a refusal: the inputs marked, the first focused
+    const char* why;              // and what the message says
   };
+  const char* kLines = "The number of lines must be from 1 to 5.";
+  const char* kRange = "The range must be whole numbers from -32000 to 32000.";
   const Case cases[] = {
-      {"single-line text", 0, "Vendor", {{kDwNumLines, "3"}}, false, kWindowRebuilt, kDataText, ""},
-      {"multiline text", 0, "Notes", {{kDwNumLines, "3"}}, true, kWindowRebuilt, kDataText, ""},
-      {"text, lines 7", 0, "Notes", {{kDwNumLines, "7"}}, true, kWindowFailed, 0, nullptr},
-      {"text, lines 7, single-line", 0, "Notes", {{kDwNumLines, "7"}}, false, kWindowFailed, 0,
-       nullptr},
+      {"single-line text", 0, "Vendor", {{kDwNumLines, "3"}}, false, kWindowRebuilt, kDataText, "",
+       {}, nullptr},
+      {"multiline text", 0, "Notes", {{kDwNumLines, "3"}}, true, kWindowRebuilt, kDataText, "",
+       {}, nullptr},
+      {"text, lines 7", 0, "Notes", {{kDwNumLines, "7"}}, true, kWindowRefused, 0, nullptr,
+       {kDwNumLines}, kLines},
+      {"text, lines 7, single-line: the count is not used", 0, "Notes", {{kDwNumLines, "7"}},
+       false, kWindowRebuilt, kDataText, "", {}, nullptr},
       {"integer", 1, "Blades", {{kDwIntegerLow, "-10"}, {kDwIntegerHigh, "20"}}, false,
-       kWindowRebuilt, kDataInteger, "0"},
-      {"integer, letters", 1, "Blades", {{kDwIntegerLow, "ten"}}, false, kWindowRebuilt, 0,
+       kWindowRebuilt, kDataInteger, "0", {}, nullptr},
+      {"integer, letters", 1, "Blades", {{kDwIntegerLow, "ten"}}, false, kWindowRefused, 0,
+       nullptr, {kDwIntegerLow}, kRange},
+      {"integer, out of bounds", 1, "Blades", {{kDwIntegerHigh, "40000"}}, false, kWindowRefused,
+       0, nullptr, {kDwIntegerHigh}, kRange},
+      {"integer, both bounds bad", 1, "Blades", {{kDwIntegerLow, "one"}, {kDwIntegerHigh, "1e3"}},
+       false, kWindowRefused, 0, nullptr, {kDwIntegerLow, kDwIntegerHigh}, kRange},
+      {"IPv4", 2, "Loopback", {}, false, kWindowRebuilt, kDataIPv4, "10.0.0.1/24", {}, nullptr},
+      {"IPv6", 3, "Loopback6", {}, false, kWindowRebuilt, kDataIPv6, "FC00:0:0:0:0:0:0:1", {},
        nullptr},
-      {"integer, out of bounds", 1, "Blades", {{kDwIntegerHigh, "40000"}}, false, kWindowRebuilt,
-       0, nullptr},
-      {"IPv4", 2, "Loopback", {}, false, kWindowRebuilt, kDataIPv4, "10.0.0.1/24"},
-      {"IPv6", 3, "Loopback6", {}, false, kWindowRebuilt, kDataIPv6, "FC00:0:0:0:0:0:0:1"},
       {"options", 4, "Speed", {{kDwOptionList, "\r\n10M\r\n\r100M\n1G"}}, false, kWindowRebuilt,
-       kDataOptions, "10M"},
+       kDataOptions, "10M", {}, nullptr},
       {"options, blank lines only", 4, "Speed", {{kDwOptionList, "\r\n\n"}}, false,
-       kWindowFailed, 0, nullptr},
+       kWindowRefused, 0, nullptr, {kDwOptionList}, "Type at least one option, one per line."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -399,8 +409,18 @@ TEST_F(DataWindowTest, NewAddsTheFieldTheFrameDescribes) {
     EXPECT_EQ(dataWindowClick(w, kDwNew, def), c.outcome);
     if (!c.kind) {
       EXPECT_EQ(def.count(), 6) << "nothing added";
+      // The window keeps what was typed, marks what it refused and focuses the first of it.
+      EXPECT_EQ(shownText(w, kDwLabel), c.label);
+      for (const auto& [id, text] : c.typed) EXPECT_EQ(shownText(w, id), text);
+      std::vector<int16_t> marked;
+      for (const GuiWidget& wd : w.widgets)
+        if (wd.marked) marked.push_back(wd.id);
+      EXPECT_EQ(marked, c.marked);
+      EXPECT_EQ(w.focusedWidgetId(), uint16_t(c.marked.at(0)));
+      EXPECT_STREQ(dataWindowRefusalText(w), c.why);
       continue;
     }
+    EXPECT_EQ(dataWindowRefusalText(w), nullptr);
     ASSERT_EQ(def.count(), 7);
     const DataField& f = def.fields[6];
     EXPECT_EQ(f.kind, c.kind);
@@ -410,6 +430,20 @@ TEST_F(DataWindowTest, NewAddsTheFieldTheFrameDescribes) {
     EXPECT_EQ(shownText(w, dataWindowRowId(6, 0)), std::string(c.label) + " (7)");
     EXPECT_EQ(widgetData<CheckBoxData>(w, kDwEditMode)->ticked, 1) << "rebuilt in edit mode";
   }
+}
+
+TEST_F(DataWindowTest, EachNewMarksOnlyWhatItRefusesNow) {
+  editMode();
+  choose(w, kDwKindList, 1);
+  ASSERT_EQ(dataWindowClick(w, kDwKindList, def), kWindowRebuilt);
+  typeText(w, kDwIntegerLow, "low");
+  ASSERT_EQ(dataWindowClick(w, kDwNew, def), kWindowRefused);
+  typeText(w, kDwIntegerLow, "1");
+  typeText(w, kDwIntegerHigh, "high");
+  ASSERT_EQ(dataWindowClick(w, kDwNew, def), kWindowRefused);
+  EXPECT_FALSE(w.widget(kDwIntegerLow)->marked) << "mended";
+  EXPECT_TRUE(w.widget(kDwIntegerHigh)->marked);
+  EXPECT_EQ(w.focusedWidgetId(), uint16_t(kDwIntegerHigh));
 }
 
 TEST_F(DataWindowTest, NewTextAndIntegerFieldsTakeTheirForms) {

@@ -280,21 +280,15 @@ TEST_F(RemoteAccessWindowTest, NewAddsTheDefinitionTheFrameDescribes) {
   const Case cases[] = {
       {"ssh on a data field", kRaSSH, kRaFromDataField, {{kRaPort, "2222"}}, 2, kWindowRebuilt,
        def(kRaSSH, kRaFromDataField, 9, "", "", 2222, "")},
-      {"data field not chosen", kRaSSH, kRaFromDataField, {}, -1, kWindowFailed, {}},
       {"telnet on an interface", kRaTelnet, kRaFromInterfaceIPv6, {{kRaInterfaceName, "ge-0/0/1"}},
        -1, kWindowRebuilt, def(kRaTelnet, kRaFromInterfaceIPv6, -1, "ge-0/0/1", "", 23, "")},
       {"https on IPv6 with a dir", kRaHTTPS, kRaFromIPv6,
        {{kRaAddress, "fc00::1"}, {kRaCommandOrDir, "/x"}}, -1, kWindowRebuilt,
        def(kRaHTTPS, kRaFromIPv6, -1, "", "fc00::1", 443, "/x")},
-      {"invalid IPv4", kRaHTTP, kRaFromIPv4, {{kRaAddress, "10.0.0"}}, -1, kWindowFailed, {}},
-      {"invalid IPv6", kRaHTTP, kRaFromIPv6, {{kRaAddress, "::"}}, -1, kWindowFailed, {}},
       {"IPv4 with mask", kRaRDP, kRaFromIPv4, {{kRaAddress, "10.0.0.9/8"}}, -1, kWindowRebuilt,
        def(kRaRDP, kRaFromIPv4, -1, "", "10.0.0.9/8", 3389, "")},
       {"host name", kRaSSH, kRaFromHostName, {{kRaAddress, "core1.example.net"}}, -1,
        kWindowRebuilt, def(kRaSSH, kRaFromHostName, -1, "", "core1.example.net", 22, "")},
-      {"port 0", kRaSSH, kRaFromElementName, {{kRaPort, "0"}}, -1, kWindowFailed, {}},
-      {"port 65536", kRaSSH, kRaFromElementName, {{kRaPort, "65536"}}, -1, kWindowFailed, {}},
-      {"port with letters", kRaSSH, kRaFromElementName, {{kRaPort, "22a"}}, -1, kWindowFailed, {}},
       {"port 65535", kRaSSH, kRaFromElementName, {{kRaPort, "65535"}}, -1, kWindowRebuilt,
        def(kRaSSH, kRaFromElementName, -1, "", "", 65535, "")},
       {"ping takes no port", kRaPing, kRaFromElementName, {}, -1, kWindowRebuilt,
@@ -312,10 +306,6 @@ TEST_F(RemoteAccessWindowTest, NewAddsTheDefinitionTheFrameDescribes) {
     for (const auto& [id, text] : c.typed) typeText(w, id, text);
     if (c.dataRow >= 0) choose(w, kRaDataFieldList, c.dataRow);
     EXPECT_EQ(click(kRaNew), c.outcome);
-    if (c.outcome == kWindowFailed) {
-      EXPECT_EQ(list.count(), 3) << "nothing added";
-      continue;
-    }
     ASSERT_EQ(list.count(), 4);
     const RemoteAccessDef& got = list.defs[3];
     EXPECT_STREQ(got.name, c.expect.name);
@@ -330,6 +320,57 @@ TEST_F(RemoteAccessWindowTest, NewAddsTheDefinitionTheFrameDescribes) {
     EXPECT_EQ(widgetData<CheckBoxData>(w, kRaEditMode)->ticked, 1) << "rebuilt in edit mode";
     EXPECT_TRUE(gRuns.started.empty()) << "adding runs nothing";
   }
+}
+
+TEST_F(RemoteAccessWindowTest, NewRefusesAValueAndKeepsTheWindowWithWhatWasTyped) {
+  struct Case {
+    const char* what;
+    int32_t protocol, source;
+    std::vector<std::pair<int16_t, const char*>> typed;
+    int16_t marked;
+    const char* why;
+  };
+  const char* kPort = "The port must be a number from 1 to 65535.";
+  const Case cases[] = {
+      {"data field not chosen", kRaSSH, kRaFromDataField, {{kRaPort, "2222"}}, kRaDataFieldList,
+       "Choose the data field the address comes from."},
+      {"invalid IPv4", kRaHTTP, kRaFromIPv4, {{kRaAddress, "10.0.0"}, {kRaCommandOrDir, "/x"}},
+       kRaAddress, "The IP is not valid. Valid format: a.b.c.d/m"},
+      {"invalid IPv6", kRaHTTP, kRaFromIPv6, {{kRaAddress, "::"}}, kRaAddress,
+       "The IP is not valid. Valid format: x:x:x:x:x:x:x:x"},
+      {"port 0", kRaSSH, kRaFromElementName, {{kRaPort, "0"}}, kRaPort, kPort},
+      {"port 65536", kRaSSH, kRaFromIPv4, {{kRaPort, "65536"}, {kRaAddress, "10.1.1.1"}}, kRaPort,
+       kPort},
+      {"port with letters", kRaRDP, kRaFromElementName, {{kRaPort, "22a"}}, kRaPort, kPort},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.widgets.clear();
+    ASSERT_TRUE(buildRemoteAccessWindow(w, list, &data, true));
+    frameFor(c.protocol, c.source);
+    typeText(w, kRaName, "new");
+    for (const auto& [id, text] : c.typed) typeText(w, id, text);
+    EXPECT_EQ(click(kRaNew), kWindowRefused);
+    EXPECT_EQ(list.count(), 3) << "nothing added";
+    EXPECT_EQ(widgetData<OptionListData>(w, kRaProtocolList)->selected, c.protocol);
+    EXPECT_EQ(shownText(w, kRaName), "new");
+    for (const auto& [id, text] : c.typed) EXPECT_EQ(shownText(w, id), text);
+    std::vector<int16_t> marked;
+    for (const GuiWidget& wd : w.widgets)
+      if (wd.marked) marked.push_back(wd.id);
+    EXPECT_EQ(marked, std::vector<int16_t>{c.marked});
+    EXPECT_EQ(w.focusedWidgetId(), uint16_t(c.marked));
+    EXPECT_STREQ(remoteAccessRefusalText(w), c.why);
+  }
+  // An element without data fields has none to choose.
+  DataDef none;
+  target.data = &none;
+  w.widgets.clear();
+  ASSERT_TRUE(buildRemoteAccessWindow(w, list, &none, true));
+  frameFor(kRaSSH, kRaFromDataField);
+  ASSERT_EQ(w.widgetKind(kRaDataFieldList), WK_LABEL);
+  EXPECT_EQ(click(kRaNew), kWindowRefused);
+  EXPECT_STREQ(remoteAccessRefusalText(w), "The element has no data fields.");
 }
 
 TEST_F(RemoteAccessWindowTest, ADataFieldListOlderThanTheFieldsChoosesNothing) {

@@ -53,8 +53,11 @@ void expectPrintedView(const std::string& pdf, const Raster& screen) {
   EXPECT_GT(mismatch(printed, screen, 0, 20), 0.5) << "the menu bar is not printed";
 }
 
-// What the window shows once the "Print" window is gone.
-Raster viewAfterPrinting(ProgramUnderTest& p) {
+// What the window shows once the page was sent: the message that says so (its "OK" at 500,
+// 230) is closed, and the "Print" window is gone.
+Raster viewAfterPrinting(ProgramUnderTest& p, Person& person) {
+  EXPECT_PIXEL(p, 310, 146, kTitleActive, "The page was sent to office.");
+  person.click(500, 230);
   EXPECT_PIXEL(p, 310, 146, kView, "the Print window is gone");
   Raster s;
   EXPECT_TRUE(p.picture(s.width, s.height, s.rgb));
@@ -92,9 +95,9 @@ TEST(PrintingTheView, OnAPrinterAndAsAPdfFileAndNotWhenCancelled) {
   double w = 0, h = 0;
   ASSERT_TRUE(pdfPageSize(job, w, h));
   EXPECT_NEAR(w, 612, 0.5) << "the printer's US Letter";
-  // Nothing is shown afterwards: the view is back, and it is what was printed, except for the
+  // Once the message is closed the view is back, and it is what was printed, except for the
   // menu bar and toolbar, which are not.
-  const Raster view = viewAfterPrinting(p);
+  const Raster view = viewAfterPrinting(p, person);
   ASSERT_EQ(view.width, 1024);
   ASSERT_EQ(view.height, 700);
   expectPrintedView(job, view);
@@ -143,7 +146,7 @@ TEST(PrintingTheView, OnAPrinterAndAsAPdfFileAndNotWhenCancelled) {
   EXPECT_PIXEL(p, 310, 146, kTitleActive, "Print window at the new size");
   person.click(kPrintX, kButtonsY);
   ASSERT_TRUE(service.waitForJobs(2, 2 * kWaitMs)) << service.log();
-  const Raster oddView = viewAfterPrinting(p);
+  const Raster oddView = viewAfterPrinting(p, person);
   ASSERT_EQ(oddView.width, 1022);
   ASSERT_EQ(oddView.height, 699);
   expectPrintedView(service.storedJobs().back(), oddView);  // rows that shifted would differ

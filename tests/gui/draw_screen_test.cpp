@@ -13,6 +13,7 @@
 #include "gui/draw.h"
 #include "gui/manager.h"
 #include "gui/window.h"
+#include "gui/window_view.h"
 #include "support/gl_screen.h"
 
 using irr::video::SColor;
@@ -191,10 +192,11 @@ class DrawScreen : public ::testing::Test {
   }
 
   // Draws one frame over the cleared view and returns its screenshot (caller drops it).
-  irr::video::IImage* frame(const char* name) {
+  irr::video::IImage* frame(const char* name) { return frameOf(scene.gm, name); }
+  irr::video::IImage* frameOf(GuiManager& gm, const char* name) {
     rc.device->run();
     rc.driver->beginScene(true, true, kClear);
-    drawGui(rc, scene.gm, scene.mouseX, scene.mouseY);
+    drawGui(rc, gm, scene.mouseX, scene.mouseY);
     rc.driver->endScene();
     irr::video::IImage* shot = rc.driver->createScreenShot();
     if (shot) save(shot, name);
@@ -384,6 +386,50 @@ TEST_F(DrawScreen, ModalWindowDimsEverythingBehindIt) {
                     dimmed(dimmed(plain->getPixel(734, 645), 128), 128)});
   check(shot, pixels.data(), pixels.size());
   plain->drop();
+  shot->drop();
+}
+
+// A window taller than the screen ends with its top below the toolbar and shows the part of
+// its client area its scroll puts on screen, cut at the title bar, with its scroll bar beside
+// its right edge. A marked widget has a red frame.
+TEST_F(DrawScreen, AWindowTallerThanTheScreenShowsItsScrolledPartAndItsBar) {
+  GuiManager gm;
+  GuiWindow tall;
+  tall.create("Tall", 3, 100, 100, 400, 1100);
+  tall.addButton(5, 10, 150, 290, 190, "", "hidden above");   // screen 11..51 at scroll 200
+  tall.addButton(6, 10, 300, 290, 330, "", "shown");          // screen 161..191
+  tall.addEditField(7, 10, 400, 290, 415, "refused", EV_TEXT, 0, 0);  // screen 261..276
+  tall.addButton(8, 10, 950, 290, 980, "", "OK");             // screen 811..841: below
+  tall.markWidget(7);
+  tall.focused = -1;
+  tall.scrollY = 200;
+  gm.openWindow(&tall);
+  irr::video::IImage* shot = frameOf(gm, "frame_scrolled");
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(tall.y1, 46);
+  EXPECT_EQ(tall.y2, 1046);
+  EXPECT_EQ(tall.x2, 400) << "the window fits the screen's width with its bar";
+  const WindowView v = windowView(tall, 700);
+  ASSERT_TRUE(v.scrolls());
+  EXPECT_EQ(v.scroll, 200);
+  const int thumbMid = (v.thumb.y1 + v.thumb.y2) / 2;
+  const SColor track = across(rgb(64, 64, 64), rgb(96, 96, 96), 407, 400, 415);
+  const Pixel pixels[] = {
+      {"title bar", 120, 53, rgb(64, 64, 255), 0},
+      {"title bar over a button scrolled above it", 200, 55, rgb(64, 64, 255), 0},
+      {"a button in view", 133, 175, rgb(160, 160, 255), 0},
+      {"the marked field's red frame", 200, 259, rgb(224, 0, 0), 0},
+      {"inside it, the field", 200, 268, kWhiteC, 0},
+      {"body below the last widget in view", 200, 690, across(kBodyL, kBodyR, 200, 100, 415)},
+      {"close box beyond the bar", 413, 58, rgb(64, 64, 255), 0},
+      {"up arrow's top edge", 407, 61, kWhiteC, 0},
+      {"track above the thumb", 407, (77 + v.thumb.y1) / 2, track},
+      {"thumb's top edge", 407, v.thumb.y1, kWhiteC, 0},
+      {"thumb's left edge", 400, thumbMid, kWhiteC, 0},
+      {"down arrow's bottom edge", 407, 699, kGrey, 0},
+      {"shadow beside the bar", 420, 400, dimmed(kClear, 128)},
+  };
+  check(shot, pixels, std::size(pixels));
   shot->drop();
 }
 

@@ -378,3 +378,35 @@ TEST(ChoiceInput, OptionListsColourPickersAndCheckBoxes) {
   o.click(12, 120);
   EXPECT_EQ(cb.ticked, 0);
 }
+
+TEST(MarkedInput, AMarkGoesWhenTheUserChangesTheValue) {
+  // A window's action refused these values and marked them; the focus is on the field.
+  OneWindow o;
+  o.w.addEditField(2, 10, 10, 200, 25, "80800", EV_INTEGER, 1, 65535);
+  auto items = listItems({"a", "b", "c"});
+  o.w.addListBox(3, 10, 40, 200, 100, 3, -1, items.data(), items.size());
+  o.w.addOptionList(4, 10, 110, 200, 140, 2, 0, optionTexts({"x", "y"}).data());
+  o.w.markWidget(3);
+  o.w.markWidget(4);
+  o.w.markWidget(2);
+  ASSERT_EQ(o.w.focusedWidgetId(), 2);
+  EXPECT_EQ(o.field(2).cursor, 5) << "focused at the end of its text";
+  auto marked = [&](int16_t id) { return o.w.widget(id)->marked != 0; };
+  for (int k : {GKEY_LEFT, GKEY_HOME, GKEY_END}) key(o.gm, k);
+  o.click(50, 12);  // a click only moves the cursor
+  EXPECT_TRUE(marked(2)) << "moving the cursor changes nothing";
+  key(o.gm, GKEY_BACK);
+  EXPECT_FALSE(marked(2)) << "editing mends";
+  EXPECT_TRUE(marked(3));
+  o.click(50, 40 + 16);  // an item of the list
+  EXPECT_FALSE(marked(3));
+  EXPECT_TRUE(marked(4));
+  o.click(5 + 10, 110 + 16);  // an option
+  EXPECT_FALSE(marked(4));
+  o.w.markWidget(3);  // focused again
+  key(o.gm, GKEY_DOWN);
+  EXPECT_FALSE(marked(3)) << "a key that moves the selection";
+  o.w.markWidget(2);
+  o.w.clearMarks();
+  EXPECT_FALSE(marked(2));
+}

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cups/cups.h>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/print_cups.h"
 #include "support/cups_server.h"
@@ -44,6 +48,29 @@ class PrintService : public ::testing::Test {
 };
 CupsServer* PrintService::server = nullptr;
 std::string PrintService::error;
+
+// Lists the destinations in a child process and waits for its answer at most deadlineMs: the
+// count it found, or -1 when none came by then (the child is then ended).
+int destinationsWithin(int deadlineMs) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    const int n = int(printDestinations().size());
+    _exit(write(fds[1], &n, sizeof n) == sizeof n ? 0 : 1);
+  }
+  close(fds[1]);
+  int n = -1;
+  pollfd p{fds[0], POLLIN, 0};
+  if (pid < 0 || poll(&p, 1, deadlineMs) != 1 || read(fds[0], &n, sizeof n) != sizeof n) n = -1;
+  close(fds[0]);
+  if (pid > 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  return n;
+}
 
 std::vector<uint8_t> readAll(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
@@ -120,6 +147,13 @@ TEST_F(PrintService, FailuresAreReportedAndLeaveNoJob) {
 TEST(PrintServiceGone, NoServiceMeansNoDestinations) {
   cupsSetServer(unusedServiceAddress().c_str());
   EXPECT_TRUE(printDestinations().empty());
+  // A service that takes the connection and never answers is given up: the listing comes back
+  // empty long before the deadline (waiting for the service's answer took minutes).
+  SilentService silent;
+  ASSERT_TRUE(silent.start());
+  cupsSetServer(silent.address().c_str());
+  EXPECT_EQ(destinationsWithin(30000), 0);
+  cupsSetServer(unusedServiceAddress().c_str());
   std::string why;
   EXPECT_FALSE(printPdfDocument({"alpha", "", true}, defaultPageSetup(), {'%'}, "t", why));
   EXPECT_FALSE(why.empty());

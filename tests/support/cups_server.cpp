@@ -240,3 +240,21 @@ std::string jobText(const std::string& document, const char* what) {
 }
 
 std::string unusedServiceAddress() { return "127.0.0.1:" + std::to_string(freePort()); }
+
+bool SilentService::start() {
+  fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd, 64) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+    return false;
+  port = ntohs(a.sin_port);
+  return true;
+}
+
+SilentService::~SilentService() {
+  if (fd >= 0) close(fd);
+}

@@ -35,6 +35,17 @@ struct CupsServer {
 // "127.0.0.1:port" of a port nobody listens on: a print service that is not there.
 std::string unusedServiceAddress();
 
+// A print service that takes connections and never answers: a socket on 127.0.0.1 that
+// listens (the system completes the connections in its backlog) and never reads a byte.
+// Closed when destroyed.
+struct SilentService {
+  int fd = -1;
+  int port = 0;
+  bool start();
+  ~SilentService();
+  std::string address() const { return "127.0.0.1:" + std::to_string(port); }
+};
+
 // A stored job's title or queue: the text of job-<id>.title or .printer beside its document.
 std::string jobText(const std::string& document, const char* what);
 
