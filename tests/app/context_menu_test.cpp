@@ -541,8 +541,9 @@ TEST(ContextMenus, ACommandThatCannotRunSaysWhy) {
     }
     EXPECT_EQ(d.app->dialogState, DS_MESSAGE) << c.name;
     EXPECT_STREQ(d.fixed(FW_MESSAGE).title, "Error");
-    EXPECT_EQ(d.message(), std::string("There was an error running this command.\n") + c.why)
-        << c.name;
+    EXPECT_TRUE(d.messageSays(
+        (std::string("There was an error running this command.\n") + c.why).c_str()))
+        << c.name << ": " << d.message();
     d.closeMessage();
     EXPECT_EQ(d.window(kElementRemoteAccessWindow, a), ra) << c.name << ": the window stays";
     EXPECT_EQ(ra->widget(remoteAccessRowId(row, kRaRowRun)) != nullptr, c.atRun) << c.name;
