@@ -1,5 +1,8 @@
 #include "app/cli.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,8 +10,10 @@
 
 #include "app/cli_args.h"
 #include "app/cli_interrupt.h"
+#include "app/cli_targets.h"
 #include "app/cli_work.h"
 #include "app/camera_windows.h"
+#include "files/diagram_file.h"
 
 #ifndef QV_VERSION
 #define QV_VERSION "unknown"
@@ -18,6 +23,7 @@ namespace {
 
 constexpr const char* kProgram = "quorvandel";
 
+constexpr CliOption kInfoOptions[] = {{"json", false, true}};
 constexpr CliOption kRenderOptions[] = {{"size", false}, {"view", false}};
 constexpr CliOption kDiscoverOptions[] = {
     {"initial", false}, {"mode", false}, {"community", true}, {"community-file", true}};
@@ -25,20 +31,28 @@ constexpr CliOption kDiscoverOptions[] = {
 enum CommandIndex { kInfo, kExportWebGl, kRender, kImportXml, kDiscover, kCommandCount };
 
 const CliCommand kCommands[kCommandCount] = {
-    {"info", "FILE",
+    {"info", "FILE [--json]",
      "Shows what a diagram (.m2d) or mesh group (.m2m) file holds: the mesh libraries of a\n"
      "diagram with the counts of its elements, connectors, devices and networks; the meshes and\n"
-     "textures of a mesh group. When the file cannot be read, says why.\n",
-     1, nullptr, 0},
+     "textures of a mesh group, and whether it loads as a mesh library (if not, the mesh that\n"
+     "stops it and why). When the file cannot be read, names it and says why. FILE \"-\" reads\n"
+     "the standard input.\n"
+     "\n"
+     "Options:\n"
+     "  --json        the same facts as one JSON object, for scripts\n",
+     1, kInfoOptions, 1},
     {"export-webgl", "DIAGRAM.m2d OUTDIR",
      "Exports the diagram as a web page that shows it in 3D with WebGL, the same page as\n"
      "\"File\" > \"Export WebGL...\" writes. OUTDIR is made when missing (its parent must\n"
-     "exist); files of an existing OUTDIR are replaced. The page is written beside OUTDIR first\n"
-     "and moved in only when complete: a failed export leaves OUTDIR as it was.\n",
+     "exist); files of an existing OUTDIR are replaced, its other files stay. The page is\n"
+     "written beside OUTDIR first and moved in only when complete; a move that fails half-way\n"
+     "puts the old files back: a failed export leaves OUTDIR as it was.\n",
      2, nullptr, 0},
     {"render", "DIAGRAM.m2d OUT.png [--size WxH] [--view 0..4]",
      "Draws the diagram off-screen with the software renderer (no display needed) and saves\n"
-     "the picture as a PNG file.\n"
+     "the picture as a PNG file (OUT ends in .png; \"-\" writes it to the standard output).\n"
+     "The view keeps the picture's proportions: a wider picture shows more of the diagram at\n"
+     "the sides, a taller one more above and below; nothing is stretched.\n"
      "\n"
      "Options:\n"
      "  --size WxH    the picture's size in pixels, 16 to 4096 each (default 1024x700)\n"
@@ -48,8 +62,9 @@ const CliCommand kCommands[kCommandCount] = {
     {"import-xml", "IN.xml OUT.m2d",
      "Imports a diagram written as XML, as \"File\" > \"Open XML Diagram...\" does, and saves it\n"
      "as a diagram file, the same bytes as \"Save As...\" after that import. \".m2d\" is appended\n"
-     "to an OUT without a three-letter extension. The file is written under a temporary name\n"
-     "and renamed when complete: a failed import leaves OUT as it was.\n",
+     "to an OUT without a three-letter extension; another extension is refused. The file is\n"
+     "written under a temporary name and renamed when complete: a failed import leaves OUT as\n"
+     "it was.\n",
      2, nullptr, 0},
     {"discover", "--initial ADDR --community NAME [--community NAME ...] --mode arp|ping OUT.m2d",
      "Runs the SNMP autodiscovery of \"Actions\" > \"SNMP Autodiscovery\" from the device at\n"
@@ -131,12 +146,51 @@ bool parseView(const std::string& s, int& view) {
   return true;
 }
 
+// Why the command may not read or write the files it names, or "" when it may.
+std::string refuseFiles(int index, const CliArgs& a) {
+  const std::vector<std::string>& p = a.positional;
+  std::string why;
+  switch (index) {
+    case kInfo:
+      if (isStandardStream(p[0]) && isatty(STDIN_FILENO))
+        why = "the standard input is a terminal; give a file, or '-' with a file piped in";
+      break;
+    case kExportWebGl:
+      why = refuseStandardInput(p[0]);
+      if (why.empty()) why = refuseOutput(p[1], {p[0]});
+      break;
+    case kRender:
+      why = refuseStandardInput(p[0]);
+      if (!why.empty()) break;
+      if (!isStandardStream(p[1])) why = refuseOutput(p[1], {p[0]}, ".png", "a PNG picture");
+      else if (isatty(STDOUT_FILENO))
+        why = "the standard output is a terminal; redirect it to a file or a program";
+      break;
+    case kImportXml:
+      why = refuseStandardInput(p[0]);
+      if (why.empty()) why = refuseOutput(p[1], {p[0]});
+      if (why.empty()) why = refuseOutput(diagramSavePath(p[1]), {p[0]}, ".m2d", "a diagram file");
+      break;
+    case kDiscover: {
+      const std::vector<std::string> files = a.all("community-file");
+      for (const std::string& f : files)
+        if (why.empty()) why = refuseStandardInput(f);
+      if (why.empty()) why = refuseOutput(p[0], files);
+      if (why.empty()) why = refuseOutput(diagramSavePath(p[0]), files, ".m2d", "a diagram file");
+      break;
+    }
+    default: break;
+  }
+  return why;
+}
+
 int runCommand(int index, const CliArgs& a) {
   const CliCommand& c = kCommands[index];
+  if (const std::string why = refuseFiles(index, a); !why.empty()) return usageError(c.name, why);
   std::string error;
   int status = kExitFailed;
   switch (index) {
-    case kInfo: status = infoCommand(a.positional[0], error, stdout); break;
+    case kInfo: status = infoCommand(a.positional[0], a.has("json"), error, stdout); break;
     case kExportWebGl:
       status = exportWebGlCommand(a.positional[0], a.positional[1], error);
       break;
@@ -200,5 +254,16 @@ int runCommandLine(int argc, char** argv) {
   // An option the window program does not know; a file name goes to the window.
   if (first[0] == '-' && first[1] != '\0')
     return usageError(nullptr, std::string("unknown option '") + first + "'");
+  // The window takes one file. More arguments after a word that names no file are a command
+  // mistyped, not a file to open.
+  struct stat st;
+  if (argc > 2 && ::stat(first, &st) != 0) {
+    const char* names[kCommandCount];
+    for (int i = 0; i < kCommandCount; ++i) names[i] = kCommands[i].name;
+    std::string text = std::string("unknown command '") + first + "'";
+    if (const char* near = nearestName(first, names, kCommandCount))
+      text += std::string(" (did you mean '") + near + "'?)";
+    return usageError(nullptr, text);
+  }
   return kRunWindow;
 }

@@ -1,5 +1,6 @@
 #include "app/cli_args.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -68,7 +69,12 @@ CliArgs parseCliArgs(const CliCommand& cmd, int argc, char** argv, int first) {
       continue;
     }
     std::string value;
-    if (eq != std::string::npos) {
+    if (opt->flag) {
+      if (eq != std::string::npos) {
+        fail(out, "option '--" + name + "' takes no value");
+        continue;
+      }
+    } else if (eq != std::string::npos) {
       value = a.substr(eq + 1);
     } else if (i + 1 < argc) {
       value = argv[++i];
@@ -87,4 +93,37 @@ CliArgs parseCliArgs(const CliCommand& cmd, int argc, char** argv, int first) {
   if (out.error.empty() && int(out.positional.size()) > cmd.positionals)
     fail(out, "unexpected argument '" + out.positional[size_t(cmd.positionals)] + "'");
   return out;
+}
+
+namespace {
+
+// Edits from a to b: insertions, removals, changes and swaps of two neighbours.
+size_t editDistance(const std::string& a, const std::string& b) {
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i)
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  return d[a.size()][b.size()];
+}
+
+}  // namespace
+
+const char* nearestName(const std::string& word, const char* const* names, int count) {
+  if (word.size() > 64) return nullptr;  // no name is that long; spare the table
+  const char* best = nullptr;
+  size_t bestDistance = 3;
+  for (int i = 0; i < count; ++i) {
+    const size_t d = editDistance(word, names[i]);
+    if (d < bestDistance) {
+      best = names[i];
+      bestDistance = d;
+    }
+  }
+  return best;
 }

@@ -1,12 +1,14 @@
 #pragma once
-// Parsing a subcommand's arguments: its positional arguments and "--name VALUE" /
-// "--name=VALUE" options, "--help"/"-h" and "--version" anywhere, "--" ending the options.
+// Parsing a subcommand's arguments: its positional arguments, "--name VALUE" / "--name=VALUE"
+// options and "--name" flags, "--help"/"-h" and "--version" anywhere, "--" ending the options.
+// A lone "-" is a positional argument (the standard input or output, where a command takes it).
 #include <string>
 #include <vector>
 
 struct CliOption {
-  const char* name;  // without the dashes
-  bool repeatable;   // may be given more than once
+  const char* name;   // without the dashes
+  bool repeatable;    // may be given more than once
+  bool flag = false;  // takes no value ("--json"); its value is then ""
 };
 
 struct CliCommand {
@@ -34,3 +36,7 @@ struct CliArgs {
 // Parses argv[first..argc) for cmd. A bad argument leaves its message in out.error (help and
 // version still win when they were asked for).
 CliArgs parseCliArgs(const CliCommand& cmd, int argc, char** argv, int first);
+
+// The name among names nearest to word by edit distance (a letter inserted, removed or
+// changed, or two neighbours swapped), when at most two edits away; null when none is.
+const char* nearestName(const std::string& word, const char* const* names, int count);

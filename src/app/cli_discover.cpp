@@ -6,6 +6,7 @@
 // never printed.
 #include <time.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -69,23 +70,37 @@ void waitAMoment() {
 
 // Runs the job to its end, printing each new status text. False when Ctrl+C or SIGTERM came
 // (the job cancelled and ended); the job's own outcome is in job.success.
+//
+// A new text is printed at the next poll, once the job is seen going on, or finished well:
+// the text a failed run ends with is its error, which the command prints once, as its message.
 bool runToEnd(DiscoveryJob& job, FILE* progress) {
-  char shown[kDiscoveryStatusSize] = "Initializing Discovery";
+  char shown[kDiscoveryStatusSize] = "Initializing Discovery";  // the last text seen
   std::fprintf(progress, "%s\n", shown);
+  bool pending = false;  // shown is not printed yet
   bool cancelled = false;
   for (;;) {
     if (!cancelled && interruptSignal()) {
       discoveryCancel(job);
       cancelled = true;
+      if (pending) std::fprintf(progress, "%s\n", shown);
+      pending = false;
       std::fprintf(progress, "AutoDiscovery Cancelled\n");
     }
     char text[kDiscoveryStatusSize];
     const bool running = discoveryPoll(job, text, sizeof text);
-    if (!cancelled && text[0] && std::strcmp(text, shown) != 0) {
+    const bool ended = !running && discoveryEnded(job);
+    const bool failed = !running && !job.success.load();  // final once the job is idle
+    const bool fresh = !cancelled && text[0] && std::strcmp(text, shown) != 0;
+    if (pending && (fresh || !failed)) std::fprintf(progress, "%s\n", shown);
+    pending = false;
+    if (fresh) {
       copyFixed(shown, text);
-      std::fprintf(progress, "%s\n", shown);
+      pending = true;
     }
-    if (!running && discoveryEnded(job)) return !cancelled;
+    if (ended) {
+      if (pending && !failed) std::fprintf(progress, "%s\n", shown);
+      return !cancelled;
+    }
     waitAMoment();
   }
 }
@@ -165,8 +180,9 @@ int discoverCommand(const CliArgs& a, std::string& error, FILE* progress) {
     error = "interrupted";
     return 1;
   }
+  errno = 0;
   if (!saveDiagramFile(e.rc, *e.diagram, a.positional[0])) {
-    error = kSaveDiagramFailed.text;
+    error = savedFailure(a.positional[0]);
     return 1;
   }
   return 0;

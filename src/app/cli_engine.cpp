@@ -1,8 +1,12 @@
 #include "app/cli_engine.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "app/cli_interrupt.h"
 #include "app/scene_setup.h"
 #include "diagram/diagram.h"
+#include "files/diagram_file.h"
 #include "files/diagram_open.h"
 #include "meshgroup/mesh_library.h"
 #include "meshgroup/scene_nodes.h"
@@ -22,8 +26,8 @@ HeadlessEngine::~HeadlessEngine() {
   if (console) std::fclose(console);
 }
 
-bool startHeadless(HeadlessEngine& e, bool software, unsigned width, unsigned height,
-                   std::string& error) {
+bool startHeadlessDevice(HeadlessEngine& e, bool software, unsigned width, unsigned height,
+                         std::string& error) {
   SIrrlichtCreationParameters p;
   p.DeviceType = EIDT_CONSOLE;
   p.DriverType = software ? video::EDT_BURNINGSVIDEO : video::EDT_NULL;
@@ -49,7 +53,12 @@ bool startHeadless(HeadlessEngine& e, bool software, unsigned width, unsigned he
   if (software) e.rc.driver->addTexture(core::dimension2du(4, 4), "_qv_first");
   setupScene(e.rc);
   attachLibraryView(e.rc);
+  return true;
+}
 
+bool startHeadless(HeadlessEngine& e, bool software, unsigned width, unsigned height,
+                   std::string& error) {
+  if (!startHeadlessDevice(e, software, width, height, error)) return false;
   e.installDir = findInstallDir();
   if (e.installDir.empty()) {
     error = "Error loading global Mesh";
@@ -76,7 +85,12 @@ bool startHeadless(HeadlessEngine& e, bool software, unsigned width, unsigned he
 
 bool openHeadlessDiagram(HeadlessEngine& e, const std::string& path, std::string& error) {
   if (openDiagramFile(e.rc, e.scene, e.diagram, path)) return true;
-  error = std::string("There was an error reading the selected file (") + e.diagram->statusText +
-          ")";
+  error = path + ": " + e.diagram->statusText;
   return false;
+}
+
+std::string savedFailure(const std::string& fileName) {
+  std::string text = diagramSavePath(fileName) + ": " + kSaveDiagramFailed.text;
+  if (errno) text += std::string(" (") + std::strerror(errno) + ")";
+  return text;
 }

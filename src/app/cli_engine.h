@@ -26,11 +26,18 @@ struct HeadlessEngine {
 };
 
 // Starts the engine (software: the software driver, drawing width x height; else the NULL
-// driver) and loads the fonts and the built-in libraries. False with the program's start-up
+// driver) with the scene set up, no libraries loaded. False with "Error creating graphics".
+bool startHeadlessDevice(HeadlessEngine& e, bool software, unsigned width, unsigned height,
+                         std::string& error);
+// The same, then the fonts and the built-in libraries. False with the program's start-up
 // message ("Error creating graphics", "Error loading global Mesh", "Error loading SNMP Mesh").
 bool startHeadless(HeadlessEngine& e, bool software, unsigned width, unsigned height,
                    std::string& error);
 
-// Opens the diagram file at path with its libraries and builds its scene. False with the
-// reason (the stage of the file that failed) in error.
+// Opens the diagram file at path with its libraries and builds its scene. False with the file
+// and the reason (the stage of the file that failed) in error: "plan.m2d: FILE CORRUPTED".
 bool openHeadlessDiagram(HeadlessEngine& e, const std::string& path, std::string& error);
+
+// The message of a diagram save under fileName that failed: the path written (".m2d" appended
+// as the save appends it), the program's text and, when errno says it, why.
+std::string savedFailure(const std::string& fileName);

@@ -1,5 +1,7 @@
 // "import-xml": the XML import carried into a diagram on the engine without a display, then
 // saved as the window's "Save As..." saves it.
+#include <cerrno>
+
 #include "app/cli_engine.h"
 #include "app/cli_interrupt.h"
 #include "app/cli_work.h"
@@ -15,15 +17,16 @@ int importXmlCommand(const std::string& xmlPath, const std::string& diagramPath,
   XmlLibraryTarget target{e.rc, e.installDir};
   if (!openXmlImport(imp, xmlPath) ||
       !importXmlIntoDiagram(imp, *e.diagram, &link, xmlLibraryLoader(target))) {
-    error = imp.error[0] ? std::string(imp.error) : std::string("Error opening file");
+    error = xmlPath + ": " + (imp.error[0] ? imp.error : "Error opening file");
     return 1;
   }
   if (interruptSignal()) {
     error = "interrupted";
     return 1;
   }
+  errno = 0;
   if (!saveDiagramFile(e.rc, *e.diagram, diagramPath)) {
-    error = kSaveDiagramFailed.text;
+    error = savedFailure(diagramPath);
     return 1;
   }
   return 0;

@@ -9,15 +9,22 @@
 #include "app/cli_args.h"
 #include "common/secret_environment.h"
 
-// What a .m2d or .m2m file holds, written to out.
-int infoCommand(const std::string& path, std::string& error, FILE* out);
+// Errors name the file concerned and the reason ("plan.m2d: FILE VERSION MISMATCH").
 
-// The diagram's WebGL page into directory (made when missing; its parent must exist). The
-// page is written into a temporary directory beside it and moved in only when complete.
+// What a .m2d or .m2m file holds (path "-": the standard input), written to out as text or as
+// one JSON object. For a mesh group also whether it loads as a mesh library.
+int infoCommand(const std::string& path, bool json, std::string& error, FILE* out);
+
+// The diagram's WebGL page into directory (made when missing, with the mode a plain mkdir
+// gives; its parent must exist). The page is written into a temporary directory beside it and
+// moved in only when complete; into an existing directory each of its files takes the place
+// of the old one, and a move that fails half-way puts every old file back.
 int exportWebGlCommand(const std::string& diagramPath, const std::string& directory,
                        std::string& error);
 
-// A PNG picture of the diagram seen from predefined view 0..4, drawn by the software driver.
+// A PNG picture of the diagram seen from predefined view 0..4 as the window shows it, drawn by
+// the software driver, the view's proportions those of the picture. pngPath "-": the picture
+// goes to the standard output.
 int renderCommand(const std::string& diagramPath, const std::string& pngPath, unsigned width,
                   unsigned height, int view, std::string& error);
 

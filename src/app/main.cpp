@@ -11,8 +11,7 @@ int main(int argc, char** argv) {
   try {
     app = new Quorvandel(argc, argv);
   } catch (const char* text) {
-    std::printf("%s", text);
-    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", text);
     return 1;
   }
   app->run();

@@ -91,7 +91,6 @@ bool exportWebGL(const Diagram& d, const WebGlLibraries& libs, const std::string
   try {
     const std::string& dir = directory;
     if (!ensureDirectory(dir)) return false;
-    if (!writeText(dir + "/index.html", page.indexHtml)) return false;
     if (!writeText(dir + "/glMatrix-0.9.5.min.js", page.glMatrix)) return false;
     if (!writeText(dir + "/webgl.js", webglScript(d, libs, page))) return false;
 
@@ -105,7 +104,9 @@ bool exportWebGL(const Diagram& d, const WebGlLibraries& libs, const std::string
     if (!writeImage(dir, "img/fontwebgl.png", page.fontAtlas, images)) return false;
     if (!writeImage(dir, "img/quorvandel.png", page.fallbackImage, images)) return false;
     if (!writeText(dir + "/images.js", images.text)) return false;
-    return writeText(dir + "/meshgroups.js", meshGroupsScript(libs, page));
+    if (!writeText(dir + "/meshgroups.js", meshGroupsScript(libs, page))) return false;
+    // Last: a folder the export failed in holds no page to open.
+    return writeText(dir + "/index.html", page.indexHtml);
   } catch (const std::bad_alloc&) {
     return false;
   }

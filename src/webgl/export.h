@@ -10,7 +10,8 @@
 //                   glyph atlas "fontwebgl.png" and the picture "quorvandel.png" that the
 //                   page shows when the browser has no WebGL
 // Every file is written under a temporary name and renamed when complete, so a file of D is
-// either the old one or the whole new one. Files written before a failure stay.
+// either the old one or the whole new one. Files written before a failure stay; index.html is
+// written last, so a new folder the export failed in holds no page.
 #include <cstdint>
 #include <string>
 #include <vector>

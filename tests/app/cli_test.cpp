@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/app_fixture.h"
+#include "app/cli_fixture.h"
 #include "app/diagram_files.h"
 #include "app/program_run.h"
 #include "app/xml_open.h"
@@ -29,42 +30,9 @@
 #include "files/sample_diagram.h"
 
 namespace fs = std::filesystem;
+using namespace cli_test;
 
 namespace {
-
-// Every regular file under dir (relative name -> bytes).
-std::map<std::string, std::string> treeOf(const fs::path& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : fs::recursive_directory_iterator(dir))
-    if (e.is_regular_file()) files[fs::relative(e.path(), dir).string()] = fileText(e.path());
-  return files;
-}
-
-// Names in dir, hidden ones too.
-std::vector<std::string> namesIn(const fs::path& dir) {
-  std::vector<std::string> v;
-  for (const auto& e : fs::directory_iterator(dir)) v.push_back(e.path().filename().string());
-  std::sort(v.begin(), v.end());
-  return v;
-}
-
-// A private directory holding the sample diagram as "plan.m2d" and a damaged copy.
-struct CliFixture : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() / ("qv_cli_" + std::to_string(getpid()));
-  SampleSlots slots;
-  std::unique_ptr<Diagram> sample = sampleDiagram(&slots);
-  void SetUp() override {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::vector<uint8_t> bytes = fileImage(*sample, sampleLibraries());
-    ASSERT_FALSE(bytes.empty());
-    ASSERT_TRUE(writeFileAtomic((dir / "plan.m2d").string(), bytes));
-    bytes.resize(bytes.size() / 2);
-    ASSERT_TRUE(writeFileAtomic((dir / "cut.m2d").string(), bytes));
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  ProgramRun run(const std::vector<std::string>& args) { return runProgram(args, dir); }
-};
 
 TEST_F(CliFixture, UsageHelpAndVersionExitAsScriptsExpect) {
   struct Case {
@@ -118,6 +86,15 @@ TEST_F(CliFixture, UsageHelpAndVersionExitAsScriptsExpect) {
       {{"discover", "--initial", "192.0.2.1", "--mode", "arp", "--community-file", "none",
         "o.m2d"},
        1, "", "quorvandel discover: cannot read the community file none\n"},
+      {{"info", "--json=yes", "plan.m2d"}, 2, "", "option '--json' takes no value"},
+      // A mistyped command with more arguments is no file for the window to open.
+      {{"rnder", "plan.m2d", "p.png"}, 2, "",
+       "quorvandel: unknown command 'rnder' (did you mean 'render'?)\nTry 'quorvandel --help'.\n"},
+      {{"ifno", "plan.m2d"}, 2, "", "unknown command 'ifno' (did you mean 'info'?)\n"},
+      {{"export_webgl", "plan.m2d", "page"}, 2, "", "(did you mean 'export-webgl'?)"},
+      {{"convert", "plan.m2d", "p.png"}, 2, "", "quorvandel: unknown command 'convert'\nTry"},
+      // An existing file first still goes to the window, which needs a display.
+      {{"plan.m2d", "p.png"}, 1, "", "Error creating graphics\n"},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -134,6 +111,22 @@ TEST_F(CliFixture, UsageHelpAndVersionExitAsScriptsExpect) {
   // Bad usage never starts the work: no picture, no diagram appeared.
   EXPECT_FALSE(fs::exists(dir / "p.png"));
   EXPECT_FALSE(fs::exists(dir / "o.m2d"));
+}
+
+TEST_F(CliFixture, DiscoverSaysItsFinalErrorOnce) {
+  // Nothing on this machine answers SNMP with this community: the run fails at its first
+  // device (loopback only, a couple of seconds).
+  const ProgramRun r = run({"discover", "--initial", "127.0.0.1", "--mode", "arp", "--community",
+                            "qv-nobody-here", "lan.m2d"});
+  EXPECT_EQ(r.status, 1);
+  const std::string error = "Device 127.0.0.1 does not answer SNMP.";
+  size_t times = 0;
+  for (size_t at = r.err.find(error); at != std::string::npos; at = r.err.find(error, at + 1))
+    ++times;
+  EXPECT_EQ(times, 1u) << r.err;
+  EXPECT_EQ(r.err, "Initializing Discovery\nScanning device 127.0.0.1.\nquorvandel discover: " +
+                       error + "\n");
+  EXPECT_FALSE(fs::exists(dir / "lan.m2d"));
 }
 
 TEST_F(CliFixture, InfoCountsWhatADiagramHolds) {
@@ -183,11 +176,12 @@ TEST_F(CliFixture, InfoSaysWhyAFileCannotBeRead) {
     const char* file;
     const char* err;
   } cases[] = {
-      {"missing.m2d", "cannot read the diagram: UNABLE TO OPEN FILE"},
-      {"old.m2d", "cannot read the diagram: FILE VERSION MISMATCH"},
-      {"cut.m2d", "cannot read the diagram: "},
-      {"junk.m2m", "cannot read the mesh group"},
-      {"notes.txt", "not a diagram (.m2d) or mesh group (.m2m) file"},
+      {"missing.m2d", "missing.m2d: UNABLE TO OPEN FILE\n"},
+      {"old.m2d", "old.m2d: FILE VERSION MISMATCH\n"},
+      {"cut.m2d", "cut.m2d: FILE CORRUPTED\n"},
+      {"missing.m2m", "missing.m2m: UNABLE TO OPEN FILE\n"},
+      {"junk.m2m", "junk.m2m: not a mesh group, or damaged\n"},
+      {"notes.txt", "notes.txt: not a diagram (.m2d) or mesh group (.m2m) file\n"},
   };
   for (const Case& c : cases) {
     const ProgramRun r = run({"info", c.file});
@@ -244,10 +238,12 @@ TEST_F(CliFixture, AFailedExportWritesNothing) {
     const char* outdir;
     const char* err;
   } cases[] = {
-      {"cut.m2d", "page", "There was an error reading the selected file ("},
-      {"missing.m2d", "page", "(UNABLE TO OPEN FILE)"},
-      {"plan.m2d", "plain", "There was an error exporting to WebGL."},
-      {"plan.m2d", "no/such/page", "There was an error exporting to WebGL."},
+      {"cut.m2d", "page", ": cut.m2d: FILE CORRUPTED\n"},
+      {"missing.m2d", "page", ": missing.m2d: UNABLE TO OPEN FILE\n"},
+      {"plan.m2d", "plain", ": plain: There was an error exporting to WebGL. (not a directory)\n"},
+      {"plan.m2d", "no/such/page",
+       ": no/such/page: There was an error exporting to WebGL. (cannot write beside it: No such "
+       "file or directory)\n"},
   };
   for (const Case& c : cases) {
     const ProgramRun r = run({"export-webgl", c.diagram, c.outdir});
@@ -293,27 +289,6 @@ TEST_F(CliFixture, CtrlCDuringAnExportLeavesNoTemporaryDirectory) {
   }
 }
 
-// The picture's pixels, read back through the engine's own PNG loader.
-struct Picture {
-  unsigned width = 0, height = 0;
-  std::vector<uint32_t> argb;
-};
-Picture readPicture(const fs::path& p) {
-  Picture pic;
-  irr::IrrlichtDevice* dev = irr::createDevice(irr::video::EDT_NULL);
-  if (!dev) return pic;
-  dev->getLogger()->setLogLevel(irr::ELL_NONE);
-  if (irr::video::IImage* img = dev->getVideoDriver()->createImageFromFile(p.c_str())) {
-    pic.width = img->getDimension().Width;
-    pic.height = img->getDimension().Height;
-    for (unsigned y = 0; y < pic.height; ++y)
-      for (unsigned x = 0; x < pic.width; ++x) pic.argb.push_back(img->getPixel(x, y).color);
-    img->drop();
-  }
-  dev->drop();
-  return pic;
-}
-
 TEST_F(CliFixture, RenderDrawsTheDiagramOffScreen) {
   const ProgramRun r = run({"render", "plan.m2d", "near.png", "--size", "320x200", "--view", "1"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -345,13 +320,12 @@ TEST_F(CliFixture, AFailedRenderWritesNothing) {
   for (const char* in : {"cut.m2d", "missing.m2d"}) {
     const ProgramRun r = run({"render", in, "out.png"});
     EXPECT_EQ(r.status, 1) << in;
-    EXPECT_NE(r.err.find("quorvandel render: There was an error reading the selected file"),
-              std::string::npos)
-        << r.err;
+    EXPECT_EQ(r.err.rfind(std::string("quorvandel render: ") + in + ": ", 0), 0u) << r.err;
   }
   const ProgramRun r = run({"render", "plan.m2d", "no/such/out.png"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("cannot write no/such/out.png"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err,
+            "quorvandel render: no/such/out.png: cannot write (No such file or directory)\n");
   EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"cut.m2d", "plan.m2d"}));
 }
 
@@ -380,10 +354,13 @@ TEST_F(CliFixture, ImportXmlSavesWhatTheWindowsImportThenSaveSaves) {
   for (const char* in : {"bad.xml", "missing.xml"}) {
     const ProgramRun bad = run({"import-xml", in, "cli.m2d"});
     EXPECT_EQ(bad.status, 1) << in;
-    EXPECT_NE(bad.err.find("quorvandel import-xml: "), std::string::npos) << bad.err;
+    EXPECT_EQ(bad.err.rfind(std::string("quorvandel import-xml: ") + in + ": ", 0), 0u) << bad.err;
     EXPECT_TRUE(fileText(dir / "cli.m2d") == want) << in;
   }
-  EXPECT_EQ(run({"import-xml", "plan.xml", "no/such/out.m2d"}).status, 1);
+  const ProgramRun unsaved = run({"import-xml", "plan.xml", "no/such/out"});
+  EXPECT_EQ(unsaved.status, 1);
+  EXPECT_EQ(unsaved.err, "quorvandel import-xml: no/such/out.m2d: There was an error saving the "
+                         "diagram. (No such file or directory)\n");
   EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"bad.xml", "cli.m2d", "cut.m2d", "gui.m2d",
                                                     "libs", "plan.m2d", "plan.xml"}));
 }

@@ -21,7 +21,7 @@ std::string fileText(const fs::path& p) {
 }
 
 StartedProgram startProgram(const std::vector<std::string>& args, const fs::path& cwd,
-                            const std::vector<std::string>& env) {
+                            const std::vector<std::string>& env, const fs::path& input) {
   const char* build = std::getenv("QV_BUILD_DIR");
   const std::string exe = std::string(build ? build : ".") + "/src/app/quorvandel";
   StartedProgram p;
@@ -38,7 +38,8 @@ StartedProgram startProgram(const std::vector<std::string>& args, const fs::path
   envp.push_back(nullptr);
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  const std::string dir = cwd.string(), out = p.outFile.string(), err = p.errFile.string();
+  const std::string dir = cwd.string(), out = p.outFile.string(), err = p.errFile.string(),
+                    in = input.string();
   p.pid = fork();
   if (p.pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
@@ -46,6 +47,11 @@ StartedProgram startProgram(const std::vector<std::string>& args, const fs::path
     const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(o, 1);
     dup2(e, 2);
+    if (!in.empty()) {
+      const int i = open(in.c_str(), O_RDONLY);
+      if (i < 0) _exit(126);
+      dup2(i, 0);
+    }
     execve(exe.c_str(), argv.data(), envp.data());
     _exit(127);
   }
@@ -77,7 +83,7 @@ ProgramRun finishProgram(StartedProgram& p) {
 }
 
 ProgramRun runProgram(const std::vector<std::string>& args, const fs::path& cwd,
-                      const std::vector<std::string>& env) {
-  StartedProgram p = startProgram(args, cwd, env);
+                      const std::vector<std::string>& env, const fs::path& input) {
+  StartedProgram p = startProgram(args, cwd, env, input);
   return finishProgram(p);
 }

@@ -23,10 +23,12 @@ struct StartedProgram {
 // The whole file ("" when it cannot be read).
 std::string fileText(const std::filesystem::path& p);
 
-// Starts the program in cwd; env holds "NAME=VALUE" entries added to the environment. The
-// child is in the network namespace of the calling thread.
+// Starts the program in cwd; env holds "NAME=VALUE" entries added to the environment, input
+// (when given) is its standard input. The child is in the network namespace of the calling
+// thread.
 StartedProgram startProgram(const std::vector<std::string>& args, const std::filesystem::path& cwd,
-                            const std::vector<std::string>& env = {});
+                            const std::vector<std::string>& env = {},
+                            const std::filesystem::path& input = {});
 // True while the program has not ended (it is not reaped here).
 bool stillRunning(const StartedProgram& p);
 // The errors written so far.
@@ -35,4 +37,5 @@ std::string errorsSoFar(const StartedProgram& p);
 ProgramRun finishProgram(StartedProgram& p);
 // Both in one.
 ProgramRun runProgram(const std::vector<std::string>& args, const std::filesystem::path& cwd,
-                      const std::vector<std::string>& env = {});
+                      const std::vector<std::string>& env = {},
+                      const std::filesystem::path& input = {});

@@ -91,7 +91,7 @@ TEST(ProgramLibraries, MissingOrDamagedBuiltInLibrariesEndStartUp) {
     DataCopy data(d);
     std::string cmd = "env DISPLAY=" + xvfb.name + " HOME=" + data.dir.string() +
                       " QUORVANDEL_HOME=" + data.dir.string() + " " + build +
-                      "/src/app/quorvandel 2>/dev/null";
+                      "/src/app/quorvandel 2>&1 >/dev/null";  // its errors alone
     FILE* f = popen(cmd.c_str(), "r");
     ASSERT_NE(f, nullptr);
     std::string out;
@@ -100,6 +100,7 @@ TEST(ProgramLibraries, MissingOrDamagedBuiltInLibrariesEndStartUp) {
     int status = pclose(f);
     ASSERT_TRUE(WIFEXITED(status)) << d.what;
     EXPECT_EQ(WEXITSTATUS(status), 1) << d.what;
-    EXPECT_EQ(out, d.text) << d.what;
+    // The message, a line of its own (a leak report of the sanitizer build may follow).
+    EXPECT_EQ(out.rfind(std::string(d.text) + "\n", 0), 0u) << d.what << ": " << out;
   }
 }

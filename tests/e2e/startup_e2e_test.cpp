@@ -65,18 +65,29 @@ TEST(ProgramStart, CloseRequestAsksQuitAndKeepsRunning) {
   if (HasFailure()) p.savePng("/tmp/qv_e2e_quit.png");
 }
 
-TEST(ProgramStart, WithoutADisplayItSaysSoAndFails) {
+TEST(ProgramStart, WithoutADisplayItSaysSoOnStderrAndFails) {
   const char* build = std::getenv("QV_BUILD_DIR");
   ASSERT_NE(build, nullptr);
-  std::string cmd = std::string("env -u DISPLAY QUORVANDEL_HOME=/nonexistent ") + build +
-                    "/src/app/quorvandel 2>/dev/null";
-  FILE* f = popen(cmd.c_str(), "r");
-  ASSERT_NE(f, nullptr);
-  std::string out;
-  char buf[256];
-  while (size_t n = fread(buf, 1, sizeof buf, f)) out.append(buf, n);
-  int status = pclose(f);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_NE(out.find("Error creating graphics"), std::string::npos) << out;
+  const std::string program =
+      std::string("env -u DISPLAY QUORVANDEL_HOME=/nonexistent ") + build + "/src/app/quorvandel";
+  const struct {
+    const char* streams;  // what of the program's output is read
+    bool message;         // whether the message, ended by a newline, is in it
+  } cases[] = {{" 2>&1 >/dev/null", true}, {" 2>/dev/null", false}};
+  for (const auto& c : cases) {
+    FILE* f = popen((program + c.streams).c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    std::string out;
+    char buf[256];
+    while (size_t n = fread(buf, 1, sizeof buf, f)) out.append(buf, n);
+    int status = pclose(f);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    // A line of its own (a leak report of the sanitizer build may follow).
+    EXPECT_EQ(out.rfind("Error creating graphics\n", 0) == 0, c.message)
+        << c.streams << ": " << out;
+    if (!c.message) {
+      EXPECT_EQ(out.find("Error creating graphics"), std::string::npos) << out;
+    }
+  }
 }

@@ -1,8 +1,10 @@
 // The exported page in a real browser, opened from disk as a user opens it: Debian's chromium
 // headless with software WebGL, driven by page_check.js (playwright-core). The screenshots are
 // read back here and checked by their pixels: the textured meshes, the connectors, the names
-// and 3D texts, a drag that moves the view, and the message when WebGL is switched off.
+// and 3D texts, a drag that moves the view, the message when WebGL is switched off, and pages
+// whose pictures fail.
 #include <cmath>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -125,12 +127,26 @@ TEST(WebGlBrowser, ExportedPageOpenedFromDisk) {
   struct Page {
     const char* name;
     Scene what;
-  } pages[] = {{"full", {true, true}}, {"nonames", {false, true}}, {"noconnectors", {true, false}}};
+  } pages[] = {{"full", {true, true}},          {"nonames", {false, true}},
+               {"noconnectors", {true, false}}, {"broken_noscript", {false, false}},
+               {"broken_baddata", {false, false}}};
   std::string args;
   for (const Page& p : pages) {
     auto d = sceneDiagram(e.rc, p.what);
     ASSERT_TRUE(exportWebGL(*d, e.rc, dir.str(p.name), data)) << p.name;
     args += std::string(" ") + p.name + "=" + dir.str(p.name);
+  }
+  // Pages whose pictures fail: without the script of data URLs (a browser then refuses the
+  // pictures of a page opened from disk as textures), and with the checker's data URL damaged.
+  std::filesystem::remove(dir.str("broken_noscript/images.js"));
+  {
+    std::string images = readFileText(dir.str("broken_baddata/images.js"));
+    const std::string head = "qvImages[\"img/img_000_000.png\"] = \"data:image/png;base64,";
+    const size_t at = images.find(head);
+    ASSERT_NE(at, std::string::npos);
+    const size_t from = at + head.size();
+    images.replace(from, images.find('"', from) - from, "AAAAdamaged");
+    writeFileText(dir.str("broken_baddata/images.js"), images);
   }
 
   std::string out;
@@ -139,12 +155,20 @@ TEST(WebGlBrowser, ExportedPageOpenedFromDisk) {
                                 out);
   EXPECT_EQ(status, 0) << out;
   EXPECT_NE(out.find("done\n"), std::string::npos) << out;
-  EXPECT_EQ(out.find("error:"), std::string::npos) << "console errors:\n" << out;
+  // The only errors: the broken pages' missing files.
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("error:", 0) != 0) continue;
+    EXPECT_TRUE(line.rfind("error:broken_", 0) == 0 &&
+                line.find("Failed to load resource") != std::string::npos)
+        << "console error: " << line;
+  }
 
   // QV_WEBGL_SHOTS=DIR keeps the screenshots there, for looking at them.
   if (const char* keep = std::getenv("QV_WEBGL_SHOTS")) {
     std::filesystem::create_directories(keep);
-    for (const char* shot : {"full", "nonames", "noconnectors", "full_dragged", "full_nowebgl"})
+    for (const char* shot : {"full", "nonames", "noconnectors", "full_dragged", "full_nowebgl",
+                             "broken_noscript", "broken_baddata"})
       std::filesystem::copy_file(dir.str(std::string(shot) + ".png"),
                                  std::string(keep) + "/" + shot + ".png",
                                  std::filesystem::copy_options::overwrite_existing);
@@ -188,6 +212,22 @@ TEST(WebGlBrowser, ExportedPageOpenedFromDisk) {
     return c.getRed() < 70 && c.getGreen() < 70 && c.getBlue() < 70;
   });
   EXPECT_GT(ink, 300);
+
+  // A picture that failed is white: the page still draws, its meshes in their own colour and
+  // light (white cubes here), none of them black or checkered.
+  for (const char* name : {"broken_noscript", "broken_baddata"}) {
+    Shot broken;
+    ASSERT_TRUE(loadShot(e.rc.driver, dir.str(std::string(name) + ".png"), broken)) << name;
+    int dark = 0, checker = 0, light = 0;
+    for (const video::SColor& c : broken.px) {
+      dark += c.getRed() < 60 && c.getGreen() < 60 && c.getBlue() < 60;
+      checker += isGreen(c) || isBlue(c);
+      light += c.getRed() > 150 && c.getGreen() > 150 && c.getBlue() > 150;
+    }
+    EXPECT_LT(dark, 200) << name << ": meshes drawn black";
+    EXPECT_LT(checker, 50) << name;
+    EXPECT_GT(light, 4000) << name;
+  }
 
   // A left drag moves the view.
   const int moved = changedPixels(full, dragged, [](const video::SColor&) { return true; });

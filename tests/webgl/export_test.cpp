@@ -203,16 +203,20 @@ TEST(WebGlExport, RefusesWhatCannotBeWritten) {
     EXPECT_FALSE(exportWebGL(*diagram, someLibraries(), "", page));
   }
   {
-    ScratchDir dir;  // "img" taken by a file: what was written before it stays
+    ScratchDir dir;  // "img" taken by a file: what was written before it stays, but no page
     writeFileText(dir.str("img"), "x");
     EXPECT_FALSE(exportWebGL(*diagram, someLibraries(), dir.str(), page));
-    EXPECT_EQ(readFileText(dir.str("index.html")), page.indexHtml);
+    EXPECT_EQ(readFileText(dir.str("webgl.js")), webglScript(*diagram, someLibraries(), page));
+    EXPECT_FALSE(fs::exists(dir.path / "index.html")) << "a failed export looks like a page";
   }
   {
     ScratchDir dir;  // a texture that has no PNG form
     WebGlLibraries libs = someLibraries();
     libs.diagram[1].textures[1].format = TF_R32F;
-    EXPECT_FALSE(exportWebGL(*diagram, libs, dir.str(), page));
+    EXPECT_FALSE(exportWebGL(*diagram, libs, dir.str("page"), page));
+    EXPECT_TRUE(fs::is_directory(dir.path / "page"));
+    EXPECT_FALSE(fs::exists(dir.path / "page" / "index.html"))
+        << "a failed export looks like a page";
   }
   {
     ScratchDir dir;  // a file of the export taken by a directory

@@ -258,6 +258,19 @@ function handleLoadedTexture(texture, image, repeat) {
   gl.bindTexture(gl.TEXTURE_2D, null);
 }
 
+// A texture that could not be loaded: one white pixel, so what uses it is drawn in its own
+// colour and light rather than black.
+function qvWhitePixel(texture) {
+  gl.bindTexture(gl.TEXTURE_2D, texture);
+  gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE,
+                new Uint8Array([255, 255, 255, 255]));
+  gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+  gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+  gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
+  gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
+  gl.bindTexture(gl.TEXTURE_2D, null);
+}
+
 function qvDrawProgress(done, total) {
   var canvas = document.getElementById("msgcanvas");
   if (!canvas) return;
@@ -274,10 +287,7 @@ function qvDrawProgress(done, total) {
 // Textures load one after another: the glyph atlas, the diagram's libraries, SNMP, global.
 function initTextures() {
   qvWhiteTexture = gl.createTexture();
-  gl.bindTexture(gl.TEXTURE_2D, qvWhiteTexture);
-  gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE,
-                new Uint8Array([255, 255, 255, 255]));
-  gl.bindTexture(gl.TEXTURE_2D, null);
+  qvWhitePixel(qvWhiteTexture);
 
   var queue = [];
   qvFontTexture = gl.createTexture();
@@ -305,18 +315,29 @@ function initTextures() {
     }
     var item = queue[done];
     var image = new Image();
-    image.onload = function () {
-      handleLoadedTexture(item.texture, image, item.repeat);
+    // Whatever happens to one picture (missing, damaged, or refused as a texture, as a file
+    // picture is for a page opened from disk without images.js), the page goes on with a
+    // white one in its place.
+    var settled = false;
+    function settle(loaded) {
+      if (settled) return;
+      settled = true;
+      try {
+        if (loaded) handleLoadedTexture(item.texture, image, item.repeat);
+        else qvWhitePixel(item.texture);
+      } catch (e) {
+        qvWhitePixel(item.texture);
+      }
       done++;
       next();
-    };
-    image.onerror = function () {
-      // A missing picture leaves the mesh white rather than stopping the page.
-      item.texture = null;
-      done++;
-      next();
-    };
-    image.src = qvImageSource(item.name);
+    }
+    image.onload = function () { settle(true); };
+    image.onerror = function () { settle(false); };
+    try {
+      image.src = qvImageSource(item.name);
+    } catch (e) {
+      settle(false);
+    }
   }
   next();
 }
