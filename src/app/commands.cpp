@@ -14,6 +14,7 @@
 #include "app/quorvandel.h"
 #include "app/xml_open.h"
 #include "app/settings_windows.h"
+#include "app/unsaved_prompt.h"
 #include "app/view_camera.h"
 #include "data/remote_launch.h"
 
@@ -61,11 +62,9 @@ void runMenuCommand(Quorvandel& app, int command) {
       openLoadDialog(app, "m2d;");
       app.dialogState = DS_OPEN_DIAGRAM;
       break;
-    case 102: startNewMeshGroup(app); break;
-    case 103:
-      openLoadDialog(app, "m2m;");
-      app.dialogState = DS_OPEN_MESHGROUP;
-      break;
+    // The mesh-group editor takes the place of the diagram: asked first when it holds work.
+    case 102: askBeforeDroppingDiagram(app, startNewMeshGroup); break;
+    case 103: askBeforeDroppingDiagram(app, openMeshGroupDialog); break;
     case 104: saveDiagramCommand(app); break;
     case 105:
       openSaveDialog(app);
@@ -193,6 +192,7 @@ void dialogClick(Quorvandel& app, int x, int y) {
         closeModal(app);
         printMessageClosed(app);
         break;
+      case kWindowUnsavedChanges: unsavedPromptClosed(app); break;
       default: break;
     }
     return;
@@ -209,6 +209,9 @@ void dialogClick(Quorvandel& app, int x, int y) {
     case kWindowLoadFile:
     case kWindowSaveFile:
       fileDialogButton(app, r.value, button);
+      break;
+    case kWindowUnsavedChanges:
+      unsavedPromptButton(app, button);
       break;
     case kPrintWindowId:
       printWindowClick(app, button);

@@ -3,6 +3,7 @@
 #include "app/file_dialog.h"
 #include "app/new_diagram.h"
 #include "app/quorvandel.h"
+#include "app/unsaved_prompt.h"
 #include "diagram/diagram.h"
 #include "files/diagram_open.h"
 #include "meshgroup/mesh_library.h"
@@ -42,7 +43,9 @@ void openDiagramChosen(Quorvandel& app, const std::string& path) {
 
 void saveDiagramChosen(Quorvandel& app, const std::string& path) {
   closeDialog(app);
-  if (!app.diagram || !saveDiagramFile(app.rc, *app.diagram, path)) show(app, kSaveDiagramFailed);
+  const bool saved = app.diagram && saveDiagramFile(app.rc, *app.diagram, path);
+  if (!saved) show(app, kSaveDiagramFailed);
+  diagramSaveEnded(app, saved);
 }
 
 void saveDiagramCommand(Quorvandel& app) {
@@ -53,13 +56,19 @@ void saveDiagramCommand(Quorvandel& app) {
   }
   // A copy: saving sets the file name anew.
   const std::string name = app.diagram->fileName;
-  if (!saveDiagramFile(app.rc, *app.diagram, name)) show(app, kSaveDiagramFailed);
+  const bool saved = saveDiagramFile(app.rc, *app.diagram, name);
+  if (!saved) show(app, kSaveDiagramFailed);
+  diagramSaveEnded(app, saved);
 }
 
 void addCustomLibraryChosen(Quorvandel& app, const std::string& path) {
   closeDialog(app);
-  if (!addLibrary(app.rc, path)) {
-    app.showMessage("Error", "Error loading custom mesh.", "OK", true);
+  LibraryFault fault;
+  if (!addLibrary(app.rc, path, &fault)) {
+    // The mesh that stopped the load is named under the message, so the group can be mended.
+    std::string text = "Error loading custom mesh.";
+    if (fault.text[0]) text += std::string("\n") + fault.text;
+    app.showMessage("Error", text.c_str(), "OK", true);
     app.dialogState = DS_MESSAGE;
   }
   app.redraw = true;

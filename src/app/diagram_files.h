@@ -15,8 +15,9 @@ bool openDiagramAtStartup(Quorvandel& app, const std::string& path);
 // What the file dialog's choice does. Each closes the dialog first; a failure shows its message
 // box (dialog state 8). Opening: as at start-up; on failure the empty diagram stays, keeping
 // the stage the file failed at, and "ERROR LOADING FILE" says so. Saving: on failure the old
-// file and the file name stay and "Error" says so. A custom library: "Error" / "Error loading
-// custom mesh." on failure.
+// file and the file name stay and "Error" says so; either way a step waiting for the save
+// (app/unsaved_prompt.h) learns how it ended. A custom library: "Error" / "Error loading custom
+// mesh." on failure, with the mesh that stopped it named on a second line where one did.
 void openDiagramChosen(Quorvandel& app, const std::string& path);
 void saveDiagramChosen(Quorvandel& app, const std::string& path);
 void addCustomLibraryChosen(Quorvandel& app, const std::string& path);

@@ -6,6 +6,7 @@
 #include "app/meshgroup_editor.h"
 #include "app/print_dialog.h"
 #include "app/quorvandel.h"
+#include "app/unsaved_prompt.h"
 #include "app/xml_open.h"
 #include "webgl/engine_libraries.h"
 #include "webgl/export.h"
@@ -58,4 +59,5 @@ void saveFileChosen(Quorvandel& app, const std::string& path) {
 
 void fileDialogDropped(Quorvandel& app, int dialogState) {
   if (dialogState == DS_PRINT_TO_PDF) dropPrint(app);
+  if (dialogState == DS_SAVE_DIAGRAM) diagramSaveEnded(app, false);  // nothing waits past it
 }

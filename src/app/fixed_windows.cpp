@@ -104,6 +104,15 @@ void quitWindow(GuiWindow& w) {
   w.addButton(10, 210, 50, 270, 70, "OK", "OK");
 }
 
+// Asked before a command drops a diagram that holds work (app/unsaved_prompt.h).
+void unsavedChanges(GuiWindow& w) {
+  w.create("Unsaved Changes", kWindowUnsavedChanges, 300, 140, 700, 240);
+  w.addLabel(5, 10, 10, 390, 25, "The diagram has unsaved changes.");
+  w.addButton(UP_SAVE, 90, 40, 150, 60, "SAVE", "SAVE");
+  w.addButton(UP_DISCARD, 170, 40, 230, 60, "DISCARD", "DISCARD");
+  w.addButton(UP_CANCEL, 250, 40, 310, 60, "CANCEL", "CANCEL");
+}
+
 void actions(GuiWindow& w) {
   w.create("Actions", kWindowActions, 300, 140, 700, 330);
   w.addGroupBox(5, 5, 5, 195, 170, "Hook Actions");
@@ -162,6 +171,7 @@ void buildFixedWindowContents(GuiWindow (&fixed)[kFixedWindowCount]) {
   addMeshGroup(fixed[FW_ADD_MESHGROUP]);
   about(fixed[FW_ABOUT]);
   quitWindow(fixed[FW_QUIT]);
+  unsavedChanges(fixed[FW_UNSAVED_CHANGES]);
   actions(fixed[FW_ACTIONS]);
   namePosition(fixed[FW_NAME_POSITION]);
   predefinedCameras(fixed[FW_PREDEFINED_CAMERAS]);

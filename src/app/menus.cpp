@@ -1,3 +1,4 @@
+#include "app/meshgroup_editor.h"
 #include "app/quorvandel.h"
 
 namespace {
@@ -32,6 +33,7 @@ void buildMeshEditorMenus(GuiManager& gm) {
           {{100, "New Diagram..."}, {101, "Open Diagram..."}, {120, "Open XML Diagram..."},
            {102, "New Mesh Group"}, {103, "Open Mesh Group..."}, {104, "Save"},
            {105, "Save As..."}, {107, "Quit"}});
+  addMenu(gm, "View", {{kCmdFitView, "Fit View"}});
   addMenu(gm, "Settings", {});
   addMenu(gm, "Help", {{115, "Manual"}, {117, "About"}});
 }

@@ -6,9 +6,12 @@
 #include <iterator>
 #include <utility>
 
+#include "app/file_dialog.h"
 #include "app/modes.h"
+#include "app/new_diagram.h"
 #include "app/quorvandel.h"
 #include "app/scene_setup.h"
+#include "meshgroup/library_check.h"
 #include "meshgroup/m2m_file.h"
 #include "meshgroup/mesh_editor_windows.h"
 #include "meshgroup/mesh_library.h"
@@ -38,8 +41,9 @@ void copyTextures(Quorvandel& app, MeshEditorSession& s) {
     s.textures.push_back(driverCopy(app, s.ed.group->textures[i]));
 }
 
-// The editor with a new empty group; any group edited before is dropped.
+// The editor with a new empty group; the diagram and any group edited before are dropped.
 MeshEditorSession& enter(Quorvandel& app) {
+  dropDiagram(app);      // the editor takes its place, and nothing of it stays to be saved
   closeMeshEditor(app);  // resets the scene
   setupScene(app.rc);
   GuiManager& gm = *app.gui;
@@ -52,6 +56,7 @@ MeshEditorSession& enter(Quorvandel& app) {
   app.editor = EDITOR_MESHGROUP;
   app.mode = app.previousMode = ME_GROUP;
   app.dragWindowId = -1;
+  startCamera(app.meshEditor->ed.camera, editorOpening(app));
   placeMeshCamera(app);
   app.redraw = true;
   return *app.meshEditor;
@@ -79,6 +84,11 @@ void reopen(Quorvandel& app, GuiWindow& w, Build build) {
 }  // namespace
 
 MeshEditorSession* meshSession(Quorvandel& app) { return app.meshEditor.get(); }
+
+void openMeshGroupDialog(Quorvandel& app) {
+  openLoadDialog(app, "m2m;");
+  app.dialogState = DS_OPEN_MESHGROUP;
+}
 
 void startNewMeshGroup(Quorvandel& app) {
   enter(app);
@@ -161,10 +171,23 @@ void addMeshGroupTexture(Quorvandel& app, const std::string& path) {
 void saveMeshGroupAs(Quorvandel& app, const std::string& path) {
   app.gui->clearModal();
   app.dialogState = DS_NONE;
+  saveEditedGroup(app, path);
+}
+
+void saveEditedGroup(Quorvandel& app, const std::string& path) {
   MeshEditorSession* s = meshSession(app);
   // A save that did not happen is said, not passed over: the work would be lost unnoticed.
-  if (!s || !saveMeshGroup(*s->ed.group, path))
+  if (!s || !saveMeshGroup(*s->ed.group, path)) {
     showEditorError(app, "Error saving MeshGroup Project.");
+    return;
+  }
+  // Work under way may be saved as it stands, but a mesh that keeps the file from loading as a
+  // library is named now rather than when a diagram refuses the whole group.
+  LibraryFault fault;
+  if (firstUnloadableMesh(*s->ed.group, &fault) < 0 || !fault.text[0]) return;
+  const std::string text = std::string(fault.text) + "\nSaved, but no diagram can load the group.";
+  app.showMessage("Warning", text.c_str(), "OK", false);
+  app.dialogState = DS_MESSAGE;
 }
 
 void showEditorError(Quorvandel& app, const char* text) {
@@ -260,6 +283,28 @@ void closePartWindow(Quorvandel& app) {
 }
 
 // --- the view ---
+
+ViewOpening editorOpening(Quorvandel& app) {
+  ViewOpening whole;
+  video::IVideoDriver* driver = app.rc.driver;
+  scene::ICameraSceneNode* cam = app.rc.mainCamera;
+  if (!driver || !cam) return whole;
+  // The projection's half-angle tangents are the inverse of its scale terms.
+  const core::matrix4& p = cam->getProjectionMatrix();
+  const float tanX = p[0] > 0 ? 1 / p[0] : whole.tanX, tanY = p[5] > 0 ? 1 / p[5] : whole.tanY;
+  const core::dimension2du screen = driver->getScreenSize();
+  return viewOpening(int32_t(screen.Width), int32_t(screen.Height), tanX, tanY);
+}
+
+void fitMeshView(Quorvandel& app) {
+  MeshEditorSession* s = meshSession(app);
+  const Mesh* m = s ? selectedMesh(s->ed) : nullptr;
+  if (!m) return;
+  float bounds[6];
+  meshViewBounds(*m, bounds);
+  fitCamera(s->ed.camera, bounds, editorOpening(app));
+  placeMeshCamera(app);
+}
 
 void placeMeshCamera(Quorvandel& app) {
   MeshEditorSession* s = meshSession(app);

@@ -24,11 +24,15 @@ struct MeshEditorSession {
 
 // --- entering and leaving ---
 // "New Mesh Group": the scene reset, the editor's menus and toolbar ("Mesh Group" chosen),
-// mode 50, a new empty group with its properties window open, the camera at (1, 1, -2). Any
-// group edited before is dropped.
+// mode 50, a new empty group with its properties window open, the camera from (1, 1, -2) as
+// far as shows a mesh filling the places parts may stand (startCamera). Any group edited
+// before is dropped.
 void startNewMeshGroup(Quorvandel& app);
-// "Open Mesh Group...": enters the editor as above and loads the file. When that fails the
-// message "Error loading MeshGroup Project." is shown over a new empty group; false then.
+// "Open Mesh Group...": "Load File" for ".m2m" files (dialog state 3); the file chosen is opened
+// as below.
+void openMeshGroupDialog(Quorvandel& app);
+// Enters the editor as above and loads the file. When that fails the message "Error loading
+// MeshGroup Project." is shown over a new empty group; false then.
 bool openMeshGroup(Quorvandel& app, const std::string& path);
 // A ".m2m" file named on the command line: the editor with the group when it loads; false,
 // and nothing changed, when it does not.
@@ -44,8 +48,12 @@ void returnToDiagramEditor(Quorvandel& app);
 // "Load File" for a texture: the picture is added under the name "TEXTURE" and the properties
 // window shows it; "Error loading texture." when no loader reads it or 256 textures exist.
 void addMeshGroupTexture(Quorvandel& app, const std::string& path);
-// "Save File": writes the group (".m2m" appended to a name without a three-letter extension).
+// "Save File": closes the dialog and saves the group as below.
 void saveMeshGroupAs(Quorvandel& app, const std::string& path);
+// Writes the group (".m2m" appended to a name without a three-letter extension); "Error saving
+// MeshGroup Project." when that fails. When a mesh keeps the saved group from loading as a
+// library (a mesh that draws without a texture, "Mesh %s has no texture."), a warning names it.
+void saveEditedGroup(Quorvandel& app, const std::string& path);
 
 // --- commands (meshgroup_editor_input.cpp) ---
 void meshEditorMenuCommand(Quorvandel& app, int command);
@@ -59,6 +67,13 @@ MeshEditorSession* meshSession(Quorvandel& app);
 // placed at the editor camera position, looking at the origin.
 void rebuildMeshView(Quorvandel& app);
 void placeMeshCamera(Quorvandel& app);
+// "Fit View" (its "View" menu, or F8): the camera keeps its direction and comes as near as
+// shows the whole selected mesh beside the editor's windows. Nothing without a mesh.
+constexpr int kCmdFitView = 185;
+constexpr int kFitViewKey = 0x77;  // F8: no other command of either editor uses it
+void fitMeshView(Quorvandel& app);
+// The part of the view the editor's windows leave free, for the main camera's projection.
+ViewOpening editorOpening(Quorvandel& app);
 // The editor's windows, (re)built from the group and opened on top; a window that was open
 // keeps the place it was dragged to.
 void showGroupProperties(Quorvandel& app);

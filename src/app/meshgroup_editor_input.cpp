@@ -283,7 +283,9 @@ void windowClick(Quorvandel& app, GuiWindow& w) {
     default:
       // "Apply Changes" of a part window builds the view from the parameters again.
       if (isOpenPartWindow(app, w)) {
-        if (widget == kParamApply) rebuildMeshView(app);
+        if (widget != kParamApply) return;
+        normalizeRotations(w);  // -90 typed shows as the 270 it draws
+        rebuildMeshView(app);
       } else if (w.id >= fixedWindowId(0) && w.id < fixedWindowId(kFixedWindowCount)) {
         // The program's other windows (a discovery's status and results may come up here)
         // work as in the diagram editor.
@@ -409,6 +411,11 @@ bool wheel(Quorvandel& app, const SEvent::SMouseInput& m) {
 
 bool keyPress(Quorvandel& app, const SEvent::SKeyInput& k) {
   if (!k.PressedDown) return false;
+  // Before the windows: a focused field would take the key and do nothing with it.
+  if (int(k.Key) == kFitViewKey) {
+    fitMeshView(app);
+    return true;
+  }
   GuiManager& gm = *app.gui;
   const uint8_t ch = uint8_t(uint32_t(k.Char) & 0xFF);
   if (!keyTest(gm, app.inputEnv, k.Key, ch, k.Shift)) return false;
@@ -428,14 +435,10 @@ void meshEditorMenuCommand(Quorvandel& app, int command) {
   MeshGroup& g = group(app);
   switch (command) {
     case 102: startNewMeshGroup(app); return;
-    case 103:
-      openLoadDialog(app, "m2m;");
-      app.dialogState = DS_OPEN_MESHGROUP;
-      return;
+    case 103: openMeshGroupDialog(app); return;
     case 104:
       if (!g.filePath.empty()) {
-        if (!saveMeshGroup(g, g.filePath))
-          showEditorError(app, "Error saving MeshGroup Project.");
+        saveEditedGroup(app, std::string(g.filePath));  // a copy: saving sets the path anew
         return;
       }
       [[fallthrough]];
@@ -443,6 +446,7 @@ void meshEditorMenuCommand(Quorvandel& app, int command) {
       openSaveDialog(app);
       app.dialogState = DS_SAVE_MESHGROUP;
       return;
+    case kCmdFitView: fitMeshView(app); return;
     // Starting or opening a diagram, quitting, the manual and About work as in the diagram
     // editor.
     case 100: case 101: case 107: case 115: case 117: case 120:

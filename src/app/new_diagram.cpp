@@ -44,21 +44,26 @@ void defaultView(RenderContext& rc) {
   setPerspective(rc, 0.07f, 0.045f);
 }
 
-void resetDiagram(Quorvandel& app) {
-  // 1, 3. A fresh diagram replaces the old one (which takes its data and layer-3 records
-  // along); its nodes are forgotten here and leave with the scene below. A group open in the
-  // mesh-group editor goes too.
+void dropDiagram(Quorvandel& app) {
+  // A fresh diagram replaces the old one (which takes its data and layer-3 records along); its
+  // nodes are forgotten here and leave with the next scene reset. Windows of its elements and
+  // the selection go with it.
   forgetDiagramNodes(app.diagramScene);
   if (std::unique_ptr<Diagram> fresh = createDiagram()) app.diagram = std::move(fresh);
+  deleteElementWindows(app);
+  app.selection = Selection{};
+}
+
+void resetDiagram(Quorvandel& app) {
+  // 1, 3. The old diagram goes; a group open in the mesh-group editor goes too.
+  dropDiagram(app);
   closeMeshEditor(app);
   // 2. The results of the last discovery.
   discardDiscoveryResults(app);
   // 4. The scene: cleared, the diagram's libraries unloaded, cameras and light made again.
   setupScene(app.rc);
-  // 5. Windows, selection, menus and toolbar; the old diagram's element windows go.
+  // 5. Windows, menus and toolbar.
   app.gui->reset();
-  deleteElementWindows(app);
-  app.selection = Selection{};
   buildDiagramMenus(*app.gui);
   buildDiagramToolbar(*app.gui);
   // 6. The floor, and the diagram editor.

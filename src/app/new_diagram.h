@@ -11,6 +11,9 @@ struct RenderContext;
 // default perspective.
 void defaultView(RenderContext& rc);
 
+// Replaces the diagram by an empty one, its scene nodes forgotten, the windows of its elements
+// deleted and the selection emptied; the scene, the menus and the editor stay as they are.
+void dropDiagram(Quorvandel& app);
 // Replaces the diagram by an empty one: discovery results dropped, the scene set up again (its
 // libraries unloaded, cameras and light made again), every window closed, the selection empty,
 // the diagram editor's menus and toolbar built, the floor added, the diagram editor active.

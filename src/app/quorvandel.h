@@ -14,6 +14,7 @@
 #include "diagram/diagram_scene.h"
 #include "diagram/records.h"
 #include "app/print_dialog.h"
+#include "app/unsaved_prompt.h"
 #include "app/window_ids.h"
 #include "render/render_context.h"
 #include "gui/input.h"
@@ -43,6 +44,7 @@ enum DialogState : int {
   DS_EXPORT_WEBGL = 16,
   DS_PRINT = 17,         // the "Print" window
   DS_PRINT_TO_PDF = 18,  // Save File: the printed page as a PDF file
+  DS_UNSAVED_CHANGES = 19,  // "Unsaved Changes": SAVE, DISCARD or CANCEL before the diagram goes
 };
 
 // How the engine device is made; the program uses OpenGL in a window, tests may use the
@@ -100,6 +102,7 @@ class Quorvandel : public irr::IEventReceiver {
   PrintState print;               // the page being printed
   bool controlHeld = false;
   bool quit = false;
+  DiagramStep stepAfterPrompt = nullptr;  // what waits for the "Unsaved Changes" answer
   int discoveryState = 0;  // 0 none, 1 running, 2 results shown
   DiscoveryControl discovery;
   std::unique_ptr<MeshEditorSession> meshEditor;  // the edited mesh group, in the editor 2

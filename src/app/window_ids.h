@@ -7,7 +7,7 @@
 
 constexpr int kFixedWindowCount = 23;
 
-// Index of each fixed window (3 to 6 belong to the mesh-group editor; 7, 8 and 17 are unused).
+// Index of each fixed window (3 to 6 belong to the mesh-group editor; 8 and 17 are unused).
 enum FixedWindow : int {
   FW_CONNECTOR_SETTINGS = 0,
   FW_CAMERA_SETTINGS = 1,
@@ -16,6 +16,7 @@ enum FixedWindow : int {
   FW_MESHGROUP = 4,
   FW_MESH = 5,
   FW_HOOKS = 6,
+  FW_UNSAVED_CHANGES = 7,
   FW_LOAD_FILE = 9,
   FW_SAVE_FILE = 10,
   FW_NEW_DIAGRAM = 11,
@@ -46,6 +47,7 @@ static_assert(kGroupPropertiesWindowId == kWindowMeshGroupProperties &&
                   kMeshListWindowId == kWindowMeshGroup && kMeshWindowId == kWindowMesh &&
                   kHookWindowId == kWindowHooks,
               "the mesh-group editor's windows are fixed windows 3 to 6");
+constexpr int32_t kWindowUnsavedChanges = fixedWindowId(FW_UNSAVED_CHANGES);        // 107
 constexpr int32_t kWindowLoadFile = fixedWindowId(FW_LOAD_FILE);                    // 109
 constexpr int32_t kWindowSaveFile = fixedWindowId(FW_SAVE_FILE);                    // 110
 constexpr int32_t kWindowNewDiagram = fixedWindowId(FW_NEW_DIAGRAM);                // 111

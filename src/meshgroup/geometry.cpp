@@ -1,5 +1,6 @@
 #include "meshgroup/geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -449,12 +450,17 @@ bool buildPartGeometry(const MeshPart& part, PartGeometry& out) {
 }
 
 bool partPlacement(const MeshPart& part, float pos[3], float rot[3]) {
+  // The same test as the part's own values: a field shown red is not used.
+  Reader r{part.params};
+  float p[3], t[3];
   for (int k = 0; k < 3; ++k) {
-    const auto* pe = payloadAs<EditFieldData>(part.params.widget(int16_t(kParamPosX + k)));
-    const auto* re = payloadAs<EditFieldData>(part.params.widget(int16_t(kParamRotX + k)));
-    if (!pe || !re || !parseDecimalText(pe->text, pos[k]) || !parseDecimalText(re->text, rot[k]))
-      return false;
+    p[k] = r.dec(int16_t(kParamPosX + k));
+    // Whole degrees; a negative turn (-90) is the same turn counted from 0 (270).
+    t[k] = float(((r.integer(int16_t(kParamRotX + k)) % 360) + 360) % 360);
   }
+  if (!r.ok) return false;
+  std::copy(p, p + 3, pos);
+  std::copy(t, t + 3, rot);
   return true;
 }
 

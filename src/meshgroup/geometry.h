@@ -80,8 +80,10 @@ bool buildTorus(const TorusParams& p, PartGeometry& out);
 bool buildPartGeometry(int32_t kind, const GuiWindow& params, PartGeometry& out);
 bool buildPartGeometry(const MeshPart& part, PartGeometry& out);
 
-// The position (ids 10, 11, 12) and rotation in degrees (ids 13, 14, 15) of a part, read as
-// decimals. False when one does not read.
+// The position (ids 10, 11, 12, decimal) and rotation in whole degrees (ids 13, 14, 15) of a
+// part, each field checked as its window checks it (value kind and bounds); a negative
+// rotation is taken modulo 360, so rot is within 0..359. False, pos and rot unchanged, when a
+// field is missing or holds a value it does not accept.
 bool partPlacement(const MeshPart& part, float pos[3], float rot[3]);
 
 // A whole mesh: every part built, rotated about X, then Y, then Z by its rotation, moved by its

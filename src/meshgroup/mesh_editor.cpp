@@ -31,6 +31,69 @@ int modeAfterDrag(int mode) {
   return -1;
 }
 
+void meshViewBounds(const Mesh& m, float bounds[6]) {
+  const float size[3] = {m.sizeX, m.sizeY, m.sizeZ};
+  float lo[3], hi[3];
+  for (int k = 0; k < 3; ++k) lo[k] = -std::fabs(size[k]) / 2, hi[k] = std::fabs(size[k]) / 2;
+  MeshGeometry geo;
+  if (buildMeshGeometry(m, geo) && geo.partsBuilt > 0) {
+    const float gmin[3] = {geo.minX, geo.minY, geo.minZ}, gmax[3] = {geo.maxX, geo.maxY, geo.maxZ};
+    for (int k = 0; k < 3; ++k) {
+      const float a = gmin[k] * size[k], b = gmax[k] * size[k];
+      lo[k] = std::fmin(lo[k], std::fmin(a, b));
+      hi[k] = std::fmax(hi[k], std::fmax(a, b));
+    }
+  }
+  for (int k = 0; k < 3; ++k) bounds[k] = lo[k], bounds[3 + k] = hi[k];
+}
+
+void fitCamera(float camera[3], const float bounds[6], const ViewOpening& o) {
+  for (int k = 0; k < 6; ++k)
+    if (!std::isfinite(bounds[k])) return;
+  if (!(o.tanX > 0) || !(o.tanY > 0)) return;
+  double f[3] = {-double(camera[0]), -double(camera[1]), -double(camera[2])};  // toward the origin
+  double len = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
+  if (!(len > 1e-6) || !std::isfinite(len)) {
+    f[0] = -1, f[1] = -1, f[2] = 2;
+    len = std::sqrt(6.0);
+  }
+  for (double& c : f) c /= len;
+  // The camera's own axes: right is level (up is y), up completes them. Looking straight down
+  // or up, right is x.
+  double right[3] = {f[2], 0, -f[0]};
+  double rl = std::sqrt(right[0] * right[0] + right[2] * right[2]);
+  if (rl < 1e-6) right[0] = 1, right[2] = 0, rl = 1;
+  right[0] /= rl, right[2] /= rl;
+  const double up[3] = {f[1] * right[2] - f[2] * right[1], f[2] * right[0] - f[0] * right[2],
+                        f[0] * right[1] - f[1] * right[0]};
+  // From distance d along -f, corner p lies at depth d + p.f and must have |p.right| and |p.up|
+  // within the opening at that depth, a tenth more for room.
+  constexpr double kRoom = 1.1;
+  double d = 0;
+  bool any = false;
+  for (int c = 0; c < 8; ++c) {
+    const double p[3] = {bounds[c & 1 ? 3 : 0], bounds[c & 2 ? 4 : 1], bounds[c & 4 ? 5 : 2]};
+    const double x = p[0] * right[0] + p[1] * right[1] + p[2] * right[2];
+    const double y = p[0] * up[0] + p[1] * up[1] + p[2] * up[2];
+    const double z = p[0] * f[0] + p[1] * f[1] + p[2] * f[2];
+    d = std::fmax(d, std::fmax(kRoom * std::fabs(x) / o.tanX, kRoom * std::fabs(y) / o.tanY) - z);
+    any = any || x != 0 || y != 0 || z != 0;
+  }
+  // Never inside the box itself (the near plane is 0.05 in front of the camera).
+  double reach = 0;
+  for (int k = 0; k < 3; ++k)
+    reach += std::pow(std::fmax(std::fabs(double(bounds[k])), std::fabs(double(bounds[3 + k]))), 2);
+  d = std::fmax(d, std::sqrt(reach) + 0.1);
+  if (!any || !std::isfinite(d)) return;
+  for (int k = 0; k < 3; ++k) camera[k] = float(-f[k] * d);
+}
+
+void startCamera(float camera[3], const ViewOpening& o) {
+  static const float kPlaces[6] = {-1, -1, -1, 1, 1, 1};
+  camera[0] = 1, camera[1] = 1, camera[2] = -2;
+  fitCamera(camera, kPlaces, o);
+}
+
 namespace {
 
 // A marker under the frame is scaled by the mesh size; the inverse keeps it at its own size.

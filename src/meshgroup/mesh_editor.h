@@ -35,6 +35,24 @@ Mesh* selectedMesh(MeshEditor& ed);
 void orbitCamera(float camera[3], int32_t dx, int32_t dy);
 // A wheel step: all three coordinates times 1.1 for a positive wheel value, 0.9 otherwise.
 void zoomCamera(float camera[3], float wheel);
+// --- framing the mesh ---
+// The part of the view left free to show the mesh, around the view's centre where the camera
+// looks: the tangents of the half-angles from the centre to the nearest free edge across and
+// up (the whole default perspective is 0.7 by 0.45).
+struct ViewOpening {
+  float tanX = 0.7f, tanY = 0.45f;
+};
+// The box (minimum x, y, z, maximum x, y, z) of what the view shows of a mesh, at its size:
+// the parts that build and the frame of the mesh's size.
+void meshViewBounds(const Mesh& m, float bounds[6]);
+// Moves the camera along its line from the origin to the nearest distance at which all of the
+// box is within the opening, with a little room around it. A camera at the origin takes the
+// starting direction (1, 1, -2). Nothing for a box without finite extent.
+void fitCamera(float camera[3], const float bounds[6], const ViewOpening& o);
+// Where a new editor's camera starts: from (1, 1, -2), as far as shows a mesh of size 1 that
+// fills every place a part may stand (-1..1 on each axis).
+void startCamera(float camera[3], const ViewOpening& o);
+
 // The drag mode a left press starts in a view mode (51 or 53), and the mode a release returns
 // to from a drag mode; -1 where there is none.
 int dragModeOf(int mode);

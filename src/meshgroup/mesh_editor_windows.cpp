@@ -1,7 +1,9 @@
 #include "meshgroup/mesh_editor_windows.h"
 
+#include <cmath>
 #include <cstdio>
 
+#include "gui/layout.h"
 #include "meshgroup/geometry.h"
 
 namespace {
@@ -99,7 +101,7 @@ bool buildGroupPropertiesWindow(GuiWindow& w, const MeshGroup& g,
 
 bool buildMeshListWindow(GuiWindow& w, const MeshGroup& g, int32_t selected) {
   w.clear();
-  bool ok = w.create("Mesh Group", kMeshListWindowId, 5, 60, 255, 170) &&
+  bool ok = w.create("Mesh Group", kMeshListWindowId, 5, 60, kLeftColumnRight, 170) &&
             w.addLabel(kLabel, 5, 10, 200, 25, "Meshes:") &&
             addList(w, ML_LIST, 5, 25, 140, 90, g.meshCount, selected, meshItems(g)) &&
             w.addButton(ML_DUPLICATE, 145, 20, 180, 40, "DUPLICATE", "DUP") &&
@@ -124,7 +126,7 @@ bool buildMeshWindow(GuiWindow& w, const MeshGroup& g, int32_t meshIndex, int32_
   w.clear();
   const Mesh* m = mesh(g, meshIndex);
   if (!m) return false;
-  bool ok = w.create(m->name, kMeshWindowId, 5, 170, 255, 650) &&
+  bool ok = w.create(m->name, kMeshWindowId, 5, 170, kLeftColumnRight, 650) &&
             w.addLabel(kLabel, 5, 10, 45, 25, "Name:") &&
             w.addEditField(MW_NAME, 45, 10, 200, 25, m->name, EV_TEXT, 0, 0) &&
             w.addLabel(kLabel, 5, 30, 200, 45, "Texture:");
@@ -178,7 +180,7 @@ bool buildHookWindow(GuiWindow& w, const Mesh& m, int32_t hook) {
   std::snprintf(index, sizeof index, "%i", int(hook));
   const float pos[3] = {m.hooks[hook].x, m.hooks[hook].y, m.hooks[hook].z};
   static const char* const axes[3] = {"X", "Y", "Z"};
-  bool ok = w.create(title, kHookWindowId, 720, 60, 1030, 360) &&
+  bool ok = w.create(title, kHookWindowId, kRightColumnLeft, 60, 1030, 360) &&
             w.addLabel(kLabel, 10, 5, 100, 20, "Position:");
   for (int k = 0; ok && k < 3; ++k)
     ok = w.addLabel(kLabel, 10 + 100 * k, 20, 20 + 100 * k, 35, axes[k]) &&
@@ -205,4 +207,14 @@ bool hookWindowPosition(GuiWindow& w, float pos[3]) {
   for (int k = 0; k < 3; ++k)
     if (!readDecimal(w, int16_t(HW_X + k), pos[k])) return false;
   return true;
+}
+
+ViewOpening viewOpening(int32_t w, int32_t h, float tanX, float tanY) {
+  ViewOpening o{tanX, tanY};
+  const float cx = float(w) / 2, cy = float(h) / 2;
+  const float across = std::fmin(cx - float(kLeftColumnRight), float(kRightColumnLeft) - cx);
+  const float down = cy - float(kToolbarBottom);
+  if (cx > 0 && across > 0) o.tanX = tanX * across / cx;
+  if (cy > 0 && down > 0) o.tanY = tanY * down / cy;
+  return o;
 }

@@ -8,12 +8,22 @@
 #include <vector>
 
 #include "gui/window.h"
+#include "meshgroup/mesh_editor.h"
 #include "meshgroup/mesh_group.h"
 
 constexpr int32_t kGroupPropertiesWindowId = 103;
 constexpr int32_t kMeshListWindowId = 104;
 constexpr int32_t kMeshWindowId = 105;
 constexpr int32_t kHookWindowId = 106;
+
+// The editor's windows stand in two columns beside the view: the mesh list and the mesh window
+// end at x 255, the part and hook windows begin at x 720; the toolbar band is above.
+constexpr int32_t kLeftColumnRight = 255;
+constexpr int32_t kRightColumnLeft = 720;
+// What those columns leave free of a view of w x h pixels whose projection has the half-angle
+// tangents tanX and tanY, measured from the view's centre to the nearest free edge. A view
+// too narrow for the columns counts whole.
+ViewOpening viewOpening(int32_t w, int32_t h, float tanX, float tanY);
 
 // "Mesh Group Properties": edit 11 the group name, button 12 "Add Texture"; per texture i the
 // image 256 + i, name edit 512 + i and the buttons "<" 768 + i, ">" 1024 + i, "X" 1280 + i.

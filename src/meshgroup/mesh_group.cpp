@@ -129,6 +129,9 @@ int32_t addMesh(MeshGroup& g) {
   try {
     auto m = std::make_unique<Mesh>();
     copyFixed(m->name, "Name");
+    // A mesh without a texture keeps the whole group from loading as a library: a new one
+    // takes the first texture when there is one.
+    if (g.textureCount > 0) m->textureIndex = 0;
     if (!buildMeshDataWindows(m->meshType, m->objectWindow, m->connectorWindow)) return -1;
     m->index = g.meshCount;
     g.meshes[g.meshCount] = std::move(m);

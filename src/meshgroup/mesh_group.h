@@ -131,7 +131,8 @@ bool swapTextures(MeshGroup& g, int32_t a, int32_t b);
 bool removeTexture(MeshGroup& g, int32_t i);
 
 // --- meshes ---
-// A new mesh "Name", type 0, light 1, size 1 x 1 x 1, no texture, parts or hooks. -1 at 256.
+// A new mesh "Name", type 0, light 1, size 1 x 1 x 1, no parts or hooks; texture 0 when the
+// group has a texture, else none. -1 at 256.
 int32_t addMesh(MeshGroup& g);
 // Appends a copy (name, type, texture, size, light, hooks, every part's kind and parameters);
 // its data windows are rebuilt from its type. -1 at 256 or for a bad index.

@@ -9,6 +9,7 @@
 #include "common/fixed_text.h"
 #include "data/mesh_defaults.h"
 #include "meshgroup/geometry.h"
+#include "meshgroup/library_check.h"
 #include "meshgroup/m2m_file.h"
 
 using namespace irr;
@@ -79,9 +80,10 @@ void describeEntry(MeshEntry& e, const Mesh& m) {
   applyMeshTypeDefaults(m.meshType, e.defaultData, e.defaultRemote);
 }
 
-bool addEntry(RenderContext& rc, MeshLibrary& lib, const Mesh& m) {
+bool addEntry(RenderContext& rc, MeshLibrary& lib, const Mesh& m, LibraryFault* fault) {
   MeshGeometry geo;
-  if (!buildMeshGeometry(m, geo)) return false;
+  const bool built = buildMeshGeometry(m, geo);
+  if (!meshLoadable(m, built, geo, int32_t(lib.textures.size()), fault)) return false;
   const bool hasTexture = m.textureIndex >= 0 && m.textureIndex < int32_t(lib.textures.size());
   if (geo.geometry.vertices.empty()) {
     // A mesh that draws nothing (no parts yet, or none that builds) is a normal state of a
@@ -93,7 +95,6 @@ bool addEntry(RenderContext& rc, MeshLibrary& lib, const Mesh& m) {
     e.textureIndex = hasTexture ? m.textureIndex : 0;
     return true;
   }
-  if (!hasTexture) return false;
   lib.entries.emplace_back();
   MeshEntry& e = lib.entries.back();
   describeEntry(e, m);
@@ -196,9 +197,14 @@ video::ITexture* makeTexture(RenderContext& rc, const TextureRecord& t, const ch
   return tex;
 }
 
-bool buildLibraryFromGroup(RenderContext& rc, MeshLibrary& lib, const MeshGroup& group) {
+bool buildLibraryFromGroup(RenderContext& rc, MeshLibrary& lib, const MeshGroup& group,
+                           LibraryFault* fault) {
   copyFixed(lib.name, sizeof lib.name, group.name);
-  if (group.textureCount < 1 || group.meshCount < 1) return false;
+  if (group.meshCount < 1) return false;
+  if (group.textureCount < 1) {
+    firstUnloadableMesh(group, fault);  // names a mesh that would draw without a texture
+    return false;
+  }
   try {
     lib.entries.reserve(size_t(100 * ((group.meshCount + 99) / 100)));
     for (int32_t i = 0; i < group.textureCount; ++i) {
@@ -209,7 +215,7 @@ bool buildLibraryFromGroup(RenderContext& rc, MeshLibrary& lib, const MeshGroup&
     }
     for (int32_t i = 0; i < group.meshCount; ++i) {
       const Mesh* m = group.meshes[i].get();
-      if (!m || !addEntry(rc, lib, *m)) return false;
+      if (!m || !addEntry(rc, lib, *m, fault)) return false;
     }
   } catch (const std::bad_alloc&) {
     return false;
@@ -217,10 +223,11 @@ bool buildLibraryFromGroup(RenderContext& rc, MeshLibrary& lib, const MeshGroup&
   return true;
 }
 
-bool buildLibrary(RenderContext& rc, MeshLibrary& lib, const std::string& path) {
+bool buildLibrary(RenderContext& rc, MeshLibrary& lib, const std::string& path,
+                  LibraryFault* fault) {
   auto group = std::make_unique<MeshGroup>();
   if (!loadMeshGroup(path, *group)) return false;
-  return buildLibraryFromGroup(rc, lib, *group);
+  return buildLibraryFromGroup(rc, lib, *group, fault);
 }
 
 void destroyLibrary(RenderContext& rc, MeshLibrary& lib, bool removePreviews, bool removeTextures) {
@@ -246,12 +253,12 @@ bool loadSnmpLibrary(RenderContext& rc, const std::string& path) {
   return loadBuiltIn(rc, rc.snmpLibrary, "SNMP", path);
 }
 
-bool addLibrary(RenderContext& rc, const std::string& path) {
+bool addLibrary(RenderContext& rc, const std::string& path, LibraryFault* fault) {
   attachLibraryView(rc);
   try {
     if (rc.libraries.size() == rc.libraries.capacity()) rc.libraries.reserve(rc.libraries.size() + 10);
     auto lib = std::make_unique<MeshLibrary>();
-    if (!buildLibrary(rc, *lib, path)) {
+    if (!buildLibrary(rc, *lib, path, fault)) {
       destroyLibrary(rc, *lib, true, true);
       return false;
     }

@@ -18,6 +18,7 @@
 #include "data/data_def.h"
 #include "data/remote_access.h"
 #include "meshgroup/geometry.h"
+#include "meshgroup/library_check.h"
 #include "meshgroup/mesh_group.h"
 
 constexpr int kLibraryNameSize = 128;
@@ -73,11 +74,14 @@ irr::scene::SMesh* makeEngineMesh(const PartGeometry& geometry);
 
 // Fills lib (expected empty) from the mesh group file at path. The group needs a texture and a
 // mesh; a mesh that draws something needs a texture of its own, and a mesh that draws nothing
-// becomes an empty entry. On failure the entries made so far stay in lib; the caller destroys
-// it.
-bool buildLibrary(RenderContext& rc, MeshLibrary& lib, const std::string& path);
+// becomes an empty entry (meshgroup/library_check.h). On failure the entries made so far stay in
+// lib; the caller destroys it. fault, when given, names the mesh that stopped the load (left
+// empty when the group as a whole failed).
+bool buildLibrary(RenderContext& rc, MeshLibrary& lib, const std::string& path,
+                  LibraryFault* fault = nullptr);
 // The same from a group already in memory.
-bool buildLibraryFromGroup(RenderContext& rc, MeshLibrary& lib, const MeshGroup& group);
+bool buildLibraryFromGroup(RenderContext& rc, MeshLibrary& lib, const MeshGroup& group,
+                           LibraryFault* fault = nullptr);
 
 // Drops every entry's mesh, frees the defaults and empties lib. The previews and the library
 // textures leave the driver when asked; textures only when no scene node can still use them.
@@ -90,8 +94,8 @@ bool loadGlobalLibrary(RenderContext& rc, const std::string& path);
 bool loadSnmpLibrary(RenderContext& rc, const std::string& path);
 
 // Appends a library built from the file at path to the diagram's list; on failure the
-// half-built library is removed again.
-bool addLibrary(RenderContext& rc, const std::string& path);
+// half-built library is removed again, and fault (when given) names the mesh that stopped it.
+bool addLibrary(RenderContext& rc, const std::string& path, LibraryFault* fault = nullptr);
 // Destroys library index and moves the later ones down. Its textures stay with the driver, as
 // scene nodes may still show them; its previews go.
 bool removeLibrary(RenderContext& rc, int32_t index);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/fixed_text.h"
+#include "data/address.h"
 #include "gui/window.h"
 #include "meshgroup/mesh_group.h"
 
@@ -14,6 +15,8 @@ namespace {
 constexpr int32_t kPosLow = -100, kPosHigh = 100;
 constexpr int32_t kSizeLow = 0, kSizeHigh = 200;
 constexpr int32_t kTexLow = 0, kTexHigh = 2000;
+// Whole degrees; a negative turn is accepted as typed (-90) and counts modulo 360.
+constexpr int32_t kRotLow = -360, kRotHigh = 360;
 
 constexpr int16_t kLabelId = 0;
 constexpr int16_t kGroupId = 5;
@@ -74,7 +77,7 @@ void common(Builder& b) {
   for (int k = 0; k < 3; ++k) {
     int32_t x = 100 * k;
     b.label(10 + x, 55, 20 + x, 70, axes[k]);
-    b.integer(int16_t(kParamRotX + k), 20 + x, 55, 80 + x, 70, "0", 0, 360);
+    b.integer(int16_t(kParamRotX + k), 20 + x, 55, 80 + x, 70, "0", kRotLow, kRotHigh);
   }
   b.ok = b.ok && b.w.addButton(kParamApply, 90, 530, 210, 545, "MESHAPPLY", "Apply Changes");
 }
@@ -229,4 +232,17 @@ bool partWindowValid(const GuiWindow& w) {
     if (const auto* e = payloadAs<EditFieldData>(&g))
       if (!editTextValid(e->valueKind, e->text, e->low, e->high)) return false;
   return true;
+}
+
+bool normalizeRotations(GuiWindow& w) {
+  bool changed = false;
+  for (int16_t id = kParamRotX; id <= kParamRotZ; ++id) {
+    const auto* e = widgetData<EditFieldData>(w, id);
+    int32_t v = 0;
+    if (!e || !editTextValid(e->valueKind, e->text, e->low, e->high) || !parseDecimal(e->text, v) ||
+        v >= 0)
+      continue;
+    changed = setPartNumber(w, id, ((v % 360) + 360) % 360) || changed;
+  }
+  return changed;
 }

@@ -7,7 +7,8 @@
 
 struct GuiWindow;
 
-// Common to every kind: position X, Y, Z (decimal) and rotation X, Y, Z (integer degrees).
+// Common to every kind: position X, Y, Z (decimal, -1..1) and rotation X, Y, Z (whole degrees,
+// -360..360; a negative one counts modulo 360).
 constexpr int16_t kParamPosX = 10, kParamPosY = 11, kParamPosZ = 12;
 constexpr int16_t kParamRotX = 13, kParamRotY = 14, kParamRotZ = 15;
 constexpr int16_t kParamApply = 16;
@@ -36,3 +37,7 @@ bool setPartSwitch(GuiWindow& w, int16_t id, bool on);
 
 // Whether every edit field of a part window holds a text valid for its value kind and bounds.
 bool partWindowValid(const GuiWindow& w);
+
+// Rewrites each rotation field holding a valid negative value as the same turn within 0..359
+// ("-90" becomes "270"), so the window and the file show what is drawn. True when one changed.
+bool normalizeRotations(GuiWindow& w);

@@ -1,6 +1,7 @@
 // Diagram files through the application on the NULL driver: a diagram named on the command
 // line, "Open Diagram...", "Save As..." and "Save" through the file dialog, "Add MeshGroup" >
-// "Custom", and the messages of files that do not open or cannot be written.
+// "Custom", the messages of files that do not open or cannot be written, and the question asked
+// before a diagram holding work is dropped.
 #include <gtest/gtest.h>
 
 #include "app/dialog_driver.h"
@@ -12,6 +13,7 @@
 #include "diagram/node_ids.h"
 #include "diagram/selection.h"
 #include "files/diagram_file.h"
+#include "files/diagram_open.h"
 #include "files/sample_diagram.h"
 #include "meshgroup/engine_env.h"
 #include "meshgroup/m2m_file.h"
@@ -203,6 +205,14 @@ TEST(DiagramFiles, CustomLibrariesComeFromMeshGroupFiles) {
   ASSERT_NE(data, nullptr);
   fs::copy_file(fs::path(data) / "meshes" / "network.m2m", d.docs / "network.m2m");
   d.file(d.docs / "broken.m2m");
+  {
+    // A group whose second mesh draws a cube without a texture.
+    MeshGroup g;
+    addTexture(g, solidRecord(2, 2, 200, 100, 0), "orange");
+    meshWithPart(g, PK_CUBE, 0);
+    renameMesh(meshWithPart(g, PK_CUBE, -1), "Rack");
+    ASSERT_TRUE(saveMeshGroup(g, (d.docs / "untextured.m2m").string()));
+  }
   d.file(d.docs / "plan.m2d");
 
   auto addCustom = [&d](const char* name) {
@@ -225,6 +235,12 @@ TEST(DiagramFiles, CustomLibrariesComeFromMeshGroupFiles) {
   EXPECT_EQ(d.app->dialogState, DS_MESSAGE);
   EXPECT_STREQ(d.messageTitle(), "Error");
   EXPECT_TRUE(d.messageSays("Error loading custom mesh."));
+  EXPECT_EQ(d.app->rc.libraries.size(), 1u);
+  d.click(300 + 200, 140 + 15 + 75);
+  // The mesh that stops a group is named under the message.
+  addCustom("untextured.m2m");
+  EXPECT_EQ(d.app->dialogState, DS_MESSAGE);
+  EXPECT_TRUE(d.messageSays("Error loading custom mesh.\nMesh Rack has no texture."));
   EXPECT_EQ(d.app->rc.libraries.size(), 1u);
   d.click(300 + 200, 140 + 15 + 75);
 
@@ -322,7 +338,9 @@ TEST(DiagramFiles, OpeningLetsGoOfEverythingTheOldDiagramHad) {
   ASSERT_NE(bound, nullptr);
   d.gui().openWindow(bound);
   d.app->discoveryState = 2;
-  d.menu(0, 3);  // "New Mesh Group"
+  d.menu(0, 3);  // "New Mesh Group", which asks first
+  ASSERT_EQ(d.app->dialogState, DS_UNSAVED_CHANGES);
+  d.clickWidget(d.fixed(FW_UNSAVED_CHANGES), UP_DISCARD);
   ASSERT_EQ(d.app->editor, EDITOR_MESHGROUP);
   ASSERT_NE(d.app->meshEditor, nullptr);
 
@@ -339,4 +357,124 @@ TEST(DiagramFiles, OpeningLetsGoOfEverythingTheOldDiagramHad) {
   EXPECT_NE(elementBody(d.app->diagramScene, d.slots.router), nullptr);
   EXPECT_NE(d.app->rc.smgr->getSceneNodeFromId(100), nullptr) << "the floor";
   EXPECT_EQ(d.app->rc.libraries.size(), 2u);
+}
+
+// "New Mesh Group" and "Open Mesh Group..." take the diagram's place: with elements or
+// connectors in it they ask first, and go on only after DISCARD or a save that succeeded.
+TEST(UnsavedChanges, TheMeshGroupCommandsAskBeforeADiagramWithWorkGoes) {
+  enum Answer { CANCEL, CLOSE_BOX, DISCARD, SAVE_NAMED, SAVE_AS, SAVE_AS_CANCELLED, SAVE_FAILS };
+  struct Case {
+    const char* what;
+    int item;  // of the "File" menu: 3 "New Mesh Group", 4 "Open Mesh Group..."
+    Answer answer;
+    bool goesOn;
+  } cases[] = {
+      {"CANCEL", 3, CANCEL, false},
+      {"the close box", 4, CLOSE_BOX, false},
+      {"DISCARD", 3, DISCARD, true},
+      {"DISCARD before opening", 4, DISCARD, true},
+      {"SAVE under the file's name", 3, SAVE_NAMED, true},
+      {"SAVE of a diagram never saved", 4, SAVE_AS, true},
+      {"SAVE, then Save File closed", 3, SAVE_AS_CANCELLED, false},
+      {"SAVE that cannot write", 3, SAVE_FAILS, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FilesDriver d;
+    const std::string plan = d.put("plan.m2d", d.sample);
+    d.open("plan.m2d");
+    ASSERT_EQ(liveElements(d.diagram()), 6);
+    // What a save writes shows in place of this stand-in.
+    ASSERT_TRUE(writeFileAtomic(plan, {'x'}));
+    if (c.answer == SAVE_AS || c.answer == SAVE_AS_CANCELLED) d.diagram().fileName.clear();
+    if (c.answer == SAVE_FAILS) d.diagram().fileName = (d.docs / "gone" / "plan.m2d").string();
+
+    d.menu(0, c.item);
+    ASSERT_EQ(d.app->dialogState, DS_UNSAVED_CHANGES);
+    GuiWindow& prompt = d.fixed(FW_UNSAVED_CHANGES);
+    ASSERT_EQ(d.gui().modal, &prompt);
+    switch (c.answer) {
+      case CANCEL: d.clickWidget(prompt, UP_CANCEL); break;
+      case CLOSE_BOX: d.closeBox(); break;
+      case DISCARD: d.clickWidget(prompt, UP_DISCARD); break;
+      case SAVE_NAMED: case SAVE_FAILS: d.clickWidget(prompt, UP_SAVE); break;
+      case SAVE_AS:
+      case SAVE_AS_CANCELLED:
+        d.clickWidget(prompt, UP_SAVE);
+        ASSERT_EQ(d.app->dialogState, DS_SAVE_DIAGRAM) << "no name yet: Save File asks";
+        if (c.answer == SAVE_AS_CANCELLED) {
+          d.closeBox();
+        } else {
+          d.retype(13, "kept");
+          d.saveButton();
+        }
+        break;
+    }
+
+    if (c.answer == SAVE_NAMED) {
+      EXPECT_EQ(recordsOf(plan), recordsOf(d.put("again.m2d", d.sample))) << "saved first";
+    }
+    if (c.answer == SAVE_AS) {
+      EXPECT_TRUE(fs::exists(d.docs / "kept.m2d")) << "saved first";
+    }
+    if (!c.goesOn) {
+      EXPECT_EQ(d.app->editor, EDITOR_DIAGRAM);
+      EXPECT_EQ(liveElements(d.diagram()), 6) << "the diagram stays";
+      if (c.answer == SAVE_FAILS) {
+        EXPECT_EQ(d.app->dialogState, DS_MESSAGE);
+        EXPECT_TRUE(d.messageSays(kSaveDiagramFailed.text));
+        d.click(300 + 200, 140 + 15 + 75);
+      }
+      EXPECT_EQ(d.app->dialogState, DS_NONE);
+      // Nothing waits any more: a later save is only a save.
+      d.menu(0, 6);
+      d.retype(13, "later");
+      d.saveButton();
+      EXPECT_EQ(d.app->editor, EDITOR_DIAGRAM);
+      EXPECT_EQ(d.app->dialogState, DS_NONE);
+      continue;
+    }
+    if (c.item == 3) {
+      EXPECT_EQ(d.app->editor, EDITOR_MESHGROUP);
+      EXPECT_EQ(d.app->dialogState, DS_NONE);
+    } else {
+      EXPECT_EQ(d.app->dialogState, DS_OPEN_MESHGROUP);
+      EXPECT_EQ(d.app->fileDialogFilter, "m2m;");
+    }
+    if (c.answer == DISCARD) {
+      std::vector<uint8_t> bytes;
+      ASSERT_TRUE(readWholeFile(plan, bytes));
+      EXPECT_EQ(bytes, std::vector<uint8_t>{'x'}) << "nothing saved";
+    }
+  }
+}
+
+// Only a diagram that holds something asks; the one the mesh-group editor replaced is gone, so
+// the editor's own "New Mesh Group" asks nothing.
+TEST(UnsavedChanges, OnlyElementsOrConnectorsMakeTheCommandsAsk) {
+  FilesDriver d;
+  d.menu(0, 3);  // an empty diagram
+  EXPECT_EQ(d.app->editor, EDITOR_MESHGROUP);
+  EXPECT_EQ(d.app->dialogState, DS_NONE);
+  d.menu(0, 0);  // back through "New Diagram..." > "Network"
+  d.click(300, 285);
+  ASSERT_EQ(d.app->editor, EDITOR_DIAGRAM);
+
+  const Vec3 ends[2] = {{0, 0, 0}, {1, 0, 1}};
+  const int32_t grey[3] = {64, 64, 64};
+  ASSERT_EQ(newConnector(d.diagram(), &d.app->diagramLink, 0, -1, -1, -1, -1, ends, 2, grey, 1),
+            0);
+  d.menu(0, 4);  // "Open Mesh Group..." with a connector alone
+  ASSERT_EQ(d.app->dialogState, DS_UNSAVED_CHANGES);
+  d.clickWidget(d.fixed(FW_UNSAVED_CHANGES), UP_DISCARD);
+  ASSERT_EQ(d.app->dialogState, DS_OPEN_MESHGROUP);
+  d.closeBox();
+  d.menu(0, 3);
+  ASSERT_EQ(d.app->dialogState, DS_UNSAVED_CHANGES);
+  d.clickWidget(d.fixed(FW_UNSAVED_CHANGES), UP_DISCARD);
+  ASSERT_EQ(d.app->editor, EDITOR_MESHGROUP);
+  EXPECT_FALSE(liveConnector(d.diagram(), 0)) << "the diagram went with the change of editor";
+  d.menu(0, 3);
+  EXPECT_EQ(d.app->dialogState, DS_NONE);
+  EXPECT_EQ(d.app->editor, EDITOR_MESHGROUP);
 }

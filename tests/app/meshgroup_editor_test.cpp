@@ -3,6 +3,7 @@
 // with its camera and hook picking; the saved file read back; the library it makes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "app/app_fixture.h"
 #include "app/meshgroup_editor.h"
+#include "gui/layout.h"
 #include "meshgroup/m2m_file.h"
 #include "meshgroup/mesh_editor_windows.h"
 #include "meshgroup/mesh_library.h"
@@ -22,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kMenuFile = 0;
+constexpr int kMenuFile = 0, kMenuView = 1, kMenuHelp = 3;
 // Items of the editor's "File" menu.
 constexpr int kNewDiagramItem = 0, kOpenDiagramItem = 1, kNewMeshGroupItem = 3,
               kOpenMeshGroupItem = 4, kSaveItem = 5, kSaveAsItem = 6;
@@ -123,11 +125,14 @@ TEST(MeshGroupEditor, NewMeshGroupSetsUpTheEditor) {
   EXPECT_EQ(d.app->editor, EDITOR_MESHGROUP);
   EXPECT_EQ(d.app->mode, ME_GROUP);
   GuiManager& gm = d.gui();
-  ASSERT_EQ(gm.menuCount, 3);
+  ASSERT_EQ(gm.menuCount, 4);
   EXPECT_STREQ(gm.menus[0].title, "File");
-  EXPECT_STREQ(gm.menus[1].title, "Settings");
-  EXPECT_EQ(gm.menus[1].itemCount, 0);
-  EXPECT_STREQ(gm.menus[2].title, "Help");
+  EXPECT_STREQ(gm.menus[kMenuView].title, "View");
+  ASSERT_EQ(gm.menus[kMenuView].itemCount, 1);
+  EXPECT_STREQ(gm.menus[kMenuView].items[0].label, "Fit View");
+  EXPECT_STREQ(gm.menus[2].title, "Settings");
+  EXPECT_EQ(gm.menus[2].itemCount, 0);
+  EXPECT_STREQ(gm.menus[kMenuHelp].title, "Help");
   EXPECT_EQ(gm.menus[0].itemCount, 8);
   EXPECT_EQ(gm.menus[0].items[kSaveAsItem].command, 105);
   ASSERT_EQ(gm.toolbarCount, 4);
@@ -141,10 +146,12 @@ TEST(MeshGroupEditor, NewMeshGroupSetsUpTheEditor) {
   EXPECT_EQ(d.group().meshCount, 0);
   EXPECT_EQ(d.group().textureCount, 0);
   EXPECT_EQ(d.ed().selectedMesh, -1);
+  // The camera looks at the origin from (1, 1, -2), as far off as
+  // TheStartAndFitViewShowTheWholeMesh needs.
   const core::vector3df cam = d.app->rc.mainCamera->getPosition();
-  EXPECT_FLOAT_EQ(cam.X, 1);
-  EXPECT_FLOAT_EQ(cam.Y, 1);
-  EXPECT_FLOAT_EQ(cam.Z, -2);
+  EXPECT_GT(cam.X, 1);
+  EXPECT_FLOAT_EQ(cam.Y, cam.X);
+  EXPECT_FLOAT_EQ(cam.Z, -2 * cam.X);
   EXPECT_EQ(d.node(kFloorNodeId), nullptr) << "the diagram's floor is gone";
   // Typing in the name field names the group at once (at most 127 characters).
   d.clickWidget(d.win(103), GP_NAME);
@@ -382,13 +389,16 @@ TEST(MeshGroupEditor, WindowsDraggedByTheirTitleBarsKeepTheirPlace) {
 TEST(MeshGroupEditor, TheCameraCirclesWithTheMouseAndZoomsWithTheWheel) {
   EditorDriver d;
   d.meshWithTwoParts();
+  const float c0[3] = {d.ed().camera[0], d.ed().camera[1], d.ed().camera[2]};
   d.press(500, 400);
   EXPECT_EQ(d.app->mode, ME_DRAG_MESHES);
   d.move(550, 425);
   const float t = -1.0f;
-  const float x = 1 * std::cos(t) + 2 * std::sin(t), z = 1 * std::sin(t) - 2 * std::cos(t);
+  const float x = c0[0] * std::cos(t) - c0[2] * std::sin(t);
+  const float z = c0[0] * std::sin(t) + c0[2] * std::cos(t);
+  const float y = c0[1] + 0.5f;
   EXPECT_FLOAT_EQ(d.ed().camera[0], x);
-  EXPECT_FLOAT_EQ(d.ed().camera[1], 1.5f);
+  EXPECT_FLOAT_EQ(d.ed().camera[1], y);
   EXPECT_FLOAT_EQ(d.ed().camera[2], z);
   const core::vector3df cam = d.app->rc.mainCamera->getPosition();
   EXPECT_FLOAT_EQ(cam.X, x);
@@ -400,15 +410,15 @@ TEST(MeshGroupEditor, TheCameraCirclesWithTheMouseAndZoomsWithTheWheel) {
   EXPECT_FLOAT_EQ(d.ed().camera[0], x);
 
   d.send(mouseEvent(EMIE_MOUSE_WHEEL, 500, 400, 1));
-  EXPECT_FLOAT_EQ(d.ed().camera[1], 1.5f * 1.1f);
+  EXPECT_FLOAT_EQ(d.ed().camera[1], y * 1.1f);
   d.send(mouseEvent(EMIE_MOUSE_WHEEL, 500, 400, -1));
-  EXPECT_FLOAT_EQ(d.ed().camera[1], 1.5f * 1.1f * 0.9f);
+  EXPECT_FLOAT_EQ(d.ed().camera[1], y * 1.1f * 0.9f);
   d.send(mouseEvent(EMIE_MOUSE_WHEEL, 100, 300, 1));  // over the mesh window: nothing
-  EXPECT_FLOAT_EQ(d.ed().camera[1], 1.5f * 1.1f * 0.9f);
-  EXPECT_FLOAT_EQ(d.app->rc.mainCamera->getPosition().Y, 1.5f * 1.1f * 0.9f);
+  EXPECT_FLOAT_EQ(d.ed().camera[1], y * 1.1f * 0.9f);
+  EXPECT_FLOAT_EQ(d.app->rc.mainCamera->getPosition().Y, y * 1.1f * 0.9f);
   // The camera stays where it was when the view is made again.
   d.clickWidget(d.win(105), MW_ADD_CUBE + 1);
-  EXPECT_FLOAT_EQ(d.app->rc.mainCamera->getPosition().Y, 1.5f * 1.1f * 0.9f);
+  EXPECT_FLOAT_EQ(d.app->rc.mainCamera->getPosition().Y, y * 1.1f * 0.9f);
 
   // A close request during a drag: the "Quit" window, and the release still ends the drag.
   d.press(500, 400);
@@ -583,7 +593,7 @@ TEST(MeshGroupEditor, DiagramCommandsLeadBackToTheDiagramEditor) {
   d.click(load.x2 - 5, load.y1 + 5);  // its close box
   EXPECT_EQ(d.app->dialogState, DS_NONE);
   EXPECT_EQ(d.app->editor, EDITOR_MESHGROUP);
-  d.menu(2, 1);  // Help > About
+  d.menu(kMenuHelp, 1);  // Help > About
   EXPECT_EQ(d.app->dialogState, DS_ABOUT);
   d.clickWidget(d.fixed(FW_ABOUT), 10);
   d.menu(kMenuFile, kNewDiagramItem);
@@ -597,6 +607,147 @@ TEST(MeshGroupEditor, DiagramCommandsLeadBackToTheDiagramEditor) {
   EXPECT_NE(d.node(kFloorNodeId), nullptr);
   EXPECT_EQ(d.node(kEditorFrameNodeId), nullptr);
   EXPECT_FALSE(d.win(103).created);
+}
+
+// A new mesh takes the group's first texture; a mesh that draws without one keeps the group
+// from loading as a library, so "Save" (and "Save As...") writes the file and names it.
+TEST(MeshGroupEditor, ANewMeshTakesTheFirstTextureAndSaveNamesAMeshWithoutOne) {
+  EditorDriver d;
+  d.menu(kMenuFile, kNewMeshGroupItem);
+  d.picture("red.png", video::SColor(255, 220, 30, 30));
+  d.clickWidget(d.win(103), GP_ADD_TEXTURE);
+  d.load("red.png");
+  d.tool(kMeshTool);
+  d.clickWidget(d.win(104), ML_ADD);
+  EXPECT_EQ(d.chosen().textureIndex, 0);
+  EXPECT_EQ(widgetData<ListBoxData>(d.win(105), MW_TEXTURES)->selected, 0);
+  d.retype(d.win(105), MW_NAME, "Rack");
+  d.clickWidget(d.win(105), MW_ADD_CUBE);
+  ASSERT_NE(d.node(partNodeId(0)), nullptr);
+  EXPECT_EQ(d.node(partNodeId(0))->getMaterial(0).getTexture(0), d.session().textures[0]);
+  d.menu(kMenuFile, kSaveItem);
+  d.saveAs("kit");
+  EXPECT_EQ(d.app->dialogState, DS_NONE) << "a group that loads: nothing to say";
+
+  d.tool(kGroupTool);
+  d.clickWidget(d.win(103), GP_REMOVE + 0);
+  ASSERT_EQ(d.group().meshes[0]->textureIndex, -1);
+  const char* said = "Mesh Rack has no texture.\nSaved, but no diagram can load the group.";
+  fs::remove(d.docs / "kit.m2m");
+  d.menu(kMenuFile, kSaveItem);
+  EXPECT_TRUE(fs::exists(d.docs / "kit.m2m")) << "saved all the same";
+  ASSERT_EQ(d.app->dialogState, DS_MESSAGE);
+  EXPECT_STREQ(d.gui().modal->title, "Warning");
+  EXPECT_TRUE(d.messageSays(said));
+  d.closeMessage();
+  d.menu(kMenuFile, kSaveAsItem);
+  d.saveAs("copy");
+  EXPECT_TRUE(fs::exists(d.docs / "copy.m2m"));
+  EXPECT_TRUE(d.messageSays(said));
+}
+
+// A position or rotation its field shows red draws nothing, as any other value; a negative
+// rotation is accepted as typed and shows, after "Apply Changes", as the turn it draws.
+TEST(MeshGroupEditor, RedPlacementDrawsNothingAndNegativeTurnsCountFromZero) {
+  EditorDriver d;
+  d.meshWithTwoParts();
+  d.clickItem(d.win(105), MW_PARTS, 0);
+  GuiWindow& params = d.chosen().parts[0]->params;
+  ASSERT_TRUE(d.open(params));
+  struct Case {
+    int16_t id;
+    const char* typed;
+    bool draws;
+    const char* shown;  // after "Apply Changes"
+  } cases[] = {
+      {kParamPosX, "1.5", false, "1.5"},   {kParamPosX, "-1", true, "-1"},
+      {kParamRotY, "361", false, "361"},   {kParamRotY, "12.5", false, "12.5"},
+      {kParamRotY, "-90", true, "270"},    {kParamRotZ, "-360", true, "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    d.retype(params, c.id, c.typed);
+    EXPECT_EQ(widgetData<EditFieldData>(params, c.id)->valid, c.draws ? 1 : 0) << "red or not";
+    d.clickWidget(params, kParamApply);
+    EXPECT_STREQ(widgetData<EditFieldData>(params, c.id)->text, c.shown);
+    EXPECT_EQ(d.node(partNodeId(0)) != nullptr, c.draws);
+    EXPECT_NE(d.node(partNodeId(1)), nullptr) << "the other part still draws";
+    d.retype(params, c.id, "0");
+  }
+  d.retype(params, kParamRotY, "-90");
+  d.clickWidget(params, kParamApply);
+  ASSERT_NE(d.node(partNodeId(0)), nullptr);
+  EXPECT_FLOAT_EQ(d.node(partNodeId(0))->getRotation().Y, 270);
+}
+
+// The editor starts far enough off to show a mesh that fills every place a part may stand,
+// clear of its windows; "Fit View" (F8, or "View" > "Fit View") brings the camera, along the
+// line it looks on, to where the current mesh fills that space.
+TEST(MeshGroupEditor, TheStartAndFitViewShowTheWholeMesh) {
+  EditorDriver d;
+  d.meshWithTwoParts();
+  d.clickItem(d.win(105), MW_PARTS, 0);
+  GuiWindow& cube = d.chosen().parts[0]->params;
+  for (int16_t id : {20, 21, 22, 23, 25}) setPartNumber(cube, id, 2);  // x, y, z from -1 to 1
+  d.clickWidget(cube, kParamApply);
+  // The corners of the mesh on screen, against the part of the view the windows leave free.
+  const int32_t left = kLeftColumnRight, right = kRightColumnLeft, top = kToolbarBottom;
+  const float cx = 512, cy = 350;
+  auto corners = [&d](float s) {
+    std::vector<core::position2di> v;
+    for (int c = 0; c < 8; ++c)
+      v.push_back(d.screenOf(core::vector3df(c & 1 ? s : -s, c & 2 ? s : -s, c & 4 ? s : -s)));
+    return v;
+  };
+  auto allClear = [&](float s) {
+    for (const core::position2di& p : corners(s))
+      if (p.X < left || p.X > right || p.Y < top || p.Y > 700) return false;
+    return true;
+  };
+  // How near the corners come to the edges of the free part around the centre, where the camera
+  // looks (1: on an edge).
+  auto filled = [&](float s) {
+    const float across = std::min(right - cx, cx - left), up = std::min(cy - top, 700 - cy);
+    float f = 0;
+    for (const core::position2di& p : corners(s))
+      f = std::max({f, std::fabs(p.X - cx) / across, std::fabs(p.Y - cy) / up});
+    return f;
+  };
+  EXPECT_TRUE(allClear(1)) << "at the start";
+
+  for (int i = 0; i < 10; ++i) d.send(mouseEvent(EMIE_MOUSE_WHEEL, 500, 400, 1));
+  ASSERT_LT(filled(1), 0.5f);
+  const core::vector3df far = d.app->rc.mainCamera->getPosition();
+  d.clickWidget(d.win(105), MW_NAME);  // a field that takes keys has the focus
+  EXPECT_TRUE(d.key(kFitViewKey));
+  EXPECT_STREQ(d.chosen().name, "Name") << "the key typed nothing";
+  EXPECT_TRUE(allClear(1));
+  EXPECT_GT(filled(1), 0.8f);
+  const core::vector3df fitted = d.app->rc.mainCamera->getPosition();
+  EXPECT_LT(core::vector3df(far).normalize().crossProduct(core::vector3df(fitted).normalize()).getLength(), 1e-5f)
+      << "seen from the same side";
+
+  for (int i = 0; i < 15; ++i) d.send(mouseEvent(EMIE_MOUSE_WHEEL, 500, 400, -1));
+  ASSERT_FALSE(allClear(1));
+  d.menu(kMenuView, 0);
+  EXPECT_TRUE(allClear(1));
+  EXPECT_GT(filled(1), 0.8f);
+
+  // A larger mesh: its frame and its parts, five times the size.
+  d.retype(d.win(105), MW_SIZE_X, "5");
+  d.retype(d.win(105), MW_SIZE_X + 1, "5");
+  d.retype(d.win(105), MW_SIZE_X + 2, "5");
+  d.clickWidget(d.win(105), MW_APPLY);
+  ASSERT_FALSE(allClear(5));
+  d.key(kFitViewKey);
+  EXPECT_TRUE(allClear(5));
+  EXPECT_GT(filled(5), 0.8f);
+
+  // Without a mesh there is nothing to frame.
+  d.clickWidget(d.win(104), ML_DELETE);
+  const core::vector3df before = d.app->rc.mainCamera->getPosition();
+  d.key(kFitViewKey);
+  EXPECT_EQ(d.app->rc.mainCamera->getPosition(), before);
 }
 
 TEST(MeshGroupEditor, AMeshGroupNamedOnTheCommandLineOpensInTheEditor) {

@@ -1,7 +1,8 @@
 // A person makes a mesh library in the real program's mesh-group editor, through real X input:
 // a new mesh group, named; a texture from a PNG picture the test made; a mesh of a cube and a
-// cylinder; a parameter changed and the view following it; a hook put on the cube; the group
-// saved through the program's "Save File" dialog. The saved file reads back byte for byte.
+// cylinder, framed with "Fit View"; a parameter changed and the view following it; a hook put
+// on the cube; the group saved through the program's "Save File" dialog. The saved file reads
+// back byte for byte.
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -114,8 +115,13 @@ TEST(MeshGroupJourney, AMeshLibraryIsMadeAndSaved) {
   person.click(60, 170 + 15 + 45 + 8);   // the texture list's entry
   person.click(205, 422);                // + CUBE
   person.click(205, 462);                // + CYLINDER
-  ASSERT_GT(waitForCount(p, 300, 250, 700, 500, tealish, 2000), 2000)
+  // The camera starts far enough off for the largest mesh; "Fit View" (F8) brings it to this one.
+  ASSERT_GT(waitForCount(p, 300, 250, 700, 500, tealish, 1000), 1000)
       << "the cube and the cylinder in the view";
+  const int small = count(p, 300, 250, 700, 500, tealish);
+  person.key("F8");
+  ASSERT_GT(waitForCount(p, 300, 250, 700, 500, tealish, 2 * small), 2 * small)
+      << "framed by Fit View";
   const int above = count(p, 300, 60, 715, 230, tealish);
 
   // The cylinder's parameter window; its height position raised to 0.5, "Apply Changes".

@@ -282,6 +282,75 @@ TEST(Geometry, PartsThatDoNotBuildAreLeftOutOfTheMergedMesh) {
   EXPECT_TRUE(mg.geometry.indices.empty());
 }
 
+// A part's position and rotation are used only as their fields accept them (a field shown red
+// draws nothing): positions -1..1, rotations whole degrees -360..360, a negative one being the
+// same turn counted from 0.
+TEST(Geometry, PartPlacementIsUsedOnlyAsItsFieldsAcceptIt) {
+  struct Case {
+    int16_t id;
+    const char* text;
+    bool draws;
+    float want;  // the position or rotation used
+  } cases[] = {
+      {kParamPosX, "-1", true, -1},        {kParamPosY, "1", true, 1},
+      {kParamPosX, "1.5", false, 0},       {kParamPosZ, "-1.01", false, 0},
+      {kParamPosY, "1,5", false, 0},       {kParamRotX, "360", true, 0},
+      {kParamRotY, "-90", true, 270},      {kParamRotZ, "-360", true, 0},
+      {kParamRotY, "-1", true, 359},       {kParamRotX, "361", false, 0},
+      {kParamRotY, "-361", false, 0},      {kParamRotZ, "12.5", false, 0},
+      {kParamRotX, "", true, 0},           {kParamRotY, "ninety", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.id << " \"" << c.text << "\"");
+    Mesh m;
+    ASSERT_EQ(addPart(m, PK_CUBE), 0);
+    ASSERT_TRUE(setPartText(m.parts[0]->params, c.id, c.text));
+    float pos[3] = {7, 7, 7}, rot[3] = {7, 7, 7};
+    EXPECT_EQ(partPlacement(*m.parts[0], pos, rot), c.draws);
+    MeshGeometry mg;
+    ASSERT_TRUE(buildMeshGeometry(m, mg));
+    EXPECT_EQ(mg.partsBuilt, c.draws ? 1 : 0);
+    if (!c.draws) {
+      EXPECT_EQ(pos[0], 7) << "left as it was";
+      continue;
+    }
+    const float got = c.id >= kParamRotX ? rot[c.id - kParamRotX] : pos[c.id - kParamPosX];
+    EXPECT_FLOAT_EQ(got, c.want);
+  }
+  // -90 about Y draws exactly as 270 does.
+  Mesh a, b;
+  for (Mesh* m : {&a, &b}) ASSERT_EQ(addPart(*m, PK_CUBE), 0);
+  shapeBox(a.parts[0]->params, 0.25f, 0.5f, 0, 0, 0);
+  shapeBox(b.parts[0]->params, 0.25f, 0.5f, 0, 270, 0);
+  setPartText(a.parts[0]->params, kParamRotY, "-90");
+  MeshGeometry ga, gb;
+  ASSERT_TRUE(buildMeshGeometry(a, ga));
+  ASSERT_TRUE(buildMeshGeometry(b, gb));
+  ASSERT_EQ(ga.geometry.vertices.size(), gb.geometry.vertices.size());
+  for (size_t i = 0; i < ga.geometry.vertices.size(); ++i) {
+    EXPECT_FLOAT_EQ(ga.geometry.vertices[i].px, gb.geometry.vertices[i].px) << i;
+    EXPECT_FLOAT_EQ(ga.geometry.vertices[i].pz, gb.geometry.vertices[i].pz) << i;
+  }
+}
+
+// A negative rotation typed is written back as the turn it draws; other values stay as typed.
+TEST(Geometry, NegativeRotationsAreRewrittenWithinATurn) {
+  Mesh m;
+  ASSERT_EQ(addPart(m, PK_SPHERE), 0);
+  GuiWindow& w = m.parts[0]->params;
+  setPartText(w, kParamRotX, "-90");
+  setPartText(w, kParamRotY, "-360");
+  setPartText(w, kParamRotZ, "-400");  // refused: kept as typed
+  setPartText(w, kParamPosX, "-0.5");
+  EXPECT_TRUE(normalizeRotations(w));
+  EXPECT_STREQ(widgetData<EditFieldData>(w, kParamRotX)->text, "270");
+  EXPECT_STREQ(widgetData<EditFieldData>(w, kParamRotY)->text, "0");
+  EXPECT_STREQ(widgetData<EditFieldData>(w, kParamRotZ)->text, "-400");
+  EXPECT_STREQ(widgetData<EditFieldData>(w, kParamPosX)->text, "-0.5");
+  EXPECT_EQ(widgetData<EditFieldData>(w, kParamRotX)->valid, 1);
+  EXPECT_FALSE(normalizeRotations(w)) << "nothing left to rewrite";
+}
+
 // A part turns about X, then Y, then Z: each axis with its own sign, and in that order (a
 // wrong order or sign about any axis moves a corner elsewhere).
 TEST(Geometry, PartRotationAboutEachAxisAndTheirOrder) {

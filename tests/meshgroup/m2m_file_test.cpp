@@ -203,8 +203,8 @@ TEST(M2mFile, WriterRefusesWhatItsReaderWouldReject) {
 }
 
 // A value its field does not accept, typed in the editor (the field turns red) or stored by
-// another program, is saved and read as it stands. The geometry leaves out a part whose shape
-// values it cannot use; a position or rotation only has to read as a number.
+// another program, is saved and read as it stands. The geometry leaves out a part with any
+// value it cannot use, its position and rotation as much as its shape.
 TEST(M2mFile, ValuesTheirFieldsRefuseAreKeptMarkedAndWrittenBack) {
   struct Case {
     const char* what;
@@ -214,9 +214,10 @@ TEST(M2mFile, ValuesTheirFieldsRefuseAreKeptMarkedAndWrittenBack) {
     int16_t id;
     bool draws;
   } cases[] = {
-      {"position outside -1..1", PK_SPHERE, 0, "1.5", 10, true},
-      {"rotation above 360", PK_SPHERE, 3, "361", 13, true},
-      {"rotation not an integer", PK_SPHERE, 4, "12.5", 14, true},
+      {"position outside -1..1", PK_SPHERE, 0, "1.5", 10, false},
+      {"rotation above 360", PK_SPHERE, 3, "361", 13, false},
+      {"rotation below -360", PK_SPHERE, 5, "-361", 15, false},
+      {"rotation not an integer", PK_SPHERE, 4, "12.5", 14, false},
       {"position not a number", PK_SPHERE, 1, "left", 11, false},
       {"sphere height below 0.01", PK_SPHERE, 6, "0", 20, false},
       {"size not a number", PK_SPHERE, 7, "big", 21, false},

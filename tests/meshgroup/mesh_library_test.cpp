@@ -108,26 +108,44 @@ TEST(MeshLibrary, MeshesMergeIntoOneBufferWithBoundsHooksAndDefaults) {
 TEST(MeshLibrary, GroupsThatCannotBecomeALibrary) {
   EngineContext e(false);
   ASSERT_TRUE(e.ok());
+  // Each names the mesh that stops it, where one does; the editor's "Save" finds the same.
   struct Case {
     const char* what;
     void (*damage)(MeshGroup&);
+    const char* fault;
+    int32_t mesh;  // the one firstUnloadableMesh finds, -1 none
   } cases[] = {
       {"no textures", [](MeshGroup& g) {
          while (g.textureCount) removeTexture(g, 0);
-       }},
+       }, "Mesh Three parts has no texture.", 0},
       {"no meshes", [](MeshGroup& g) {
          while (g.meshCount) deleteMesh(g, 0);
-       }},
-      {"mesh without texture", [](MeshGroup& g) { g.meshes[1]->textureIndex = -1; }},
-      {"texture index past the textures", [](MeshGroup& g) { g.meshes[1]->textureIndex = 2; }},
+       }, "", -1},
+      {"mesh without texture", [](MeshGroup& g) { g.meshes[1]->textureIndex = -1; },
+       "Mesh Box has no texture.", 1},
+      {"texture index past the textures", [](MeshGroup& g) { g.meshes[1]->textureIndex = 2; },
+       "Mesh Box has no texture.", 1},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     auto g = sampleGroup();
     c.damage(*g);
     MeshLibrary lib;
-    EXPECT_FALSE(buildLibraryFromGroup(e.rc, lib, *g)) << c.what;
+    LibraryFault fault;
+    EXPECT_FALSE(buildLibraryFromGroup(e.rc, lib, *g, &fault));
+    EXPECT_STREQ(fault.text, c.fault);
     destroyLibrary(e.rc, lib, true, true);
+    LibraryFault found;
+    EXPECT_EQ(firstUnloadableMesh(*g, &found), c.mesh);
+    if (c.mesh >= 0) {
+      EXPECT_STREQ(found.text, c.fault);
+    }
   }
+  // A mesh without a texture that draws nothing is an empty entry, not a fault.
+  auto g = sampleGroup();
+  Mesh& empty = *g->meshes[addMesh(*g)];
+  empty.textureIndex = -1;
+  EXPECT_EQ(firstUnloadableMesh(*g, nullptr), -1);
   // Through the file: a missing or damaged file adds nothing to the list.
   EXPECT_FALSE(addLibrary(e.rc, "/nonexistent/shapes.m2m"));
   EXPECT_TRUE(e.rc.libraries.empty());
@@ -140,7 +158,7 @@ TEST(MeshLibrary, MeshesThatDrawNothingBecomeEmptyEntries) {
   EngineContext e(false);
   ASSERT_TRUE(e.ok());
   auto g = sampleGroup();
-  addMesh(*g);  // 2: no parts, no texture, type 0
+  g->meshes[addMesh(*g)]->textureIndex = -1;  // 2: no parts, no texture, type 0
   Mesh& bad = meshWithPart(*g, PK_CUBE, 1, MT_L3_DEVICE);  // 3: its only part cannot be built
   setPartText(bad.parts[0]->params, kParamPosX, "1,5");
   addHook(bad, 0.1f, 0.2f, 0.3f);

@@ -36,6 +36,13 @@ TEST(MeshGroupModel, NewMeshDefaultsAndCapacities) {
   EXPECT_FALSE(addHook(p, 0, 0, 0));
   for (int i = 0; i < kMaxTextures; ++i) ASSERT_EQ(addTexture(g, pixel(1), "t"), i);
   EXPECT_EQ(addTexture(g, pixel(1), "t"), -1);
+
+  // A new mesh of a group that has a texture takes the first one: without any, the group
+  // could not load as a library.
+  MeshGroup textured;
+  addTexture(textured, pixel(1), "a");
+  addTexture(textured, pixel(2), "b");
+  EXPECT_EQ(textured.meshes[addMesh(textured)]->textureIndex, 0);
 }
 
 TEST(MeshGroupModel, RemovingATextureMovesMeshesWithIt) {
