@@ -100,7 +100,11 @@ struct DiagramEditor : AppDriver {
     return addElement(diagram(), &app->diagramLink, at, {}, {-1, -1, -1}, grey, ref);
   }
   void wheel(int x, int y, float w) { send(mouseEvent(EMIE_MOUSE_WHEEL, x, y, w)); }
-  void controlHeld(bool on) { app->controlHeld = on; }
+  // A click with Control held.
+  void controlClick(int x, int y) {
+    send(mouseEvent(EMIE_LMOUSE_PRESSED_DOWN, x, y, 0, true));
+    send(mouseEvent(EMIE_LMOUSE_LEFT_UP, x, y, 0, true));
+  }
 };
 
 }  // namespace
@@ -144,9 +148,7 @@ TEST(Tools, ClickControlClickAndDragSelectAndMove) {
   ASSERT_TRUE(d.findOnScreen(b, bx, by));
   d.click(ax, ay);
   EXPECT_EQ(d.app->selection.selectedCount, 1);
-  d.controlHeld(true);
-  d.click(bx, by);
-  d.controlHeld(false);
+  d.controlClick(bx, by);
   EXPECT_EQ(d.app->selection.selectedCount, 2) << "Control adds to a selection of elements";
   d.click(bx, by);
   EXPECT_EQ(d.app->selection.selectedCount, 2) << "a selected element keeps the selection";
