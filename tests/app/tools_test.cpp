@@ -406,6 +406,35 @@ TEST(SettingsWindows, CameraSettingsAndPredefinedViews) {
   EXPECT_FLOAT_EQ(d.app->rc.mainCamera->getPosition().Z, -5);
 }
 
+// "Predefined Cameras" puts the eye elsewhere; the drags that follow take their heading from
+// the new eye, so a drag to the right moves the element to the right on the screen.
+TEST(Tools, ADragRightAfterAPredefinedViewMovesAlongTheScreensX) {
+  DiagramEditor d;
+  const int32_t a = d.place(600, 450);
+  ASSERT_GE(a, 0);
+  d.press(600, 650);  // a pan far to the side first
+  ASSERT_EQ(d.app->mode, MODE_PAN);
+  d.move(800, 650);
+  d.release(800, 650);
+  widgetData<OptionListData>(d.fixed(FW_PREDEFINED_CAMERAS), 10)->selected = 0;  // "Default"
+  windowButton(*d.app, 119, 11);
+
+  int x, y;
+  ASSERT_TRUE(d.findOnScreen(a, x, y));
+  auto onScreen = [&](Vec3 p) {
+    return d.app->rc.smgr->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(
+        {p.x, p.y, p.z}, d.app->rc.mainCamera);
+  };
+  const core::position2di before = onScreen(d.element(a).position);
+  d.press(x, y);
+  ASSERT_EQ(d.app->mode, MODE_MOVING);
+  d.move(x + 100, y);
+  d.release(x + 100, y);
+  const core::position2di after = onScreen(d.element(a).position);
+  EXPECT_GT(after.X - before.X, 60) << "it went right on the screen";
+  EXPECT_LE(std::abs(after.Y - before.Y), 3) << "and neither towards nor away from the viewer";
+}
+
 TEST(Tools, TheHandlesTurnWidenAndHeightenTheElement) {
   DiagramEditor d;
   const int32_t a = d.place(600, 450, 4);
