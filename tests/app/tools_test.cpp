@@ -299,6 +299,35 @@ TEST(Tools, PanTurnAndWheelMoveTheView) {
   EXPECT_GT(cam->getPosition().Y, 0.05f);
 }
 
+// The GUI sees right presses first, as it sees left ones: a right drag over the mesh panel, a
+// window or the toolbar neither turns the view nor clears the selection.
+TEST(Tools, ARightDragOnTheGuiLeavesTheViewAndTheSelection) {
+  DiagramEditor d;
+  const int32_t a = d.place(600, 500);
+  int ax, ay;
+  ASSERT_TRUE(d.findOnScreen(a, ax, ay));
+  d.click(ax, ay);
+  ASSERT_EQ(d.app->selection.selectedCount, 1);
+  d.gui().openWindow(&d.fixed(FW_CAMERA_SETTINGS));  // (500, 200) to (800, 430)
+  scene::ICameraSceneNode* cam = d.app->rc.mainCamera;
+  const struct {
+    const char* what;
+    int x, y;
+  } cases[] = {{"the mesh panel", 100, 300}, {"a window", 650, 300}, {"the toolbar", 700, 35}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const core::vector3df target = cam->getTarget();
+    d.send(mouseEvent(EMIE_RMOUSE_PRESSED_DOWN, c.x, c.y));
+    EXPECT_EQ(d.app->mode, MODE_MOVE);
+    d.move(c.x + 60, c.y + 40);
+    d.send(mouseEvent(EMIE_RMOUSE_LEFT_UP, c.x + 60, c.y + 40));
+    EXPECT_TRUE(cam->getTarget().equals(target, 1e-5f)) << "the view did not turn";
+    EXPECT_EQ(d.app->selection.selectedCount, 1);
+    EXPECT_FALSE(d.gui().popup.active);
+    EXPECT_EQ(d.app->mode, MODE_MOVE);
+  }
+}
+
 TEST(Tools, AutoViewTakesEveryEventUntilEscape) {
   DiagramEditor d;
   d.key(0x71);  // Select
