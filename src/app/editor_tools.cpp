@@ -283,15 +283,6 @@ void placeMesh(Quorvandel& app, int32_t x, int32_t y, bool overGui) {
   clearSel(app);
 }
 
-void selectUnderBand(Quorvandel& app, int32_t x, int32_t y) {
-  clearSel(app);
-  for (const Pixel& px : rubberBandPixels(app.tools.pressX, app.tools.pressY, x, y)) {
-    const ScenePick p = pickScene(app, px.x, px.y);
-    if (isElementNode(p.id)) select(*app.diagram, app.selection, &app.diagramLink, bodyNodeId(p.id));
-    else if (isPointHandleNode(p.id)) select(*app.diagram, app.selection, &app.diagramLink, p.id);
-  }
-}
-
 void finishBinding(Quorvandel& app, int32_t x, int32_t y) {
   const ScenePick p = pickScene(app, x, y);
   const int32_t source = app.tools.bindSource;
@@ -484,7 +475,9 @@ void toolLeftRelease(Quorvandel& app, int32_t x, int32_t y, bool overGui) {
     case MODE_DRAWING_CONNECTOR: finishConnector(app, x, y); break;
     case MODE_PLACING: placeMesh(app, x, y, overGui); break;
     case MODE_RUBBER_BAND:
-      selectUnderBand(app, x, y);
+      selectUnderBand(*app.diagram, app.selection, &app.diagramLink, app.tools.pressX,
+                      app.tools.pressY, x, y,
+                      [&app](int32_t px, int32_t py) { return pickScene(app, px, py).id; });
       app.gui->rubberBandShown = 0;
       break;
     case MODE_BINDING:
