@@ -18,7 +18,9 @@
 #include "diagram/scene_link.h"
 #include "diagram/selection.h"
 #include "app/dispatch.h"
+#include "app/scene_setup.h"
 #include "common/fixed_text.h"
+#include "diagram/clipboard.h"
 
 using namespace irr;
 
@@ -602,7 +604,8 @@ std::vector<int32_t> liveSlots(Diagram& dia, bool connectors) {
 
 // Copy takes a and b (bound, joined by a connector with a bend) and c (joined to u, which is
 // not copied); each paste re-makes the three with the binding and a's and b's connector only,
-// centred under the view, their lowest bottom on the picked point.
+// their lowest bottom on the floor point under the view's middle (c stands high above it), on
+// that point's row from it towards +x, clear of the originals and of the copy before.
 TEST(Tools, CopyAndPasteRemakeElementsBindingsAndConnectorsUnderTheViewCentre) {
   DiagramEditor d;
   const MeshRef ref = d.hookedMesh();
@@ -640,12 +643,16 @@ TEST(Tools, CopyAndPasteRemakeElementsBindingsAndConnectorsUnderTheViewCentre) {
   }
   const std::vector<int32_t> elementsBefore = liveSlots(dia, false);
 
+  const core::dimension2du size = d.app->rc.driver->getScreenSize();
+  core::vector3df floor;
+  ASSERT_TRUE(floorPointAt(d.app->rc, int32_t(size.Width / 2), int32_t(size.Height / 2), floor));
+  const PasteFootprint footprint = clipboardFootprint(dia);
+  ASSERT_GT(footprint.width, 1.0f);
+  std::vector<Vec3> taken{{cx, 0, cz}};  // the originals' middle, then each copy's
+
   std::vector<int32_t> seen = elementsBefore, seenConnectors = liveSlots(dia, true);
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
-    const ScenePick t = centrePick(d);
-    ASSERT_NE(t.id, -1);
-    ASSERT_GE(t.point.y, 0.0f);
     EXPECT_TRUE(d.key(0x56, 1, true));  // Control+V
     EXPECT_EQ(d.app->dialogState, DS_NONE);
     std::vector<int32_t> made, madeConnectors;
@@ -658,8 +665,19 @@ TEST(Tools, CopyAndPasteRemakeElementsBindingsAndConnectorsUnderTheViewCentre) {
     ASSERT_EQ(madeConnectors.size(), 1u);
     EXPECT_EQ(liveElement(dia, u)->connectors.size(), 1u) << "nothing new leads to u";
 
-    // Pasted in clipboard order: the shift that puts the copy under the centre.
-    const Vec3 shift{t.point.x - cx, t.point.y - bottom, t.point.z - cz};
+    // Pasted in clipboard order, all shifted alike.
+    const Vec3 p0 = d.element(made[0]).position;
+    const Vec3 shift{p0.x - originals[0]->position.x, p0.y - originals[0]->position.y,
+                     p0.z - originals[0]->position.z};
+    EXPECT_NEAR(shift.y, floor.Y - bottom, 1e-3) << "the lowest bottom on the floor";
+    const Vec3 middle{cx + shift.x, 0, cz + shift.z};
+    EXPECT_NEAR(middle.z, floor.Z, 1e-3);
+    EXPECT_GE(middle.x, floor.X - 1e-3);
+    for (const Vec3& t : taken)
+      EXPECT_TRUE(std::abs(middle.x - t.x) >= footprint.width + kPasteGap - 1e-3 ||
+                  std::abs(middle.z - t.z) >= footprint.depth + kPasteGap - 1e-3)
+          << "(" << middle.x << ", " << middle.z << ") is on (" << t.x << ", " << t.z << ")";
+    taken.push_back(middle);
     for (int i = 0; i < 3; ++i) {
       const Element& e = d.element(made[size_t(i)]);
       EXPECT_NEAR(e.position.x, originals[i]->position.x + shift.x, 1e-3) << i;
@@ -741,4 +759,38 @@ TEST(Tools, PasteMakesNothingWithAnEmptyClipboardOrNothingUnderTheViewCentre) {
     EXPECT_EQ(d.app->dialogState, DS_NONE) << "no message";
     EXPECT_EQ(d.liveElements(), 1);
   }
+}
+
+// A paste goes onto the floor under the view's middle even where an element stands there, and
+// each further paste of the same copy moves aside, so none lands on another.
+TEST(Tools, PasteGoesOntoTheFloorUnderTheViewCentreAndRepeatsAside) {
+  DiagramEditor d;
+  const core::dimension2du size = d.app->rc.driver->getScreenSize();
+  const int32_t mx = int32_t(size.Width / 2), my = int32_t(size.Height / 2);
+  const int32_t under = d.place(mx, my), b = d.place(850, 150);  // b behind it to the right
+  ASSERT_GE(b, 0);
+  ASSERT_TRUE(isElementNode(centrePick(d).id)) << "the element stands under the view's middle";
+  ASSERT_EQ(nodeSlot(centrePick(d).id), under);
+  core::vector3df floor;
+  ASSERT_TRUE(floorPointAt(d.app->rc, mx, my, floor));
+  select(d.diagram(), d.app->selection, &d.app->diagramLink, elementNodeId(b, kPartBody));
+  EXPECT_TRUE(d.key(0x43, 1, true));
+  const Element& original = d.element(b);
+  const float bottom = original.position.y + original.boundsMin.y * original.scale.y;
+  std::vector<Vec3> copies;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(d.key(0x56, 1, true));
+    const std::vector<int32_t> live = liveSlots(d.diagram(), false);
+    ASSERT_EQ(live.size(), size_t(3 + i));
+    const Element& e = d.element(live.back());
+    EXPECT_NEAR(e.position.y + e.boundsMin.y * e.scale.y, floor.Y, 1e-3) << "on the floor";
+    EXPECT_NEAR(e.position.y - original.position.y, floor.Y - bottom, 1e-3);
+    EXPECT_NEAR(e.position.z, floor.Z, 1e-3);
+    for (const Vec3& c : copies)
+      EXPECT_GT(std::abs(e.position.x - c.x), (e.boundsMax.x - e.boundsMin.x) * e.scale.x)
+          << "beside the copy before";
+    copies.push_back(e.position);
+  }
+  EXPECT_NEAR(copies[0].x, floor.X, 1e-3) << "the first copy right under the middle";
 }
