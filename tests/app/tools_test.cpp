@@ -17,6 +17,8 @@
 #include "diagram/node_ids.h"
 #include "diagram/scene_link.h"
 #include "diagram/selection.h"
+#include "meshgroup/engine_env.h"
+#include "meshgroup/m2m_file.h"
 #include "app/dispatch.h"
 #include "app/scene_setup.h"
 #include "common/fixed_text.h"
@@ -86,16 +88,20 @@ struct DiagramEditor : AppDriver {
           }
     return false;
   }
-  // A mesh of the loaded libraries with at least two hooks.
+  // A library of the test's own beside the diagram's: one cube with a hook on the middle of
+  // its right face and one on its left. Its mesh, -1 when it could not be added.
   MeshRef hookedMesh() {
-    for (int32_t lib = 0; lib < panelLibraryCount(app->rc); ++lib)
-      for (int32_t e = 0; e < panelEntryCount(app->rc, lib); ++e) {
-        MeshFacts f;
-        if (meshFactsOf(app->rc, makeMeshRef(lib, e), f) && f.hookCount >= 2 &&
-            f.size.y * (f.boundsMax.y - f.boundsMin.y) < 1.5f)
-          return makeMeshRef(lib, e);
-      }
-    return -1;
+    MeshGroup g;
+    copyFixed(g.name, sizeof g.name, "Hooked");
+    addTexture(g, solidRecord(2, 2, 120, 160, 200), "blue");
+    Mesh& m = meshWithPart(g, PK_CUBE, 0);
+    MeshFacts f;
+    const std::string path = (home.dir / "hooked.m2m").string();
+    if (!addHook(m, 0.5f, 0, 0) || !addHook(m, -0.5f, 0, 0) || !saveMeshGroup(g, path) ||
+        !addLibrary(app->rc, path))
+      return -1;
+    const MeshRef ref = makeMeshRef(int32_t(app->rc.libraries.size()) - 1, 0);
+    return meshFactsOf(app->rc, ref, f) && f.hookCount == 2 ? ref : -1;
   }
   int32_t addAt(Vec3 at, MeshRef ref) {
     const int32_t grey[3] = {200, 200, 200};
@@ -514,7 +520,7 @@ TEST(Tools, TheHandlesTurnWidenAndHeightenTheElement) {
 TEST(Tools, ABindingDragJoinsTwoElementsHookToHook) {
   DiagramEditor d;
   const MeshRef ref = d.hookedMesh();
-  if (ref == -1) GTEST_SKIP() << "no small mesh with two hooks in the Network libraries";
+  ASSERT_NE(ref, -1) << "the library with a hooked mesh";
   const int32_t a = d.addAt({-1, 0.5f, -1}, ref), b = d.addAt({1.5f, 0.5f, -1}, ref);
   ASSERT_GE(b, 0);
   toggleHooks(d.diagram(), &d.app->diagramLink, a);
@@ -558,7 +564,7 @@ TEST(Tools, ABindingDragJoinsTwoElementsHookToHook) {
 TEST(Tools, ChangeHookTakesTheNextPressOnTheEndElement) {
   DiagramEditor d;
   const MeshRef ref = d.hookedMesh();
-  if (ref == -1) GTEST_SKIP() << "no small mesh with two hooks in the Network libraries";
+  ASSERT_NE(ref, -1) << "the library with a hooked mesh";
   const int32_t a = d.addAt({-1, 0.5f, -1}, ref), b = d.addAt({1.5f, 0.5f, -1}, ref);
   const int32_t grey[3] = {1, 2, 3};
   const int32_t c = newConnector(d.diagram(), &d.app->diagramLink, 0, a, -1, b, -1, nullptr, 0,
@@ -609,7 +615,7 @@ std::vector<int32_t> liveSlots(Diagram& dia, bool connectors) {
 TEST(Tools, CopyAndPasteRemakeElementsBindingsAndConnectorsUnderTheViewCentre) {
   DiagramEditor d;
   const MeshRef ref = d.hookedMesh();
-  if (ref == -1) GTEST_SKIP() << "no small mesh with two hooks in the Network libraries";
+  ASSERT_NE(ref, -1) << "the library with a hooked mesh";
   Diagram& dia = d.diagram();
   const SceneLink* link = &d.app->diagramLink;
   const int32_t a = d.addAt({-1, 0.5f, -1}, ref), b = d.addAt({1.5f, 0.5f, -1}, ref),
