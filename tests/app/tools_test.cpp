@@ -19,6 +19,7 @@
 #include "diagram/selection.h"
 #include "meshgroup/engine_env.h"
 #include "meshgroup/m2m_file.h"
+#include "meshgroup/scene_nodes.h"
 #include "app/dispatch.h"
 #include "app/scene_setup.h"
 #include "common/fixed_text.h"
@@ -523,6 +524,8 @@ TEST(Tools, ABindingDragJoinsTwoElementsHookToHook) {
   ASSERT_NE(ref, -1) << "the library with a hooked mesh";
   const int32_t a = d.addAt({-1, 0.5f, -1}, ref), b = d.addAt({1.5f, 0.5f, -1}, ref);
   ASSERT_GE(b, 0);
+  ASSERT_TRUE(setElementRotation(d.diagram(), &d.app->diagramLink, a, {0, 30, 0}));
+  ASSERT_TRUE(setElementScale(d.diagram(), &d.app->diagramLink, a, {1.5f, 1, 0.8f}));
   toggleHooks(d.diagram(), &d.app->diagramLink, a);
   toggleHooks(d.diagram(), &d.app->diagramLink, b);
   int ax, ay, a1x, a1y, bx, by;
@@ -538,9 +541,30 @@ TEST(Tools, ABindingDragJoinsTwoElementsHookToHook) {
   EXPECT_EQ(d.app->mode, MODE_MOVE);
   EXPECT_TRUE(d.element(a).bindings.empty());
 
-  // Released over the other element's hook: bound, the first one moved onto it.
+  // Over the other element's hook, a ghost of the first, turned and sized like it, hangs by
+  // its own hook exactly from that hook, the marker as large as the element's own markers.
   d.press(ax, ay);
   d.move(bx, by);
+  auto settled = [](scene::ISceneNode* n) {
+    n->getParent()->updateAbsolutePosition();
+    n->updateAbsolutePosition();
+    return n;
+  };
+  scene::ISceneNode* marker = d.app->rc.smgr->getSceneNodeFromId(kPlacementChildId);
+  scene::ISceneNode* own = d.app->rc.smgr->getSceneNodeFromId(hookNodeId(b, 1));
+  ASSERT_NE(marker, nullptr);
+  ASSERT_NE(own, nullptr);
+  Vec3 target;
+  ASSERT_TRUE(hookWorldPosition(d.element(b), 1, target));
+  EXPECT_TRUE(settled(marker)->getAbsolutePosition().equals({target.x, target.y, target.z}, 1e-4f))
+      << "the ghost's hook on the hook under the pointer";
+  EXPECT_TRUE(marker->getAbsoluteTransformation().getScale().equals(
+      settled(own)->getAbsoluteTransformation().getScale(), 1e-4f))
+      << "the marker at the size of the element's markers";
+  scene::ISceneNode* ghost = marker->getParent();
+  EXPECT_TRUE(ghost->getRotation().equals({0, 30, 0}, 1e-4f));
+  EXPECT_TRUE(ghost->getScale().equals({1.5f, 1, 0.8f}, 1e-4f));
+  // Released there: bound, the first one moved onto it.
   d.release(bx, by);
   ASSERT_EQ(d.element(a).bindings.size(), 1u);
   Vec3 ha, hb;
