@@ -59,6 +59,14 @@ struct DiagramEditor : AppDriver {
       if (diagram().elements[size_t(i)]->inUse) last = i;
     return last;
   }
+  // A placed element, selected by a click on it; its slot, or -1.
+  int32_t placeSelected(int x, int y) {
+    const int32_t slot = place(x, y);
+    int sx, sy;
+    if (slot < 0 || !findOnScreen(slot, sx, sy)) return -1;
+    click(sx, sy);
+    return app->selection.selectedCount == 1 ? slot : -1;
+  }
   // A right drag on the floor lifts the view until the upper half of the screen sees the sky.
   void lookUp() {
     send(mouseEvent(EMIE_RMOUSE_PRESSED_DOWN, 600, 600));
@@ -202,11 +210,8 @@ TEST(Tools, TheRubberBandSelectsWhatLiesUnderIt) {
 
 TEST(Tools, TheWheelLiftsTheSelectionButNeverBelowTheFloor) {
   DiagramEditor d;
-  const int32_t a = d.place(600, 450);
-  int ax, ay;
-  ASSERT_TRUE(d.findOnScreen(a, ax, ay));
-  d.click(ax, ay);
-  ASSERT_EQ(d.app->selection.selectedCount, 1);
+  const int32_t a = d.placeSelected(600, 450);
+  ASSERT_GE(a, 0);
   const float y0 = d.element(a).position.y;
   d.wheel(600, 450, 1);
   EXPECT_NEAR(d.element(a).position.y, y0 + 0.025f, 1e-5);
@@ -312,11 +317,7 @@ TEST(Tools, PanTurnAndWheelMoveTheView) {
 // window or the toolbar neither turns the view nor clears the selection.
 TEST(Tools, ARightDragOnTheGuiLeavesTheViewAndTheSelection) {
   DiagramEditor d;
-  const int32_t a = d.place(600, 500);
-  int ax, ay;
-  ASSERT_TRUE(d.findOnScreen(a, ax, ay));
-  d.click(ax, ay);
-  ASSERT_EQ(d.app->selection.selectedCount, 1);
+  ASSERT_GE(d.placeSelected(600, 500), 0);
   d.gui().openWindow(&d.fixed(FW_CAMERA_SETTINGS));  // (500, 200) to (800, 430)
   scene::ICameraSceneNode* cam = d.app->rc.mainCamera;
   const struct {
