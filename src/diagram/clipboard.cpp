@@ -172,17 +172,20 @@ Vec3 pasteCentre(const Diagram& d, Vec3 target) {
   if (d.clipboard.elements.empty()) return target;
   const PasteFootprint f = clipboardFootprint(d);
   const double stepX = double(f.width) + kPasteGap, stepZ = double(f.depth) + kPasteGap;
-  // Taken places: the copied items themselves, then every earlier paste.
-  std::vector<Vec3> taken{clipboardCentre(d)};
-  taken.insert(taken.end(), d.clipboard.pastedAt.begin(), d.clipboard.pastedAt.end());
+  // Taken places: the copied items themselves, and every earlier paste.
+  const Vec3 copied = clipboardCentre(d);
+  const auto apart = [&](double x, double z, const Vec3& t) {
+    return std::fabs(x - t.x) >= stepX || std::fabs(z - t.z) >= stepZ;
+  };
   const auto clear = [&](double x, double z) {
-    for (const Vec3& t : taken)
-      if (std::fabs(x - t.x) < stepX && std::fabs(z - t.z) < stepZ) return false;
+    if (!apart(x, z, copied)) return false;
+    for (const Vec3& t : d.clipboard.pastedAt)
+      if (!apart(x, z, t)) return false;
     return true;
   };
   // A taken place stops at most two of the places stepX apart along the row, so one of the
   // first 2n + 1 is free.
-  const size_t tries = 2 * taken.size() + 1;
+  const size_t tries = 2 * (d.clipboard.pastedAt.size() + 1) + 1;
   for (size_t k = 0; k < tries; ++k) {
     const double x = double(target.x) + double(k) * stepX;
     if (clear(x, target.z)) return {float(x), target.y, target.z};
