@@ -86,6 +86,24 @@ int32_t setUp(Quorvandel& app) {
   return chain[0];
 }
 
+// The Select tool's rubber band from beside the mesh panel to the far corner of the view, over
+// the whole grid: how long its release takes to pick and select.
+void rubberBand(Quorvandel& app) {
+  SEvent f2{};
+  f2.EventType = EET_KEY_INPUT_EVENT;
+  f2.KeyInput.Key = KEY_F2;
+  f2.KeyInput.PressedDown = true;
+  app.OnEvent(f2);
+  const core::dimension2du size = app.rc.driver->getScreenSize();
+  const int32_t x0 = 250, y0 = 70, x1 = int32_t(size.Width) - 10, y1 = int32_t(size.Height) - 10;
+  app.OnEvent(mouse(EMIE_LMOUSE_PRESSED_DOWN, x0, y0));
+  app.OnEvent(mouse(EMIE_MOUSE_MOVED, x1, y1));
+  const Clock::time_point t = Clock::now();
+  app.OnEvent(mouse(EMIE_LMOUSE_LEFT_UP, x1, y1));
+  std::printf("program, rubber band (%d, %d) to (%d, %d) over the grid: released in %.1f ms, "
+              "%d selected\n", x0, y0, x1, y1, msSince(t), app.selection.selectedCount);
+}
+
 }  // namespace
 
 bool benchDragFrames(bool opengl, int frames, const std::string& dataDir) {
@@ -153,5 +171,6 @@ bool benchDragFrames(bool opengl, int frames, const std::string& dataDir) {
   std::printf("program frames (%d each, median / p95): drag frame %.2f / %.2f ms "
               "(its drag step %.2f / %.2f ms), idle frame %.2f / %.2f ms, drag / idle %.2f\n",
               taken, d.median, d.p95, s.median, s.p95, i.median, i.p95, d.median / i.median);
+  rubberBand(*app);
   return true;
 }

@@ -2,7 +2,7 @@
 // Frames while dragging, as the program draws them: the application object on the large
 // diagram, a selection carrying 1,000 bound elements dragged through the program's own mouse
 // handling, each frame one pointer step and one pass of the main loop (scene and GUI), beside
-// idle frames of the same diagram.
+// idle frames of the same diagram; then a rubber band over the whole grid.
 #include <string>
 
 // opengl: the application's window on the display already set up (a private Xvfb); otherwise

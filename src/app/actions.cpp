@@ -6,6 +6,8 @@
 #include "app/editor_tools.h"
 #include "app/element_windows.h"
 #include "app/quorvandel.h"
+#include "app/scene_setup.h"
+#include "app/tool_math.h"
 #include "diagram/clipboard.h"
 #include "diagram/connector_ops.h"
 #include "diagram/diagram.h"
@@ -32,10 +34,11 @@ void copySelection(Quorvandel& app) {
 void pasteAtViewCentre(Quorvandel& app) {
   if (!app.diagram || app.diagram->clipboard.elements.empty() || !app.rc.driver) return;
   const irr::core::dimension2du size = app.rc.driver->getScreenSize();
-  const ScenePick p = pickScene(app, int32_t(size.Width / 2), int32_t(size.Height / 2));
-  // Nothing under the centre (sky), or a point below the floor: nowhere to paste.
-  if (p.id == -1 || !(p.point.y >= 0)) return;
-  pasteClipboard(*app.diagram, &app.diagramLink, p.point);
+  // The floor, not whatever stands on it: a copy never lands on top of an element.
+  irr::core::vector3df at;
+  if (!floorPointAt(app.rc, int32_t(size.Width / 2), int32_t(size.Height / 2), at)) return;
+  if (!withinEditBounds(Vec3{at.X, at.Y, at.Z})) return;
+  pasteClipboard(*app.diagram, &app.diagramLink, Vec3{at.X, at.Y, at.Z});
 }
 
 void deleteSelection(Quorvandel& app) {

@@ -17,9 +17,10 @@ class Quorvandel;
 // them (diagram/clipboard.h). The first selected item's colour goes into "Element Settings", or
 // a connector's colour and width into "Connector Settings", for what is made next.
 void copySelection(Quorvandel& app);
-// Pastes a new copy of the clipboard at the point picked under the centre of the viewport (the
-// copy centred on it in x and z, its lowest bottom at its height). Nothing when the clipboard
-// is empty, the pick meets nothing or the point is below the floor.
+// Pastes a new copy of the clipboard onto the floor point under the centre of the viewport
+// (the copy centred on it in x and z, its lowest bottom on the floor), or aside from it where
+// the copied items or an earlier paste of the same clipboard stand (pasteClipboard). Nothing
+// when the clipboard is empty or the centre of the view shows no floor.
 void pasteAtViewCentre(Quorvandel& app);
 // Deletes what is selected (elements with their connectors, whole connectors, single connector
 // points) and clears the selection; an empty selection does nothing.

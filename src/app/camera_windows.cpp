@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/scene_setup.h"
+#include "app/view_camera.h"
 #include "common/fixed_text.h"
 #include "gui/input.h"
 #include "gui/window.h"
@@ -58,10 +59,8 @@ bool applyCameraSettings(RenderContext& rc, GuiWindow& settings) {
 bool applyPredefinedView(RenderContext& rc, int option, GuiWindow* settings) {
   if (option < 0 || option >= kPredefinedViewCount) return false;
   const PredefinedView& v = kPredefinedViews[option];
-  if (rc.mainCamera) {
-    rc.mainCamera->setPosition(irr::core::vector3df(v.position[0], v.position[1], v.position[2]));
-    rc.mainCamera->setTarget(irr::core::vector3df(0, 0, 0));
-  }
+  aimCamera(rc.mainCamera, irr::core::vector3df(v.position[0], v.position[1], v.position[2]),
+            irr::core::vector3df(0, 0, 0));
   if (v.orthographic) setOrthographic(rc, v.width, v.height);
   else setPerspective(rc, v.width, v.height);
   if (settings) {

@@ -242,7 +242,9 @@ bool diagramDispatch(Quorvandel& app, const SEvent& e) {
     case EMIE_RMOUSE_PRESSED_DOWN:
       app.lastMouseX = m.X;
       app.lastMouseY = m.Y;
-      toolRightPress(app, m.X, m.Y);
+      // Like a left press, a right press on the GUI stays there: it neither turns the view nor
+      // reaches what lies behind the program's windows.
+      if (!pressReachesGui(*app.gui, app.inputEnv, m.X, m.Y)) toolRightPress(app, m.X, m.Y);
       return true;
     case EMIE_LMOUSE_LEFT_UP:
       return leftRelease(app, m.X, m.Y);

@@ -12,6 +12,10 @@ struct GuiInputEnv;
 // panel lists the loaded libraries.
 GuiInputEnv makeInputEnv(RenderContext& rc);
 
+// Whether Control is held once the event has happened: a mouse event's own modifier state, a
+// Control key's press or release, another key's modifier state; other events keep `before`.
+bool controlHeldAfter(const irr::SEvent& event, bool before);
+
 // Dispatchers, called by Quorvandel::OnEvent.
 bool dialogDispatch(Quorvandel& app, const irr::SEvent& e);
 bool diagramDispatch(Quorvandel& app, const irr::SEvent& e);

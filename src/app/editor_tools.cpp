@@ -113,10 +113,10 @@ void pressElement(Quorvandel& app, int32_t id) {
     if (hook < 0 || hook >= e->hookCount) return;
     app.tools.bindSource = id;
     const Vec3 h{e->hooks[hook].x, e->hooks[hook].y, e->hooks[hook].z};
+    // Out of sight until the pointer moves.
     app.tools.previewShown = showHookPlacementPreview(
         app.rc, meshRefEntry(e->meshRef), meshRefLibrary(e->meshRef), v3(e->rotation),
         v3(e->scale), v3(h));
-    if (app.tools.previewShown) parkPreview(app);
   }
   enterMode(app, mode);
 }
@@ -219,18 +219,19 @@ void dragConnector(Quorvandel& app, const ScenePick& p, bool overGui) {
   app.gui->showTwoPoints(a.x, a.y, a.z, end.point.x, end.point.y, end.point.z);
 }
 
-// Mode 17: the ghost of the element hangs at the hovered hook or the hit point.
+// Mode 17: the ghost of the element hangs by its own hook from the hovered hook or the hit
+// point, turned and sized as the element is.
 void dragBinding(Quorvandel& app, const ScenePick& p, bool overGui) {
   if (!app.tools.previewShown) return;
   if (overGui || !withinEditBounds(p.point)) {
-    parkPreview(app);
+    moveHookPlacementNode(app.rc, vector3df(0, -100, 0));  // out of sight
     return;
   }
   Vec3 at = p.point;
   if (isHookNode(p.id))
     if (const Element* e = liveElement(*app.diagram, nodeSlot(p.id)))
       hookWorldPosition(*e, nodeHook(p.id), at);
-  movePlacementNode(app.rc, v3(at), vector3df(0, 0, 0), vector3df(1, 1, 1));
+  moveHookPlacementNode(app.rc, v3(at));
 }
 
 // Mode 14: the ghost stands on the point under the pointer; elsewhere the mesh shows as a
@@ -281,15 +282,6 @@ void placeMesh(Quorvandel& app, int32_t x, int32_t y, bool overGui) {
                Vec3{-1, -1, -1}, colour, ref);
   }
   clearSel(app);
-}
-
-void selectUnderBand(Quorvandel& app, int32_t x, int32_t y) {
-  clearSel(app);
-  for (const Pixel& px : rubberBandPixels(app.tools.pressX, app.tools.pressY, x, y)) {
-    const ScenePick p = pickScene(app, px.x, px.y);
-    if (isElementNode(p.id)) select(*app.diagram, app.selection, &app.diagramLink, bodyNodeId(p.id));
-    else if (isPointHandleNode(p.id)) select(*app.diagram, app.selection, &app.diagramLink, p.id);
-  }
 }
 
 void finishBinding(Quorvandel& app, int32_t x, int32_t y) {
@@ -484,7 +476,9 @@ void toolLeftRelease(Quorvandel& app, int32_t x, int32_t y, bool overGui) {
     case MODE_DRAWING_CONNECTOR: finishConnector(app, x, y); break;
     case MODE_PLACING: placeMesh(app, x, y, overGui); break;
     case MODE_RUBBER_BAND:
-      selectUnderBand(app, x, y);
+      selectUnderBand(*app.diagram, app.selection, &app.diagramLink, app.tools.pressX,
+                      app.tools.pressY, x, y,
+                      [&app](int32_t px, int32_t py) { return pickScene(app, px, py).id; });
       app.gui->rubberBandShown = 0;
       break;
     case MODE_BINDING:

@@ -23,6 +23,19 @@ GuiInputEnv makeInputEnv(RenderContext& rc) {
   return env;
 }
 
+bool controlHeldAfter(const SEvent& event, bool before) {
+  if (event.EventType == EET_MOUSE_INPUT_EVENT) return event.MouseInput.Control;
+  if (event.EventType != EET_KEY_INPUT_EVENT) return before;
+  // Under X11 a key event carries the modifiers as they were before the key: Control's own
+  // press says "not held" and its release "held". Control's own events say it by their kind.
+  switch (event.KeyInput.Key) {
+    case KEY_CONTROL:
+    case KEY_LCONTROL:
+    case KEY_RCONTROL: return event.KeyInput.PressedDown;
+    default: return event.KeyInput.Control;
+  }
+}
+
 bool Quorvandel::OnEvent(const SEvent& event) {
   // Every event may change what is shown.
   redraw = true;
@@ -33,7 +46,7 @@ bool Quorvandel::OnEvent(const SEvent& event) {
       return renameBoundElement(*this, w, name);
     };
   }
-  if (event.EventType == EET_KEY_INPUT_EVENT) controlHeld = event.KeyInput.Control;
+  controlHeld = controlHeldAfter(event, controlHeld);
 
   // Windows taller than the screen scroll, in every editor and under every dialog: the wheel
   // over one, and its scroll bar's thumb held by the left button.

@@ -8,6 +8,7 @@
 #include "app/quorvandel.h"
 #include "app/scene_setup.h"
 #include "app/camera_windows.h"
+#include "app/view_camera.h"
 #include "diagram/diagram.h"
 #include "files/templates.h"
 #include "meshgroup/mesh_library.h"
@@ -39,8 +40,7 @@ void showError(Quorvandel& app, const char* title, const char* text, bool isErro
 
 void defaultView(RenderContext& rc) {
   if (!rc.mainCamera) return;
-  rc.mainCamera->setPosition(irr::core::vector3df(0.01f, 5, -5));
-  rc.mainCamera->setTarget(irr::core::vector3df(0, 0, 0));
+  aimCamera(rc.mainCamera, irr::core::vector3df(0.01f, 5, -5), irr::core::vector3df(0, 0, 0));
   setPerspective(rc, 0.07f, 0.045f);
 }
 

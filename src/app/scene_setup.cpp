@@ -80,16 +80,41 @@ void setupScene(RenderContext& rc) {
   rc.lastFrameTime = rc.device->getTimer()->getRealTime();
 }
 
-int32_t pickAt(RenderContext& rc, int32_t x, int32_t y, core::vector3df& point) {
-  point = core::vector3df(100000, -100000, 100000);
+namespace {
+
+// The ray from the active camera through screen point (x, y); false without a camera.
+bool rayAt(RenderContext& rc, int32_t x, int32_t y, core::line3df& ray) {
   scene::ICameraSceneNode* cam = rc.smgr ? rc.smgr->getActiveCamera() : nullptr;
-  if (!cam) return -1;
+  if (!cam) return false;
   // The view frustum is brought up to date here, not only when a frame is drawn, so a pick
   // right after the camera moved sees the new view.
   cam->updateAbsolutePosition();
   cam->render();
+  ray = rc.smgr->getSceneCollisionManager()->getRayFromScreenCoordinates(core::position2di(x, y),
+                                                                         cam);
+  return true;
+}
+
+}  // namespace
+
+bool floorPointAt(RenderContext& rc, int32_t x, int32_t y, core::vector3df& point) {
+  core::line3df ray;
+  if (!rayAt(rc, x, y, ray)) return false;
+  scene::ISceneNode* floor = rc.smgr->getSceneNodeFromId(NODE_FLOOR);
+  scene::ITriangleSelector* selector = floor ? floor->getTriangleSelector() : nullptr;
+  if (!selector) return false;
+  floor->updateAbsolutePosition();
+  core::triangle3df triangle;
+  scene::ISceneNode* hit = nullptr;
+  return rc.smgr->getSceneCollisionManager()->getCollisionPoint(ray, selector, point, triangle,
+                                                                hit);
+}
+
+int32_t pickAt(RenderContext& rc, int32_t x, int32_t y, core::vector3df& point) {
+  point = core::vector3df(100000, -100000, 100000);
+  core::line3df ray;
+  if (!rayAt(rc, x, y, ray)) return -1;
   scene::ISceneCollisionManager* coll = rc.smgr->getSceneCollisionManager();
-  core::line3df ray = coll->getRayFromScreenCoordinates(core::position2di(x, y), cam);
   core::vector3df hit;
   core::triangle3df triangle;
   scene::ISceneNode* node = coll->getSceneNodeAndCollisionPointFromRay(ray, hit, triangle, 0, nullptr);

@@ -26,3 +26,6 @@ void setOrthographic(RenderContext& rc, float w, float h);
 // triangle selector that the ray hits, and the hit point. -1 and (100000, -100000, 100000)
 // when nothing is hit.
 int32_t pickAt(RenderContext& rc, int32_t x, int32_t y, irr::core::vector3df& point);
+// Where the ray through screen point (x, y) meets the floor node (NODE_FLOOR), whatever stands
+// on it; false when it misses the floor or there is none.
+bool floorPointAt(RenderContext& rc, int32_t x, int32_t y, irr::core::vector3df& point);

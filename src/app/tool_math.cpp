@@ -6,6 +6,7 @@
 #include "app/modes.h"
 #include "diagram/element_ops.h"
 #include "diagram/node_ids.h"
+#include "diagram/selection.h"
 
 float dragPixels(int32_t from, int32_t to) {
   const int64_t d = int64_t(to) - int64_t(from);
@@ -36,6 +37,22 @@ std::vector<Pixel> rubberBandPixels(int32_t x0, int32_t y0, int32_t x1, int32_t 
   for (int32_t y = top; y <= bottom; y += kBandStep)
     for (int32_t x = left; x <= right; x += kBandStep) out.push_back({x, y});
   return out;
+}
+
+int32_t selectUnderBand(Diagram& d, Selection& sel, const SceneLink* link, int32_t x0,
+                        int32_t y0, int32_t x1, int32_t y1,
+                        const std::function<int32_t(int32_t x, int32_t y)>& pick) {
+  clearSelection(d, sel, link);
+  int32_t picked = 0;
+  for (const Pixel& px : rubberBandPixels(x0, y0, x1, y1)) {
+    // A full selection takes nothing more: the rest of the band would be picked for nothing.
+    if (sel.selectedCount >= kMaxSelected) break;
+    const int32_t id = pick(px.x, px.y);
+    ++picked;
+    if (isElementNode(id)) select(d, sel, link, bodyNodeId(id));
+    else if (isPointHandleNode(id)) select(d, sel, link, id);
+  }
+  return picked;
 }
 
 bool pressKeepsSelection(const Selection& sel, int32_t picked, bool control) {

@@ -4,9 +4,11 @@
 // points the tools may use, which pixels a rubber band picks, and what a press with Control
 // held does to the selection.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "diagram/records.h"
+#include "diagram/scene_link.h"
 
 // Pixels of pointer movement (or wheel notches) to scene units and degrees.
 constexpr float kMoveFactor = 0.01f;    // moving selected items, world units per pixel
@@ -51,6 +53,14 @@ struct Pixel {
   int32_t x = 0, y = 0;
 };
 std::vector<Pixel> rubberBandPixels(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+// What a rubber band between the two corners selects: the selection is cleared, then those
+// pixels are picked in that order (pick gives the layer-filtered node id there) and an element
+// node selects the element's body, a connector point handle that point; other hits select
+// nothing. Once the selection is full (kMaxSelected) no further pixel is picked. The number of
+// pixels picked.
+int32_t selectUnderBand(Diagram& d, Selection& sel, const SceneLink* link, int32_t x0,
+                        int32_t y0, int32_t x1, int32_t y1,
+                        const std::function<int32_t(int32_t x, int32_t y)>& pick);
 
 // A left press of the Move tool on element node `picked`: whether the selection stays as it is
 // (the element is then added to it). It stays when that very node is selected (an element's

@@ -14,14 +14,17 @@ constexpr int kKeyEscape = 0x1B;
 Vec3 vec(const vector3df& v) { return {v.X, v.Y, v.Z}; }
 vector3df v3(Vec3 v) { return {v.x, v.y, v.z}; }
 
-// The camera's absolute position is what the engine aims from when the target is set.
-void aim(irr::scene::ICameraSceneNode* cam, const vector3df& position, const vector3df& target) {
+}  // namespace
+
+void aimCamera(irr::scene::ICameraSceneNode* cam, const vector3df& position,
+               const vector3df& target) {
+  if (!cam) return;
+  // The engine turns the camera towards the target from its absolute position, which setting
+  // the position alone leaves where it was until the next frame.
   cam->setPosition(position);
   cam->updateAbsolutePosition();
   cam->setTarget(target);
 }
-
-}  // namespace
 
 void moveView(RenderContext& rc, Vec3 v) {
   irr::scene::ICameraSceneNode* cam = rc.mainCamera;
@@ -30,7 +33,7 @@ void moveView(RenderContext& rc, Vec3 v) {
   const vector3df offset = v3(viewOffset(v, headingOf(vec(target - position))));
   if (!viewPositionAllowed(vec(position + offset))) return;
   cam->bindTargetAndRotation(false);
-  aim(cam, position + offset, target + offset);
+  aimCamera(cam, position + offset, target + offset);
   cam->bindTargetAndRotation(true);
 }
 
@@ -39,7 +42,7 @@ void turnView(RenderContext& rc, float a, float b) {
   if (!cam) return;
   const vector3df position = cam->getPosition();
   const Vec3 d = turnedDirection(vec(cam->getTarget() - position), a, b);
-  aim(cam, position, position + v3(d));
+  aimCamera(cam, position, position + v3(d));
 }
 
 void wheelView(RenderContext& rc, float wheel) {
@@ -66,8 +69,9 @@ void spinAutoView(RenderContext& rc) {
   irr::scene::ICameraSceneNode* cam = rc.autoViewCamera;
   if (!cam) return;
   const vector3df target = cam->getTarget();
-  aim(cam, v3(spinAutoViewPosition(vec(cam->getPosition()), vec(target), float(rc.frameDelta))),
-      target);
+  const Vec3 position = spinAutoViewPosition(vec(cam->getPosition()), vec(target),
+                                             float(rc.frameDelta));
+  aimCamera(cam, v3(position), target);
 }
 
 bool autoViewEvent(Quorvandel& app, const irr::SEvent& e) {
@@ -102,7 +106,7 @@ bool autoViewEvent(Quorvandel& app, const irr::SEvent& e) {
       const Vec3 position = vec(cam->getPosition());
       Vec3 target = vec(cam->getTarget());
       if (app.autoViewDrag == 1) {
-        aim(cam, v3(orbitPosition(position, target, ox, oy)), v3(target));
+        aimCamera(cam, v3(orbitPosition(position, target, ox, oy)), v3(target));
       } else if (panAutoViewTarget(position, target, Vec3{ox * -0.1f, 0, oy * 0.1f})) {
         cam->setTarget(v3(target));
       }
@@ -112,7 +116,7 @@ bool autoViewEvent(Quorvandel& app, const irr::SEvent& e) {
     case irr::EMIE_MOUSE_WHEEL: {
       Vec3 position = vec(cam->getPosition());
       if (zoomAutoViewPosition(position, vec(cam->getTarget()), m.Wheel))
-        aim(cam, v3(position), cam->getTarget());
+        aimCamera(cam, v3(position), cam->getTarget());
       break;
     }
     default: break;

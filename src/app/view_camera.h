@@ -9,6 +9,10 @@
 
 class Quorvandel;
 
+// Puts a camera at position looking at target, its rotation (the heading the drags use) taken
+// from that position.
+void aimCamera(irr::scene::ICameraSceneNode* cam, const irr::core::vector3df& position,
+               const irr::core::vector3df& target);
 // Moves the main camera and its target by v given in the view's frame (x right, z ahead,
 // turned by the camera's heading); nothing when the camera would leave its bounds.
 void moveView(RenderContext& rc, Vec3 v);

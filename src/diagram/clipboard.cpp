@@ -1,6 +1,7 @@
 #include "diagram/clipboard.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <vector>
 
@@ -13,6 +14,7 @@
 void clearClipboard(Diagram& d) {
   d.clipboard.elements.clear();
   d.clipboard.connectors.clear();
+  d.clipboard.pastedAt.clear();
 }
 
 int32_t copyElementToClipboard(Diagram& d, int32_t slot) {
@@ -120,20 +122,87 @@ int32_t copySelectionToClipboard(Diagram& d, const Selection& sel) {
   return int32_t(copied.size());
 }
 
-int32_t pasteClipboard(Diagram& d, const SceneLink* link, Vec3 target) {
+namespace {
+
+// The middle of the clipboard's elements in x and z (what a paste centres on its place).
+Vec3 clipboardCentre(const Diagram& d) {
   const auto& held = d.clipboard.elements;
-  if (held.empty()) return 0;
   double sumX = 0, sumZ = 0;
-  float bottom = 10000;
   for (const auto& e : held) {
     sumX += e->position.x;
     sumZ += e->position.z;
-    bottom = std::min(bottom, e->position.y + e->boundsMin.y * e->scale.y);
   }
-  const float cx = float(sumX / double(held.size()));
-  const float cz = float(sumZ / double(held.size()));
+  const double n = held.empty() ? 1.0 : double(held.size());
+  return {float(sumX / n), 0, float(sumZ / n)};
+}
+
+struct Extent {
+  float lo = 0, hi = 0;
+  bool any = false;
+  void take(float v) {
+    if (!std::isfinite(v)) return;
+    lo = any ? std::min(lo, v) : v;
+    hi = any ? std::max(hi, v) : v;
+    any = true;
+  }
+};
+
+}  // namespace
+
+PasteFootprint clipboardFootprint(const Diagram& d) {
+  Extent x, z;
+  for (const auto& e : d.clipboard.elements)
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vec3 local{corner & 1 ? e->boundsMax.x : e->boundsMin.x,
+                       corner & 2 ? e->boundsMax.y : e->boundsMin.y,
+                       corner & 4 ? e->boundsMax.z : e->boundsMin.z};
+      const Vec3 w = elementPointInWorld(*e, local);
+      x.take(w.x);
+      z.take(w.z);
+    }
+  for (const auto& k : d.clipboard.connectors)
+    for (int32_t p = 0; p < std::clamp(k->pointCount, 0, kMaxConnectorPoints); ++p) {
+      x.take(k->points[p].x);
+      z.take(k->points[p].z);
+    }
+  return {x.hi - x.lo, z.hi - z.lo};
+}
+
+Vec3 pasteCentre(const Diagram& d, Vec3 target) {
+  if (d.clipboard.elements.empty()) return target;
+  const PasteFootprint f = clipboardFootprint(d);
+  const double stepX = double(f.width) + kPasteGap, stepZ = double(f.depth) + kPasteGap;
+  // Taken places: the copied items themselves, and every earlier paste.
+  const Vec3 copied = clipboardCentre(d);
+  const auto apart = [&](double x, double z, const Vec3& t) {
+    return std::fabs(x - t.x) >= stepX || std::fabs(z - t.z) >= stepZ;
+  };
+  const auto clear = [&](double x, double z) {
+    if (!apart(x, z, copied)) return false;
+    for (const Vec3& t : d.clipboard.pastedAt)
+      if (!apart(x, z, t)) return false;
+    return true;
+  };
+  // A taken place stops at most two of the places stepX apart along the row, so one of the
+  // first 2n + 1 is free.
+  const size_t tries = 2 * (d.clipboard.pastedAt.size() + 1) + 1;
+  for (size_t k = 0; k < tries; ++k) {
+    const double x = double(target.x) + double(k) * stepX;
+    if (clear(x, target.z)) return {float(x), target.y, target.z};
+  }
+  return target;  // only where the numbers are no longer finite
+}
+
+int32_t pasteClipboard(Diagram& d, const SceneLink* link, Vec3 target) {
+  const auto& held = d.clipboard.elements;
+  if (held.empty()) return 0;
+  float bottom = 10000;
+  for (const auto& e : held) bottom = std::min(bottom, e->position.y + e->boundsMin.y * e->scale.y);
+  const Vec3 from = clipboardCentre(d);
+  const float cx = from.x, cz = from.z;
+  const Vec3 at = pasteCentre(d, target);
   const auto shifted = [&](Vec3 p) {
-    return Vec3{p.x - cx + target.x, p.y - bottom + target.y, p.z - cz + target.z};
+    return Vec3{p.x - cx + at.x, p.y - bottom + at.y, p.z - cz + at.z};
   };
 
   // made[i]: the slot of the element pasted for clipboard element i, -1 when it failed.
@@ -172,6 +241,13 @@ int32_t pasteClipboard(Diagram& d, const SceneLink* link, Vec3 target) {
     }
     newConnector(d, link, c.type, end1, c.end1Hook, end2, c.end2Hook, points, n, c.colour,
                  c.width);
+  }
+  if (pasted > 0) {
+    try {
+      d.clipboard.pastedAt.push_back(at);
+    } catch (const std::bad_alloc&) {
+      // The copy is made; only the next paste may land on it.
+    }
   }
   return pasted;
 }

@@ -26,9 +26,23 @@ bool clipboardUsesLibrary(const Diagram& d, int32_t groupIndex);
 // point ids in the selection are skipped, and so are connectors with a free end or an end on an
 // element that is not copied. The number of elements copied.
 int32_t copySelectionToClipboard(Diagram& d, const Selection& sel);
-// Paste at target: the clipboard's elements, centred in x and z on the target, their lowest
-// bottom on its height, re-made on the current layer with their names, data and remote-access
-// lists; their bindings re-made (the later element snapped onto the earlier); the connectors
-// between them re-made with their points shifted alike (none below the floor). The clipboard
-// stays, so every paste makes a new copy. The number of elements made; 0 for an empty clipboard.
+// The room a paste keeps from the copied items and from earlier pastes, in world units.
+constexpr float kPasteGap = 0.5f;
+// The clipboard's footprint on the floor: the extent in x and z of its elements' bounding
+// boxes (scaled and turned as they stand) and of its connectors' points. Zero when empty.
+struct PasteFootprint {
+  float width = 0, depth = 0;
+};
+PasteFootprint clipboardFootprint(const Diagram& d);
+// Where the next paste near target is centred: the target itself when a copy there keeps
+// kPasteGap from the copied items and from every earlier paste of this clipboard (their
+// footprints apart in x or in z); otherwise the first such place found going from the target
+// along +x by the footprint's width and the gap at a time. So copies never lie on each other.
+Vec3 pasteCentre(const Diagram& d, Vec3 target);
+// Paste near target: the clipboard's elements, centred in x and z on pasteCentre(target), their
+// lowest bottom on the target's height, re-made on the current layer with their names, data and
+// remote-access lists; their bindings re-made (the later element snapped onto the earlier); the
+// connectors between them re-made with their points shifted alike (none below the floor). The
+// clipboard stays, so every paste makes a new copy, and remembers where it went. The number of
+// elements made; 0 for an empty clipboard.
 int32_t pasteClipboard(Diagram& d, const SceneLink* link, Vec3 target);

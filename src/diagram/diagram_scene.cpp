@@ -227,7 +227,9 @@ void buildElement(DiagramScene& s, const Element& e) {
 void elementChanged(DiagramScene& s, const Element& e, uint32_t change) {
   const int32_t slot = nodeSlot(e.id);
   if (change & kElementRemoved) {
+    // The slot's scene state goes with the element: the next element there starts afresh.
     removeElementNodes(s, slot);
+    if (slot >= 0 && size_t(slot) < s.unpickable.size()) s.unpickable[size_t(slot)] = 0;
     return;
   }
   if (change & kElementBuilt) {

@@ -39,7 +39,8 @@ struct ConnectorNodes {
 struct DiagramScene {
   RenderContext* rc = nullptr;
   std::vector<irr::scene::ISceneNode*> bodies;  // by element slot; null: no nodes
-  std::vector<uint8_t> unpickable;              // by element slot: picking passes through it
+  // By element slot: picking passes through it (cleared when its element is removed).
+  std::vector<uint8_t> unpickable;
   std::vector<ConnectorNodes> connectors;       // by connector slot
   // What a selected item is drawn through (a light map that tints it); made on first use.
   irr::video::ITexture* selectionTexture = nullptr;

@@ -165,6 +165,9 @@ struct Connector {
 struct Clipboard {
   std::vector<std::unique_ptr<Element>> elements;
   std::vector<std::unique_ptr<Connector>> connectors;
+  // Where each paste of these copies was centred (x and z), so the next one lands clear of
+  // them; emptied with the clipboard.
+  std::vector<Vec3> pastedAt;
 };
 
 // The document of the diagram editor. A new diagram has 5 free element and 5 free connector

@@ -76,6 +76,10 @@ ClickResult clickTest(GuiManager& gm, const GuiInputEnv& env, int32_t x, int32_t
 // Whether the pointer is over the GUI (menu bar, open menu, popup, toolbar, mesh panel, or
 // anywhere while a modal window exists). Windows do not count.
 bool hoverTest(GuiManager& gm, const GuiInputEnv& env, int32_t x, int32_t y);
+// Whether a press at (x, y) belongs to the GUI, as a left press there would: the menu bar, an
+// open menu's item, the popup, an open drop-down's item, the toolbar, the mesh panel or a
+// window (anything while a modal window exists). Changes nothing.
+bool pressReachesGui(const GuiManager& gm, const GuiInputEnv& env, int32_t x, int32_t y);
 // A key press for the focused widget of the modal window, else of the top window. A Tab that
 // moves the focus scrolls the window so the newly focused field shows.
 bool keyTest(GuiManager& gm, const GuiInputEnv& env, int32_t key, uint8_t character, bool shift);

@@ -1,5 +1,6 @@
 #include "meshgroup/scene_nodes.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cwchar>
 #include <vector>
@@ -262,17 +263,36 @@ bool showHookPlacementPreview(RenderContext& rc, int32_t entry, int32_t library,
   const MeshEntry* e = findEntry(rc, entry, library);
   if (!marker || !e || !rc.smgr) return false;
   removePlacementNode(rc);
-  video::ITexture* markerTex = globalEntryTexture(rc, kHookMarkerEntry);
-  scene::ISceneNode* parent = placementNode(rc, *marker, markerTex, nullptr, kPlacementNodeId,
-                                            kOutOfSight, rot, vector3df(1, 1, 1));
-  if (!parent) return false;
-  scene::ISceneNode* child = placementNode(rc, *e, entryTexture(rc, entry, library), parent,
-                                           kPlacementChildId, -hook, rot, scale);
-  if (!child) return false;
-  if (child->getMaterialCount() > 0)
-    child->getMaterial(0).MaterialType = video::EMT_TRANSPARENT_ADD_COLOR;
-  for (u32 i = 0; i < child->getMaterialCount(); ++i) child->getMaterial(i).BackfaceCulling = false;
+  scene::ISceneNode* ghost = placementNode(rc, *e, entryTexture(rc, entry, library), nullptr,
+                                           kPlacementNodeId, kOutOfSight, rot, scale);
+  if (!ghost) return false;
+  if (ghost->getMaterialCount() > 0)
+    ghost->getMaterial(0).MaterialType = video::EMT_TRANSPARENT_ADD_COLOR;
+  for (u32 i = 0; i < ghost->getMaterialCount(); ++i) ghost->getMaterial(i).BackfaceCulling = false;
+  // The marker at its real size whatever the ghost's scale, as an element's own markers are.
+  const auto unscaled = [](f32 size, f32 s) {
+    return s != 0 && std::isfinite(s) ? size / s : size;
+  };
+  const vector3df markerScale(unscaled(marker->size[0], scale.X),
+                              unscaled(marker->size[1], scale.Y),
+                              unscaled(marker->size[2], scale.Z));
+  if (!placementNode(rc, *marker, globalEntryTexture(rc, kHookMarkerEntry), ghost,
+                     kPlacementChildId, hook, vector3df(0, 0, 0), markerScale)) {
+    removePlacementNode(rc);
+    return false;
+  }
+  moveHookPlacementNode(rc, kOutOfSight);
   return true;
+}
+
+void moveHookPlacementNode(RenderContext& rc, const vector3df& at) {
+  scene::ISceneNode* ghost = nodeById(rc, kPlacementNodeId);
+  scene::ISceneNode* marker = nodeById(rc, kPlacementChildId);
+  if (!ghost || !marker || marker->getParent() != ghost) return;
+  // Where the hook stands with the ghost's turn and scale, exactly as the engine draws it.
+  vector3df hook = marker->getPosition();
+  ghost->getRelativeTransformation().transformVect(hook);
+  ghost->setPosition(ghost->getPosition() + (at - hook));
 }
 
 void movePlacementNode(RenderContext& rc, const vector3df& pos, const vector3df& rot,

@@ -63,11 +63,14 @@ bool colourNode(RenderContext& rc, int32_t nodeId, uint8_t r, uint8_t g, uint8_t
 bool showPlacementPreview(RenderContext& rc, int32_t entry, int32_t library);
 // A global-library entry textured with the highlight bitmap.
 bool showGlobalPlacementPreview(RenderContext& rc, int32_t entry);
-// Placing by a hook: the hook marker (global entry 6) as parent with the rotation and scale 1,
-// the entry as child (kPlacementChildId) at the negated hook position with the same rotation
-// and the given scale, drawn additive and two-sided.
+// Placing by a hook: a ghost of the entry (additive and two-sided) with the given rotation and
+// scale, and as its child (kPlacementChildId) the hook marker (global entry 6) on the hook
+// (mesh units) at the marker's real size, as an element's markers are; out of sight until
+// moved.
 bool showHookPlacementPreview(RenderContext& rc, int32_t entry, int32_t library,
                               const vector3df& rot, const vector3df& scale, const vector3df& hook);
+// Moves that ghost, turn and scale kept, so that its hook (the marker) stands exactly at `at`.
+void moveHookPlacementNode(RenderContext& rc, const vector3df& at);
 void movePlacementNode(RenderContext& rc, const vector3df& pos, const vector3df& rot,
                        const vector3df& scale);
 void removePlacementNode(RenderContext& rc);

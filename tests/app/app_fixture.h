@@ -27,13 +27,16 @@ struct PrivateHome {
   }
 };
 
-inline irr::SEvent mouseEvent(irr::EMOUSE_INPUT_EVENT code, int x, int y, float wheel = 0) {
+// control: the Control key is held during the event (mouse events carry it themselves).
+inline irr::SEvent mouseEvent(irr::EMOUSE_INPUT_EVENT code, int x, int y, float wheel = 0,
+                              bool control = false) {
   irr::SEvent e{};
   e.EventType = irr::EET_MOUSE_INPUT_EVENT;
   e.MouseInput.Event = code;
   e.MouseInput.X = x;
   e.MouseInput.Y = y;
   e.MouseInput.Wheel = wheel;
+  e.MouseInput.Control = control;
   return e;
 }
 

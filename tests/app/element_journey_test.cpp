@@ -7,7 +7,8 @@
 // whose button shows the command line and whose "RUN" starts it through the installed launcher
 // (a recording stand-in terminal on PATH shows the exact argument vector); "Data" gets a new
 // IPv4 field that turns red on a bad address and stores a good one on "APPLY"; a connector's
-// "Replace Mesh" gives it another shape.
+// "Replace Mesh" gives it another shape. Control pressed and released with xdotool, as the X
+// server reports it, adds clicks to the selection only while it is held.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -461,4 +462,60 @@ TEST_F(ElementJourney, ReplaceMeshOfAConnectorGivesItAnotherShapeOnTheScreen) {
       << "the shape did not change";
   p.settle();
   EXPECT_NE(p.shot(mid, 60), line) << "the screen shows the same connector";
+}
+
+// Control as the X server reports it: a key event carries the modifiers from before the key,
+// so Control's own press says "not held" and its release "held". Held Control adds a click to
+// the selection; once it is up again a plain click starts a new selection and the handles
+// drag.
+TEST_F(ElementJourney, ControlAddsClicksOnlyWhileItIsHeldDown) {
+  Person p;
+  const int32_t a = p.startWithElement("a");
+  ASSERT_GE(a, 0);
+  const int32_t b = p.add("b", -2.5f), c = p.add("c", 2.5f);
+  ASSERT_GE(c, 0);
+  p.settle();
+  Selection& sel = p.app->selection;
+  auto selected = [&](std::vector<int32_t> slots) {
+    if (sel.selectedCount != int32_t(slots.size())) return false;
+    for (int32_t s : slots)
+      if (!p.el(s).selected) return false;
+    return true;
+  };
+  auto clickBody = [&](int32_t slot) {
+    const core::position2di at = p.bodyOnScreen(slot);
+    p.leftClick(at.X, at.Y);
+  };
+
+  clickBody(a);
+  ASSERT_TRUE(p.until([&] { return selected({a}); })) << sel.selectedCount << " selected";
+  ASSERT_TRUE(p.xdotool({"keydown", "Control_L"}));
+  clickBody(b);
+  ASSERT_TRUE(p.xdotool({"keyup", "Control_L"}));
+  EXPECT_TRUE(p.until([&] { return selected({a, b}); }))
+      << "held Control adds: " << sel.selectedCount << " selected";
+
+  // A tap of Control, then a plain click: c alone.
+  p.keys({"Control_R"});
+  clickBody(c);
+  ASSERT_TRUE(p.until([&] { return p.el(c).selected != 0; })) << "c is not selected";
+  p.settle();
+  EXPECT_TRUE(selected({c})) << sel.selectedCount << " selected after a plain click";
+
+  // Another tap, then a drag of c's rotate handle turns it.
+  p.keys({"Control_L"});
+  p.settle();
+  scene::ISceneNode* handle =
+      p.app->rc.smgr->getSceneNodeFromId(elementNodeId(c, kPartRotateHandle));
+  ASSERT_NE(handle, nullptr) << "the handles of the selected element show";
+  const core::position2di h = p.screenOf(handle->getAbsolutePosition());
+  const float before = p.el(c).rotation.y;
+  const std::string win = std::to_string(p.window());
+  ASSERT_TRUE(p.xdotool({"mousemove", "--window", win, std::to_string(h.X), std::to_string(h.Y),
+                         "mousedown", "1", "mousemove", "--window", win,
+                         std::to_string(h.X + 20), std::to_string(h.Y), "mousemove", "--window",
+                         win, std::to_string(h.X + 40), std::to_string(h.Y), "mouseup", "1"}));
+  EXPECT_TRUE(p.until([&] { return p.el(c).rotation.y != before; }))
+      << "the rotate handle did not turn c";
+  EXPECT_TRUE(p.until([&] { return p.app->mode == MODE_MOVE; }));
 }

@@ -8,7 +8,9 @@
 
 #include "app/modes.h"
 #include "app/tool_math.h"
+#include "diagram/diagram.h"
 #include "diagram/node_ids.h"
+#include "diagram/selection.h"
 
 namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -75,6 +77,47 @@ TEST(ToolMath, RubberBandPicksEveryFourPixels) {
   EXPECT_EQ(band.back().x, 18);
   EXPECT_EQ(band.back().y, 28);
   EXPECT_EQ(rubberBandPixels(5, 5, 5, 5).size(), 1u);
+}
+
+// A band over a large diagram must not go on picking once nothing more can be selected.
+TEST(ToolMath, TheRubberBandStopsPickingOnceTheSelectionIsFull) {
+  std::unique_ptr<Diagram> d = createDiagram();
+  const int32_t grey[3] = {128, 128, 128};
+  for (int32_t i = 0; i < 150; ++i)
+    ASSERT_EQ(addElement(*d, nullptr, {float(i), 0, 0}, {}, {1, 1, 1}, grey, 0), i);
+  const Vec3 path[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+  const int32_t k = newConnector(*d, nullptr, kConnectorLine, -1, -1, -1, -1, path, 3, grey, 1);
+  ASSERT_GE(k, 0);
+  // The band from (0, 0) to (76, 36) picks 20 x 10 pixels; pixel n is the n-th picked.
+  struct Case {
+    const char* what;
+    int32_t (*at)(int32_t n, int32_t connector);
+    int32_t picked, selected;
+  } cases[] = {
+      {"a new element under every pixel", [](int32_t n, int32_t) {
+         return n < 150 ? elementNodeId(n, n % 2 ? kPartBody : kPartRotateHandle) : 100;
+       }, kMaxSelected, kMaxSelected},
+      {"three elements under the whole band",
+       [](int32_t n, int32_t) { return elementNodeId(n % 3, kPartBody); }, 200, 3},
+      {"point handles, and segments and the floor that select nothing",
+       [](int32_t n, int32_t c) {
+         return n % 2 ? pointHandleNodeId(c, n % 3) : n % 4 ? segmentNodeId(c, 1) : 100;
+       }, 200, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Selection sel;
+    select(*d, sel, nullptr, elementNodeId(149, kPartBody));  // cleared first
+    int32_t calls = 0;
+    const int32_t picked = selectUnderBand(*d, sel, nullptr, 76, 36, 0, 0, [&](int32_t, int32_t) {
+      return c.at(calls++, k);
+    });
+    EXPECT_EQ(picked, c.picked);
+    EXPECT_EQ(calls, c.picked);
+    EXPECT_EQ(sel.selectedCount, c.selected);
+    EXPECT_EQ(d->elements[149]->selected, 0);
+    clearSelection(*d, sel, nullptr);
+  }
 }
 
 TEST(ToolMath, ControlClickKeepsOnlyASelectionThatStartsWithAnElement) {

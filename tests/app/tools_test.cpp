@@ -17,8 +17,13 @@
 #include "diagram/node_ids.h"
 #include "diagram/scene_link.h"
 #include "diagram/selection.h"
+#include "meshgroup/engine_env.h"
+#include "meshgroup/m2m_file.h"
+#include "meshgroup/scene_nodes.h"
 #include "app/dispatch.h"
+#include "app/scene_setup.h"
 #include "common/fixed_text.h"
+#include "diagram/clipboard.h"
 
 using namespace irr;
 
@@ -54,6 +59,14 @@ struct DiagramEditor : AppDriver {
       if (diagram().elements[size_t(i)]->inUse) last = i;
     return last;
   }
+  // A placed element, selected by a click on it; its slot, or -1.
+  int32_t placeSelected(int x, int y) {
+    const int32_t slot = place(x, y);
+    int sx, sy;
+    if (slot < 0 || !findOnScreen(slot, sx, sy)) return -1;
+    click(sx, sy);
+    return app->selection.selectedCount == 1 ? slot : -1;
+  }
   // A right drag on the floor lifts the view until the upper half of the screen sees the sky.
   void lookUp() {
     send(mouseEvent(EMIE_RMOUSE_PRESSED_DOWN, 600, 600));
@@ -84,23 +97,31 @@ struct DiagramEditor : AppDriver {
           }
     return false;
   }
-  // A mesh of the loaded libraries with at least two hooks.
+  // A library of the test's own beside the diagram's: one cube with a hook on the middle of
+  // its right face and one on its left. Its mesh, -1 when it could not be added.
   MeshRef hookedMesh() {
-    for (int32_t lib = 0; lib < panelLibraryCount(app->rc); ++lib)
-      for (int32_t e = 0; e < panelEntryCount(app->rc, lib); ++e) {
-        MeshFacts f;
-        if (meshFactsOf(app->rc, makeMeshRef(lib, e), f) && f.hookCount >= 2 &&
-            f.size.y * (f.boundsMax.y - f.boundsMin.y) < 1.5f)
-          return makeMeshRef(lib, e);
-      }
-    return -1;
+    MeshGroup g;
+    copyFixed(g.name, sizeof g.name, "Hooked");
+    addTexture(g, solidRecord(2, 2, 120, 160, 200), "blue");
+    Mesh& m = meshWithPart(g, PK_CUBE, 0);
+    MeshFacts f;
+    const std::string path = (home.dir / "hooked.m2m").string();
+    if (!addHook(m, 0.5f, 0, 0) || !addHook(m, -0.5f, 0, 0) || !saveMeshGroup(g, path) ||
+        !addLibrary(app->rc, path))
+      return -1;
+    const MeshRef ref = makeMeshRef(int32_t(app->rc.libraries.size()) - 1, 0);
+    return meshFactsOf(app->rc, ref, f) && f.hookCount == 2 ? ref : -1;
   }
   int32_t addAt(Vec3 at, MeshRef ref) {
     const int32_t grey[3] = {200, 200, 200};
     return addElement(diagram(), &app->diagramLink, at, {}, {-1, -1, -1}, grey, ref);
   }
   void wheel(int x, int y, float w) { send(mouseEvent(EMIE_MOUSE_WHEEL, x, y, w)); }
-  void controlHeld(bool on) { app->controlHeld = on; }
+  // A click with Control held.
+  void controlClick(int x, int y) {
+    send(mouseEvent(EMIE_LMOUSE_PRESSED_DOWN, x, y, 0, true));
+    send(mouseEvent(EMIE_LMOUSE_LEFT_UP, x, y, 0, true));
+  }
 };
 
 }  // namespace
@@ -144,9 +165,7 @@ TEST(Tools, ClickControlClickAndDragSelectAndMove) {
   ASSERT_TRUE(d.findOnScreen(b, bx, by));
   d.click(ax, ay);
   EXPECT_EQ(d.app->selection.selectedCount, 1);
-  d.controlHeld(true);
-  d.click(bx, by);
-  d.controlHeld(false);
+  d.controlClick(bx, by);
   EXPECT_EQ(d.app->selection.selectedCount, 2) << "Control adds to a selection of elements";
   d.click(bx, by);
   EXPECT_EQ(d.app->selection.selectedCount, 2) << "a selected element keeps the selection";
@@ -191,11 +210,8 @@ TEST(Tools, TheRubberBandSelectsWhatLiesUnderIt) {
 
 TEST(Tools, TheWheelLiftsTheSelectionButNeverBelowTheFloor) {
   DiagramEditor d;
-  const int32_t a = d.place(600, 450);
-  int ax, ay;
-  ASSERT_TRUE(d.findOnScreen(a, ax, ay));
-  d.click(ax, ay);
-  ASSERT_EQ(d.app->selection.selectedCount, 1);
+  const int32_t a = d.placeSelected(600, 450);
+  ASSERT_GE(a, 0);
   const float y0 = d.element(a).position.y;
   d.wheel(600, 450, 1);
   EXPECT_NEAR(d.element(a).position.y, y0 + 0.025f, 1e-5);
@@ -295,6 +311,31 @@ TEST(Tools, PanTurnAndWheelMoveTheView) {
   EXPECT_NEAR(cam->getPosition().Y - y0, 0.2f, 1e-4);
   for (int i = 0; i < 100; ++i) d.wheel(600, 400, -1);
   EXPECT_GT(cam->getPosition().Y, 0.05f);
+}
+
+// The GUI sees right presses first, as it sees left ones: a right drag over the mesh panel, a
+// window or the toolbar neither turns the view nor clears the selection.
+TEST(Tools, ARightDragOnTheGuiLeavesTheViewAndTheSelection) {
+  DiagramEditor d;
+  ASSERT_GE(d.placeSelected(600, 500), 0);
+  d.gui().openWindow(&d.fixed(FW_CAMERA_SETTINGS));  // (500, 200) to (800, 430)
+  scene::ICameraSceneNode* cam = d.app->rc.mainCamera;
+  const struct {
+    const char* what;
+    int x, y;
+  } cases[] = {{"the mesh panel", 100, 300}, {"a window", 650, 300}, {"the toolbar", 700, 35}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const core::vector3df target = cam->getTarget();
+    d.send(mouseEvent(EMIE_RMOUSE_PRESSED_DOWN, c.x, c.y));
+    EXPECT_EQ(d.app->mode, MODE_MOVE);
+    d.move(c.x + 60, c.y + 40);
+    d.send(mouseEvent(EMIE_RMOUSE_LEFT_UP, c.x + 60, c.y + 40));
+    EXPECT_TRUE(cam->getTarget().equals(target, 1e-5f)) << "the view did not turn";
+    EXPECT_EQ(d.app->selection.selectedCount, 1);
+    EXPECT_FALSE(d.gui().popup.active);
+    EXPECT_EQ(d.app->mode, MODE_MOVE);
+  }
 }
 
 TEST(Tools, AutoViewTakesEveryEventUntilEscape) {
@@ -404,6 +445,35 @@ TEST(SettingsWindows, CameraSettingsAndPredefinedViews) {
   EXPECT_FLOAT_EQ(d.app->rc.mainCamera->getPosition().Z, -5);
 }
 
+// "Predefined Cameras" puts the eye elsewhere; the drags that follow take their heading from
+// the new eye, so a drag to the right moves the element to the right on the screen.
+TEST(Tools, ADragRightAfterAPredefinedViewMovesAlongTheScreensX) {
+  DiagramEditor d;
+  const int32_t a = d.place(600, 450);
+  ASSERT_GE(a, 0);
+  d.press(600, 650);  // a pan far to the side first
+  ASSERT_EQ(d.app->mode, MODE_PAN);
+  d.move(800, 650);
+  d.release(800, 650);
+  widgetData<OptionListData>(d.fixed(FW_PREDEFINED_CAMERAS), 10)->selected = 0;  // "Default"
+  windowButton(*d.app, 119, 11);
+
+  int x, y;
+  ASSERT_TRUE(d.findOnScreen(a, x, y));
+  auto onScreen = [&](Vec3 p) {
+    return d.app->rc.smgr->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(
+        {p.x, p.y, p.z}, d.app->rc.mainCamera);
+  };
+  const core::position2di before = onScreen(d.element(a).position);
+  d.press(x, y);
+  ASSERT_EQ(d.app->mode, MODE_MOVING);
+  d.move(x + 100, y);
+  d.release(x + 100, y);
+  const core::position2di after = onScreen(d.element(a).position);
+  EXPECT_GT(after.X - before.X, 60) << "it went right on the screen";
+  EXPECT_LE(std::abs(after.Y - before.Y), 3) << "and neither towards nor away from the viewer";
+}
+
 TEST(Tools, TheHandlesTurnWidenAndHeightenTheElement) {
   DiagramEditor d;
   const int32_t a = d.place(600, 450, 4);
@@ -452,9 +522,11 @@ TEST(Tools, TheHandlesTurnWidenAndHeightenTheElement) {
 TEST(Tools, ABindingDragJoinsTwoElementsHookToHook) {
   DiagramEditor d;
   const MeshRef ref = d.hookedMesh();
-  if (ref == -1) GTEST_SKIP() << "no small mesh with two hooks in the Network libraries";
+  ASSERT_NE(ref, -1) << "the library with a hooked mesh";
   const int32_t a = d.addAt({-1, 0.5f, -1}, ref), b = d.addAt({1.5f, 0.5f, -1}, ref);
   ASSERT_GE(b, 0);
+  ASSERT_TRUE(setElementRotation(d.diagram(), &d.app->diagramLink, a, {0, 30, 0}));
+  ASSERT_TRUE(setElementScale(d.diagram(), &d.app->diagramLink, a, {1.5f, 1, 0.8f}));
   toggleHooks(d.diagram(), &d.app->diagramLink, a);
   toggleHooks(d.diagram(), &d.app->diagramLink, b);
   int ax, ay, a1x, a1y, bx, by;
@@ -470,9 +542,30 @@ TEST(Tools, ABindingDragJoinsTwoElementsHookToHook) {
   EXPECT_EQ(d.app->mode, MODE_MOVE);
   EXPECT_TRUE(d.element(a).bindings.empty());
 
-  // Released over the other element's hook: bound, the first one moved onto it.
+  // Over the other element's hook, a ghost of the first, turned and sized like it, hangs by
+  // its own hook exactly from that hook, the marker as large as the element's own markers.
   d.press(ax, ay);
   d.move(bx, by);
+  auto settled = [](scene::ISceneNode* n) {
+    n->getParent()->updateAbsolutePosition();
+    n->updateAbsolutePosition();
+    return n;
+  };
+  scene::ISceneNode* marker = d.app->rc.smgr->getSceneNodeFromId(kPlacementChildId);
+  scene::ISceneNode* own = d.app->rc.smgr->getSceneNodeFromId(hookNodeId(b, 1));
+  ASSERT_NE(marker, nullptr);
+  ASSERT_NE(own, nullptr);
+  Vec3 target;
+  ASSERT_TRUE(hookWorldPosition(d.element(b), 1, target));
+  EXPECT_TRUE(settled(marker)->getAbsolutePosition().equals({target.x, target.y, target.z}, 1e-4f))
+      << "the ghost's hook on the hook under the pointer";
+  EXPECT_TRUE(marker->getAbsoluteTransformation().getScale().equals(
+      settled(own)->getAbsoluteTransformation().getScale(), 1e-4f))
+      << "the marker at the size of the element's markers";
+  scene::ISceneNode* ghost = marker->getParent();
+  EXPECT_TRUE(ghost->getRotation().equals({0, 30, 0}, 1e-4f));
+  EXPECT_TRUE(ghost->getScale().equals({1.5f, 1, 0.8f}, 1e-4f));
+  // Released there: bound, the first one moved onto it.
   d.release(bx, by);
   ASSERT_EQ(d.element(a).bindings.size(), 1u);
   Vec3 ha, hb;
@@ -496,7 +589,7 @@ TEST(Tools, ABindingDragJoinsTwoElementsHookToHook) {
 TEST(Tools, ChangeHookTakesTheNextPressOnTheEndElement) {
   DiagramEditor d;
   const MeshRef ref = d.hookedMesh();
-  if (ref == -1) GTEST_SKIP() << "no small mesh with two hooks in the Network libraries";
+  ASSERT_NE(ref, -1) << "the library with a hooked mesh";
   const int32_t a = d.addAt({-1, 0.5f, -1}, ref), b = d.addAt({1.5f, 0.5f, -1}, ref);
   const int32_t grey[3] = {1, 2, 3};
   const int32_t c = newConnector(d.diagram(), &d.app->diagramLink, 0, a, -1, b, -1, nullptr, 0,
@@ -542,11 +635,12 @@ std::vector<int32_t> liveSlots(Diagram& dia, bool connectors) {
 
 // Copy takes a and b (bound, joined by a connector with a bend) and c (joined to u, which is
 // not copied); each paste re-makes the three with the binding and a's and b's connector only,
-// centred under the view, their lowest bottom on the picked point.
+// their lowest bottom on the floor point under the view's middle (c stands high above it), on
+// that point's row from it towards +x, clear of the originals and of the copy before.
 TEST(Tools, CopyAndPasteRemakeElementsBindingsAndConnectorsUnderTheViewCentre) {
   DiagramEditor d;
   const MeshRef ref = d.hookedMesh();
-  if (ref == -1) GTEST_SKIP() << "no small mesh with two hooks in the Network libraries";
+  ASSERT_NE(ref, -1) << "the library with a hooked mesh";
   Diagram& dia = d.diagram();
   const SceneLink* link = &d.app->diagramLink;
   const int32_t a = d.addAt({-1, 0.5f, -1}, ref), b = d.addAt({1.5f, 0.5f, -1}, ref),
@@ -580,12 +674,16 @@ TEST(Tools, CopyAndPasteRemakeElementsBindingsAndConnectorsUnderTheViewCentre) {
   }
   const std::vector<int32_t> elementsBefore = liveSlots(dia, false);
 
+  const core::dimension2du size = d.app->rc.driver->getScreenSize();
+  core::vector3df floor;
+  ASSERT_TRUE(floorPointAt(d.app->rc, int32_t(size.Width / 2), int32_t(size.Height / 2), floor));
+  const PasteFootprint footprint = clipboardFootprint(dia);
+  ASSERT_GT(footprint.width, 1.0f);
+  std::vector<Vec3> taken{{cx, 0, cz}};  // the originals' middle, then each copy's
+
   std::vector<int32_t> seen = elementsBefore, seenConnectors = liveSlots(dia, true);
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
-    const ScenePick t = centrePick(d);
-    ASSERT_NE(t.id, -1);
-    ASSERT_GE(t.point.y, 0.0f);
     EXPECT_TRUE(d.key(0x56, 1, true));  // Control+V
     EXPECT_EQ(d.app->dialogState, DS_NONE);
     std::vector<int32_t> made, madeConnectors;
@@ -598,8 +696,19 @@ TEST(Tools, CopyAndPasteRemakeElementsBindingsAndConnectorsUnderTheViewCentre) {
     ASSERT_EQ(madeConnectors.size(), 1u);
     EXPECT_EQ(liveElement(dia, u)->connectors.size(), 1u) << "nothing new leads to u";
 
-    // Pasted in clipboard order: the shift that puts the copy under the centre.
-    const Vec3 shift{t.point.x - cx, t.point.y - bottom, t.point.z - cz};
+    // Pasted in clipboard order, all shifted alike.
+    const Vec3 p0 = d.element(made[0]).position;
+    const Vec3 shift{p0.x - originals[0]->position.x, p0.y - originals[0]->position.y,
+                     p0.z - originals[0]->position.z};
+    EXPECT_NEAR(shift.y, floor.Y - bottom, 1e-3) << "the lowest bottom on the floor";
+    const Vec3 middle{cx + shift.x, 0, cz + shift.z};
+    EXPECT_NEAR(middle.z, floor.Z, 1e-3);
+    EXPECT_GE(middle.x, floor.X - 1e-3);
+    for (const Vec3& t : taken)
+      EXPECT_TRUE(std::abs(middle.x - t.x) >= footprint.width + kPasteGap - 1e-3 ||
+                  std::abs(middle.z - t.z) >= footprint.depth + kPasteGap - 1e-3)
+          << "(" << middle.x << ", " << middle.z << ") is on (" << t.x << ", " << t.z << ")";
+    taken.push_back(middle);
     for (int i = 0; i < 3; ++i) {
       const Element& e = d.element(made[size_t(i)]);
       EXPECT_NEAR(e.position.x, originals[i]->position.x + shift.x, 1e-3) << i;
@@ -681,4 +790,38 @@ TEST(Tools, PasteMakesNothingWithAnEmptyClipboardOrNothingUnderTheViewCentre) {
     EXPECT_EQ(d.app->dialogState, DS_NONE) << "no message";
     EXPECT_EQ(d.liveElements(), 1);
   }
+}
+
+// A paste goes onto the floor under the view's middle even where an element stands there, and
+// each further paste of the same copy moves aside, so none lands on another.
+TEST(Tools, PasteGoesOntoTheFloorUnderTheViewCentreAndRepeatsAside) {
+  DiagramEditor d;
+  const core::dimension2du size = d.app->rc.driver->getScreenSize();
+  const int32_t mx = int32_t(size.Width / 2), my = int32_t(size.Height / 2);
+  const int32_t under = d.place(mx, my), b = d.place(850, 150);  // b behind it to the right
+  ASSERT_GE(b, 0);
+  ASSERT_TRUE(isElementNode(centrePick(d).id)) << "the element stands under the view's middle";
+  ASSERT_EQ(nodeSlot(centrePick(d).id), under);
+  core::vector3df floor;
+  ASSERT_TRUE(floorPointAt(d.app->rc, mx, my, floor));
+  select(d.diagram(), d.app->selection, &d.app->diagramLink, elementNodeId(b, kPartBody));
+  EXPECT_TRUE(d.key(0x43, 1, true));
+  const Element& original = d.element(b);
+  const float bottom = original.position.y + original.boundsMin.y * original.scale.y;
+  std::vector<Vec3> copies;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(d.key(0x56, 1, true));
+    const std::vector<int32_t> live = liveSlots(d.diagram(), false);
+    ASSERT_EQ(live.size(), size_t(3 + i));
+    const Element& e = d.element(live.back());
+    EXPECT_NEAR(e.position.y + e.boundsMin.y * e.scale.y, floor.Y, 1e-3) << "on the floor";
+    EXPECT_NEAR(e.position.y - original.position.y, floor.Y - bottom, 1e-3);
+    EXPECT_NEAR(e.position.z, floor.Z, 1e-3);
+    for (const Vec3& c : copies)
+      EXPECT_GT(std::abs(e.position.x - c.x), (e.boundsMax.x - e.boundsMin.x) * e.scale.x)
+          << "beside the copy before";
+    copies.push_back(e.position);
+  }
+  EXPECT_NEAR(copies[0].x, floor.X, 1e-3) << "the first copy right under the middle";
 }

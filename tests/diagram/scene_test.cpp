@@ -79,6 +79,15 @@ struct SceneFixture : ::testing::Test {
     const MeshEntry* e = findGlobalEntry(rc, shape);
     return {e->size[0], e->size[1], e->size[2]};
   }
+  // What picking finds at the screen point that shows world point `at`, filtered by layer.
+  int32_t pickWorld(Vec3 at) {
+    rc.smgr->drawAll();  // settles absolute transforms as a drawn frame would
+    const irr::core::position2di p =
+        rc.smgr->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(
+            {at.x, at.y, at.z}, rc.mainCamera);
+    vector3df hit;
+    return filterPick(d, pickAt(rc, p.X, p.Y, hit));
+  }
   bool highlighted(ISceneNode* n) {
     return n->getMaterialCount() > 0 && n->getMaterial(0).MaterialType == irr::video::EMT_LIGHTMAP;
   }
@@ -318,14 +327,7 @@ TEST_F(SceneFixture, RemovingAMeshGroupUnloadsItThroughTheScene) {
 
 TEST_F(SceneFixture, PickingFindsBodiesSegmentsAndShownHandles) {
   // Seen by the main camera at (0, 5, -5) looking at the origin, the screen's middle.
-  auto pick = [&](Vec3 at) {
-    rc.smgr->drawAll();  // settles absolute transforms as a drawn frame would
-    const irr::core::position2di p =
-        rc.smgr->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(
-            {at.x, at.y, at.z}, rc.mainCamera);
-    vector3df hit;
-    return filterPick(d, pickAt(rc, p.X, p.Y, hit));
-  };
+  auto pick = [&](Vec3 at) { return pickWorld(at); };
   const int32_t a = add({0, 0, 0});
   const int32_t far = add({0, 0, 40});
   const Element& el = *d.elements[size_t(a)];
@@ -358,4 +360,27 @@ TEST_F(SceneFixture, PickingFindsBodiesSegmentsAndShownHandles) {
   EXPECT_EQ(pick({0, 0.05f, 0}), 100);
   ASSERT_TRUE(setPickable(d, &link, a, true));
   EXPECT_EQ(pick({0, 0.05f, 0}), el.id);
+}
+
+// The tools switch picking off for a selected element while it is dragged; deleted before that
+// ends, it must leave nothing behind for the next element in its slot.
+TEST_F(SceneFixture, AnElementDeletedWhilePickingIsOffLeavesItsSlotPickable) {
+  const int32_t a = add({0, 0, 0});
+  Selection sel;
+  ASSERT_TRUE(select(d, sel, &link, elementNodeId(a, kPartBody)));
+  ASSERT_TRUE(toggleHooks(d, &link, a));
+  ASSERT_TRUE(setPickable(d, &link, a, false));
+  deleteElement(d, a, &link);
+  clearSelection(d, sel, &link);
+
+  const int32_t b = add({0, 0, 0});
+  ASSERT_EQ(b, a) << "the freed slot is taken again";
+  EXPECT_EQ(pickWorld({0, 0.05f, 0}), d.elements[size_t(b)]->id) << "the new element is picked";
+  ASSERT_TRUE(select(d, sel, &link, elementNodeId(b, kPartBody)));
+  ASSERT_TRUE(toggleHooks(d, &link, b));
+  for (int32_t id : {elementNodeId(b, kPartRotateHandle), hookNodeId(b, 0)}) {
+    SCOPED_TRACE(id);
+    ASSERT_NE(node(id), nullptr);
+    EXPECT_NE(node(id)->getTriangleSelector(), nullptr) << "its handles and hooks are picked too";
+  }
 }

@@ -1,7 +1,8 @@
 // Copy and paste, and the view's gestures, in the real program with real X input: two meshes
 // placed from the mesh panel and joined by a connector, both selected with a rubber band,
 // copied with the toolbar, pasted with Control+V and with the toolbar after panning the view
-// each time, then the view zoomed with the wheel against its floor, panned and turned with the
+// each time, and once more without moving the view (the copy goes aside from the one already
+// there), then the view zoomed with the wheel against its floor, panned and turned with the
 // pointer coming back where it was pressed. Every step is checked by what the screen shows; the
 // diagram saved through the "Save File" dialog is read back and checked too.
 //
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "diagram/clipboard.h"
 #include "diagram/records.h"
 #include "e2e/mesh_panel.h"
 #include "e2e/screen_change.h"
@@ -178,6 +180,11 @@ TEST(EditingClipboard, RubberBandCopyPasteTwiceThenZoomPanTurnAndSave) {
     meshes.push_back(copyA);
     meshes.push_back(copyB);
   }
+  // 5. Control+V once more with the view where it is: the copy cannot lie on the one already
+  // under the middle, so it goes one step aside.
+  const std::vector<Rgb> beforeThird = steady(p, view);
+  person.key("ctrl+v");
+  EXPECT_TRUE(waitChange(p, view, beforeThird, 200)) << "a third copy";
   if (HasFailure()) p.savePng("/tmp/qv_e2e_clipboard_pasted.png");
 
   // 6. Control+C with nothing selected (the pans cleared the selection) empties the
@@ -226,17 +233,19 @@ TEST(EditingClipboard, RubberBandCopyPasteTwiceThenZoomPanTurnAndSave) {
   EXPECT_TRUE(waitForPixelGone(p, 210, 146, kTitleActive)) << "Save File is gone";
   if (HasFailure()) p.savePng("/tmp/qv_e2e_clipboard_saved.png");
 
-  // 10. The file: the two meshes where they were placed, joined; two copies of them, each
-  // joined the same way, shifted so that their middle lies on the floor point that was under
-  // the middle of the view, their lowest bottom on the floor.
+  // 10. The file: the two meshes where they were placed, joined; three copies of them, each
+  // joined the same way, their lowest bottom on the floor. The first two are shifted so that
+  // their middle lies on the floor point that was under the middle of the view; the third, on
+  // the same floor point as the second, lies beside it to the right: one width of the copy and
+  // the gap a paste keeps further along x.
   DiagramFileContents file;
   ASSERT_TRUE(loadDiagram(saved.string(), file)) << diagramLoadText(file.stage);
   const Diagram& d = *file.diagram;
   std::vector<const Element*> e;
   for (const auto& slot : d.elements)
     if (slot->inUse) e.push_back(slot.get());
-  ASSERT_EQ(e.size(), 6u) << "the two meshes and two copies of them";
-  for (int i = 0; i < 6; ++i) ASSERT_EQ(e[size_t(i)]->id, kElementIdBase + i);
+  ASSERT_EQ(e.size(), 8u) << "the two meshes and three copies of them";
+  for (int i = 0; i < 8; ++i) ASSERT_EQ(e[size_t(i)]->id, kElementIdBase + i);
   EXPECT_LT(distanceXZ(e[0]->position, floorA), 0.03f) << "the first mesh where it was placed";
   EXPECT_LT(distanceXZ(e[1]->position, floorB), 0.03f) << "the second mesh";
   const float bottom = std::min(e[0]->position.y + e[0]->boundsMin.y * e[0]->scale.y,
@@ -244,14 +253,22 @@ TEST(EditingClipboard, RubberBandCopyPasteTwiceThenZoomPanTurnAndSave) {
   EXPECT_NEAR(bottom, 0.01f, 0.001f) << "placed meshes stand 0.01 above the floor";
   const Vec3 placedMiddle{(e[0]->position.x + e[1]->position.x) / 2, 0,
                           (e[0]->position.z + e[1]->position.z) / 2};
-  for (int k = 1; k <= 2; ++k) {
+  // The copy's width on the floor (the meshes stand unturned).
+  float left = 1e9f, right = -1e9f;
+  for (const Element* o : {e[0], e[1]}) {
+    left = std::min(left, o->position.x + o->boundsMin.x * o->scale.x);
+    right = std::max(right, o->position.x + o->boundsMax.x * o->scale.x);
+  }
+  const Vec3 middles[3] = {targets[0], targets[1],
+                           {targets[1].x + (right - left) + kPasteGap, 0, targets[1].z}};
+  for (int k = 1; k <= 3; ++k) {
     SCOPED_TRACE("copy " + std::to_string(k));
     const Element* c[2] = {e[size_t(2 * k)], e[size_t(2 * k + 1)]};
     const Vec3 middle{(c[0]->position.x + c[1]->position.x) / 2, 0,
                       (c[0]->position.z + c[1]->position.z) / 2};
-    EXPECT_LT(distanceXZ(middle, targets[k - 1]), 0.01f)
-        << "middle (" << middle.x << ", " << middle.z << "), under the view's middle ("
-        << targets[k - 1].x << ", " << targets[k - 1].z << ")";
+    EXPECT_LT(distanceXZ(middle, middles[k - 1]), 0.01f)
+        << "middle (" << middle.x << ", " << middle.z << "), expected at ("
+        << middles[k - 1].x << ", " << middles[k - 1].z << ")";
     const Vec3 shift{middle.x - placedMiddle.x, -bottom, middle.z - placedMiddle.z};
     for (const Element* copy : c) {
       // Its original: the mesh it stands beside as the whole copy is shifted.
@@ -267,7 +284,7 @@ TEST(EditingClipboard, RubberBandCopyPasteTwiceThenZoomPanTurnAndSave) {
       EXPECT_FLOAT_EQ(copy->rotation.y, from->rotation.y);
     }
   }
-  int joined[3] = {0, 0, 0}, connectors = 0;
+  int joined[4] = {0, 0, 0, 0}, connectors = 0;
   for (const auto& slot : d.connectors) {
     if (!slot->inUse) continue;
     ++connectors;
@@ -276,10 +293,10 @@ TEST(EditingClipboard, RubberBandCopyPasteTwiceThenZoomPanTurnAndSave) {
     ASSERT_GE(slot->end2, 0);
     EXPECT_EQ(slot->end1 / 2, slot->end2 / 2) << "a connector joins the meshes of one copy";
     EXPECT_NE(slot->end1, slot->end2);
-    if (slot->end1 / 2 == slot->end2 / 2 && slot->end1 / 2 < 3) ++joined[slot->end1 / 2];
+    if (slot->end1 / 2 == slot->end2 / 2 && slot->end1 / 2 < 4) ++joined[slot->end1 / 2];
   }
-  EXPECT_EQ(connectors, 3);
-  for (int k = 0; k < 3; ++k) EXPECT_EQ(joined[k], 1) << "pair " << k;
+  EXPECT_EQ(connectors, 4);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(joined[k], 1) << "pair " << k;
 
   // 11. "File" > "Quit" > "OK": the program ends normally (and a sanitizer build checks it).
   person.menu(0, 9);

@@ -287,3 +287,45 @@ TEST(Hover, HighlightsAndWhatCountsAsGui) {
   EXPECT_FALSE(hoverTest(b.gm, b.env, 350, 200));
   EXPECT_FALSE(b.gm.popup.active) << "leaving a popup closes it";
 }
+
+// A press that the GUI takes (a right press asks before it reaches the scene) is exactly one
+// that a left press there would take; asking changes nothing.
+TEST(PressReachesGui, AgreesWithWhereALeftPressLands) {
+  struct Case {
+    const char* what;
+    int x, y;
+    bool gui;
+  } cases[] = {
+      {"the menu bar", 500, 5, true},
+      {"the toolbar's band", 700, 46, true},
+      {"the mesh panel", 200, 71, true},
+      {"below the mesh panel", 200, 72, false},
+      {"a window", 400, 400, true},
+      {"a window's edge", 500, 500, true},
+      {"beside the window", 501, 400, false},
+      {"an open menu's item", 100, 50, true},
+      {"the popup", 350, 120, true},
+      {"an open drop-down's alternative", 40, 44 + 19 * 2 + 1, true},
+      {"the scene", 800, 600, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GuiWindow w;
+    w.create("w", 200, 300, 300, 500, 500);
+    Bars b;
+    b.env = fixedWidthEnv({4});
+    b.gm.openWindow(&w);
+    b.gm.openMenu = 0;
+    b.gm.openDropDown = 1;
+    b.gm.openTextPopup("P", 0, 0, "One", 300, 100);
+    EXPECT_EQ(pressReachesGui(b.gm, b.env, c.x, c.y), c.gui);
+    EXPECT_EQ(b.gm.openMenu, 0);
+    EXPECT_TRUE(b.gm.popup.active);
+    EXPECT_EQ(b.click(c.x, c.y).consumed, c.gui) << "a left press there";
+  }
+  Bars b;
+  GuiWindow modal;
+  modal.create("m", 100, 100, 100, 200, 200);
+  b.gm.setModal(&modal);
+  EXPECT_TRUE(pressReachesGui(b.gm, b.env, 800, 600)) << "with a modal window all is GUI";
+}

@@ -120,21 +120,43 @@ TEST_F(Scene, PlacementPreviewsReplaceEachOtherAndAreNotPicked) {
   ASSERT_TRUE(showGlobalPlacementPreview(rc, 2));
   EXPECT_EQ(node(kPlacementNodeId)->getMaterial(0).getTexture(0), rc.guiTextures[0]);
 
-  // By a hook: the marker as parent, the entry as child at the negated hook position.
-  ASSERT_TRUE(showHookPlacementPreview(rc, 3, 0, vector3df(0, 30, 0), vector3df(2, 1, 2),
-                                       vector3df(0.5f, 0.25f, -1)));
+  // By a hook: the ghost turned and sized as given, drawn see-through, carrying the hook marker
+  // on its hook at the marker's real size; moved, the ghost's own hook lands exactly on the
+  // point, however the ghost is turned and scaled.
+  const vector3df rot(0, 30, 0), scale(2, 1, 2), hook(0.5f, 0.25f, -1);
+  ASSERT_TRUE(showHookPlacementPreview(rc, 3, 0, rot, scale, hook));
   EXPECT_EQ(count(kPlacementNodeId), 1);
-  ISceneNode* parent = node(kPlacementNodeId);
-  ISceneNode* child = node(kPlacementChildId);
-  ASSERT_NE(child, nullptr);
-  EXPECT_EQ(child->getParent(), parent);
-  EXPECT_TRUE(near(parent->getScale(), vector3df(1, 1, 1)));
-  EXPECT_TRUE(near(child->getPosition(), vector3df(-0.5f, -0.25f, 1)));
-  EXPECT_TRUE(near(child->getRotation(), vector3df(0, 30, 0)));
-  EXPECT_TRUE(near(child->getScale(), vector3df(2, 1, 2)));
-  EXPECT_EQ(child->getMaterial(0).MaterialType, irr::video::EMT_TRANSPARENT_ADD_COLOR);
-  for (irr::u32 i = 0; i < child->getMaterialCount(); ++i)
-    EXPECT_FALSE(child->getMaterial(i).BackfaceCulling);
+  ISceneNode* ghost = node(kPlacementNodeId);
+  ISceneNode* marker = node(kPlacementChildId);
+  ASSERT_NE(marker, nullptr);
+  EXPECT_EQ(marker->getParent(), ghost);
+  EXPECT_EQ(ghost->getTriangleSelector(), nullptr);
+  EXPECT_EQ(ghost->getMaterial(0).MaterialType, irr::video::EMT_TRANSPARENT_ADD_COLOR);
+  for (irr::u32 i = 0; i < ghost->getMaterialCount(); ++i)
+    EXPECT_FALSE(ghost->getMaterial(i).BackfaceCulling);
+  auto placed = [&] {
+    ghost->updateAbsolutePosition();
+    marker->updateAbsolutePosition();
+  };
+  placed();
+  EXPECT_LT(marker->getAbsolutePosition().Y, -50) << "out of sight until moved";
+  const MeshEntry* shape = findGlobalEntry(rc, kHookMarkerEntry);
+  const vector3df markerSize(shape->size[0], shape->size[1], shape->size[2]);
+  for (const vector3df& at : {vector3df(1, 0.5f, -2), vector3df(-3, 0, 4)}) {
+    moveHookPlacementNode(rc, at);
+    placed();
+    EXPECT_TRUE(near(marker->getAbsolutePosition(), at));
+    EXPECT_TRUE(near(ghost->getRotation(), rot));
+    EXPECT_TRUE(near(ghost->getScale(), scale));
+    EXPECT_TRUE(near(marker->getAbsoluteTransformation().getScale(), markerSize))
+        << "the marker at its real size";
+    // The ghost's origin is where its hook's offset puts it.
+    irr::core::matrix4 turn;
+    turn.setRotationDegrees(rot);
+    vector3df offset(hook.X * scale.X, hook.Y * scale.Y, hook.Z * scale.Z);
+    turn.rotateVect(offset);
+    EXPECT_TRUE(near(ghost->getPosition(), at - offset));
+  }
   removePlacementNode(rc);
   EXPECT_EQ(node(kPlacementNodeId), nullptr);
   EXPECT_EQ(node(kPlacementChildId), nullptr);
