@@ -33,13 +33,7 @@ scene::IMeshSceneNode* meshNode(RenderContext& rc, scene::IMesh* mesh, scene::IS
   scene::IMeshSceneNode* node = rc.smgr->addMeshSceneNode(mesh, parent, id, pos, rot, scale);
   if (!node) return nullptr;
   node->setAutomaticCulling(scene::EAC_OFF);
-  for (u32 i = 0; i < node->getMaterialCount(); ++i) node->getMaterial(i).setTexture(0, tex);
-  if (node->getMaterialCount() > 0) {
-    video::SMaterial& m = node->getMaterial(0);
-    m.NormalizeNormals = true;
-    m.Shininess = 0;
-    if (light == 0) m.Lighting = false;
-  }
+  for (u32 i = 0; i < node->getMaterialCount(); ++i) applyNodeMaterial(node->getMaterial(i), i, tex, light);
   if (picking == PICK_MESH) setNodeSelector(rc, node, mesh);
   return node;
 }
@@ -223,15 +217,40 @@ bool removeNode(RenderContext& rc, int32_t nodeId) {
   return true;
 }
 
+void applyNodeMaterial(video::SMaterial& m, u32 index, video::ITexture* texture, uint8_t light) {
+  m.setTexture(0, texture);
+  if (index != 0) return;
+  m.NormalizeNormals = true;
+  m.Shininess = 0;
+  if (light == 0) m.Lighting = false;
+}
+
+void applyNodeColour(video::SMaterial& m, uint8_t r, uint8_t g, uint8_t b) {
+  const video::SColor c(255, r, g, b);
+  m.AmbientColor = c;
+  m.DiffuseColor = c;
+  m.ColorMaterial = video::ECM_NONE;
+}
+
+core::matrix4 nodeTransform(const vector3df& pos, const vector3df& rot, const vector3df& scale) {
+  // As the engine composes a node's relative transformation (ISceneNode::
+  // getRelativeTransformation), then puts it under the root, whose transformation is the
+  // identity: the same arithmetic, so the same numbers to the last bit.
+  core::matrix4 m;
+  m.setRotationDegrees(rot);
+  m.setTranslation(pos);
+  if (scale != vector3df(1.f, 1.f, 1.f)) {
+    core::matrix4 s;
+    s.setScale(scale);
+    m *= s;
+  }
+  const core::matrix4 root;
+  return root * m;
+}
+
 void colourSceneNode(scene::ISceneNode* node, uint8_t r, uint8_t g, uint8_t b) {
   if (!node) return;
-  video::SColor c(255, r, g, b);
-  for (u32 i = 0; i < node->getMaterialCount(); ++i) {
-    video::SMaterial& m = node->getMaterial(i);
-    m.AmbientColor = c;
-    m.DiffuseColor = c;
-    m.ColorMaterial = video::ECM_NONE;
-  }
+  for (u32 i = 0; i < node->getMaterialCount(); ++i) applyNodeColour(node->getMaterial(i), r, g, b);
 }
 
 bool colourNode(RenderContext& rc, int32_t nodeId, uint8_t r, uint8_t g, uint8_t b) {

@@ -101,5 +101,17 @@ irr::scene::ISceneNode* make3DText(RenderContext& rc, const char* text,
                                    const vector3df& scale);
 void highlightSceneNode(RenderContext& rc, irr::scene::ISceneNode* node, bool on);
 void colourSceneNode(irr::scene::ISceneNode* node, uint8_t r, uint8_t g, uint8_t b);
+
+// ---- What a node draws with, for code that draws the same without a node ----
+// Material index of a mesh node made here: the entry's texture on layer 0; material 0 also
+// normalises normals, has shininess 0 and is unlit when light is 0.
+void applyNodeMaterial(irr::video::SMaterial& m, irr::u32 index, irr::video::ITexture* texture,
+                       uint8_t light);
+// What colouring a node does to each of its materials.
+void applyNodeColour(irr::video::SMaterial& m, uint8_t r, uint8_t g, uint8_t b);
+// The absolute transformation of a node with this position, rotation (degrees) and scale under
+// the scene's root, computed exactly as the engine computes it.
+irr::core::matrix4 nodeTransform(const vector3df& pos, const vector3df& rot,
+                                 const vector3df& scale);
 // A triangle selector from mesh, or none when mesh is null.
 void setNodeSelector(RenderContext& rc, irr::scene::ISceneNode* node, irr::scene::IMesh* mesh);
