@@ -118,7 +118,19 @@ int32_t pickAt(RenderContext& rc, int32_t x, int32_t y, core::vector3df& point) 
   core::vector3df hit;
   core::triangle3df triangle;
   scene::ISceneNode* node = coll->getSceneNodeAndCollisionPointFromRay(ray, hit, triangle, 0, nullptr);
-  if (!node) return -1;
-  point = hit;
-  return node->getID();
+  int32_t id = -1;
+  if (node) {
+    id = node->getID();
+    point = hit;
+    ray.end = hit;  // what the scene draws without nodes counts only when it is nearer
+  }
+  if (rc.picker.pick) {
+    core::vector3df other;
+    const int32_t drawn = rc.picker.pick(rc.picker.context, ray, other);
+    if (drawn != -1) {
+      id = drawn;
+      point = other;
+    }
+  }
+  return id;
 }

@@ -23,8 +23,9 @@ void setPerspective(RenderContext& rc, float w, float h);
 void setOrthographic(RenderContext& rc, float w, float h);
 
 // The scene node under screen point (x, y) seen by the active camera: the nearest node with a
-// triangle selector that the ray hits, and the hit point. -1 and (100000, -100000, 100000)
-// when nothing is hit.
+// triangle selector that the ray hits, or the nearer item of what the render context's picker
+// knows (the diagram's batched items, by their node ids), and the hit point. -1 and
+// (100000, -100000, 100000) when nothing is hit.
 int32_t pickAt(RenderContext& rc, int32_t x, int32_t y, irr::core::vector3df& point);
 // Where the ray through screen point (x, y) meets the floor node (NODE_FLOOR), whatever stands
 // on it; false when it misses the floor or there is none.

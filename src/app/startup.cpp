@@ -49,7 +49,7 @@ Quorvandel::Quorvandel(int argc, char** argv, DeviceChoice choice) {
 
   // 4. The engine device and what hangs on it; the diagram's scene lives in it.
   createRenderContext(choice);
-  diagramScene.rc = &rc;
+  attachDiagramScene(diagramScene, rc);
   diagramLink = sceneLinkOf(diagramScene);
 
   // 5. Let the window settle; a close request that came this early is dropped.

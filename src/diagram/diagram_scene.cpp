@@ -9,6 +9,7 @@
 #include "meshgroup/mesh_library.h"
 #include "meshgroup/scene_nodes.h"
 
+using irr::core::matrix4;
 using irr::core::vector3df;
 using irr::scene::ISceneNode;
 
@@ -20,6 +21,10 @@ namespace {
 vector3df v3(Vec3 v) { return {v.x, v.y, v.z}; }
 
 uint8_t channel(int32_t c) { return uint8_t(std::clamp(c, 0, 255)); }
+
+irr::video::SColor colourOf(const int32_t c[3]) {
+  return irr::video::SColor(255, channel(c[0]), channel(c[1]), channel(c[2]));
+}
 
 // The global shapes are stored like every library mesh: geometry in mesh units and the real
 // size as the mesh's global size. Handles, markers and connector shapes are sized in world
@@ -73,7 +78,102 @@ T& at(std::vector<T>& v, int32_t slot) {
   return v[size_t(slot)];
 }
 
-// ---- Elements ----
+// Latin-1: each byte is the code point of the same value.
+size_t widenName(const char* name, wchar_t (&out)[kElementNameSize]) {
+  size_t n = 0;
+  for (; n + 1 < kElementNameSize && name[n]; ++n) out[n] = wchar_t(uint8_t(name[n]));
+  out[n] = 0;
+  return n;
+}
+
+// ---- The batches and the label batch ----
+
+void forgetBatched(DiagramScene& s, bool fromScene);
+
+// A scene reset takes the batch nodes away with everything drawn in them: what the scene
+// remembers of them goes too.
+void checkBatchNodes(DiagramScene& s) {
+  if ((s.batches && !s.batches->getParent()) || (s.labels && !s.labels->getParent()))
+    forgetBatched(s, false);
+}
+
+irr::scene::CSceneBatches& batchesOf(DiagramScene& s) {
+  if (!s.batches) s.batches = new irr::scene::CSceneBatches(s.rc->smgr);
+  return *s.batches;
+}
+
+irr::scene::CLabelBatch& labelsOf(DiagramScene& s) {
+  if (!s.labels) s.labels = new irr::scene::CLabelBatch(s.rc->smgr, s.rc->fonts[kNameLabelFont]);
+  return *s.labels;
+}
+
+void dropNode(irr::scene::ISceneNode*& node, bool fromScene) {
+  if (!node) return;
+  if (fromScene) node->remove();
+  node->drop();
+  node = nullptr;
+}
+
+void forgetBatched(DiagramScene& s, bool fromScene) {
+  for (BatchedElement& b : s.batched) b = BatchedElement{};
+  for (ConnectorNodes& n : s.connectors) {
+    n.batched = false;
+    n.pieces = -1;
+    n.ids.clear();
+    n.picks.clear();
+  }
+  s.picks.clear();
+  irr::scene::ISceneNode* batches = s.batches;
+  irr::scene::ISceneNode* labels = s.labels;
+  dropNode(batches, fromScene);
+  dropNode(labels, fromScene);
+  s.batches = nullptr;
+  s.labels = nullptr;
+}
+
+void dropPieces(DiagramScene& s, int32_t& first) {
+  while (first != -1) first = s.batches->remove(first);
+}
+
+// Pieces of every buffer of mesh, drawn as a node of it would draw them (materials as
+// applyNodeMaterial makes them, coloured when colour is given); linked before `next`. False
+// (nothing added) when a buffer cannot be batched.
+bool addMeshPieces(DiagramScene& s, irr::scene::IMesh* mesh, irr::video::ITexture* texture,
+                   uint8_t light, const irr::video::SColor* colour, const matrix4& world,
+                   int32_t& first) {
+  irr::scene::CSceneBatches& b = batchesOf(s);
+  int32_t added = first;
+  // Last buffer first, so that the pieces run in buffer order from `first`.
+  for (irr::u32 i = mesh->getMeshBufferCount(); i-- > 0;) {
+    const irr::scene::IMeshBuffer* mb = mesh->getMeshBuffer(i);
+    irr::video::SMaterial m = mb->getMaterial();
+    applyNodeMaterial(m, i, texture, light);
+    if (colour) applyNodeColour(m, colour->getRed(), colour->getGreen(), colour->getBlue());
+    const int32_t p = b.add(mb, m, world, colour ? *colour : irr::video::SColor(0), colour != nullptr, added);
+    if (p < 0) {
+      while (added != first) added = b.remove(added);
+      return false;
+    }
+    added = p;
+  }
+  first = added;
+  return true;
+}
+
+// Where a child at `local` of a node with transformation `parent` stands, as the engine
+// computes the child's absolute position.
+vector3df childPosition(const matrix4& parent, const vector3df& local) {
+  matrix4 relative;
+  relative.setRotationDegrees(vector3df(0, 0, 0));
+  relative.setTranslation(local);
+  return (parent * relative).getTranslation();
+}
+
+matrix4 bodyTransform(const Element& e) {
+  return nodeTransform(v3(e.position), v3(e.rotation), v3(e.scale));
+}
+
+// ---- Elements with nodes of their own ----
 
 void removeElementNodes(DiagramScene& s, int32_t slot) {
   if (slot >= 0 && size_t(slot) < s.bodies.size()) drop(s.bodies[size_t(slot)], true);
@@ -115,9 +215,7 @@ bool pickable(const DiagramScene& s, int32_t slot) {
   return size_t(slot) >= s.unpickable.size() || !s.unpickable[size_t(slot)];
 }
 
-// Handles and hook markers are shown by the element's state; only shown ones can be picked.
-// Handles and hook markers exist only while they are shown (so the thousands of elements that
-// are not selected cost the scene nothing for them), and only shown ones can be picked.
+// Handles and hook markers exist only while they are shown, and only shown ones can be picked.
 void showState(DiagramScene& s, const Element& e, ISceneNode* body) {
   highlight(s, body, e.selected);
   RenderContext& rc = *s.rc;
@@ -169,7 +267,6 @@ void giveBodySelector(DiagramScene& s, irr::scene::IMeshSceneNode* body) {
 }
 
 void setElementPicking(DiagramScene& s, const Element& e, ISceneNode* body, bool on) {
-  at(s.unpickable, nodeSlot(e.id)) = !on;
   if (!on) body->setTriangleSelector(nullptr);
   else if (!body->getTriangleSelector())
     giveBodySelector(s, static_cast<irr::scene::IMeshSceneNode*>(body));
@@ -179,34 +276,18 @@ void setElementPicking(DiagramScene& s, const Element& e, ISceneNode* body, bool
 // The name label, drawn by the scene's label batch; an empty name shows nothing and has none.
 void makeNameLabel(DiagramScene& s, const Element& e, ISceneNode* body) {
   if (!e.name[0]) return;
-  RenderContext& rc = *s.rc;
-  if (s.labels && !s.labels->getParent()) {  // left behind by a cleared scene
-    s.labels->drop();
-    s.labels = nullptr;
-  }
-  if (!s.labels) s.labels = new irr::scene::CLabelBatch(rc.smgr, rc.fonts[kNameLabelFont]);
-  // Latin-1: each byte is the code point of the same value.
   wchar_t text[kElementNameSize];
-  size_t n = 0;
-  for (; n + 1 < kElementNameSize && e.name[n]; ++n) text[n] = wchar_t(uint8_t(e.name[n]));
-  text[n] = 0;
-  auto* label = new irr::scene::CNameLabel(body, rc.smgr, elementNodeId(nodeSlot(e.id), kPartNameLabel),
-                                           s.labels, text, v3(nameLabelPosition(e)),
+  const size_t n = widenName(e.name, text);
+  auto* label = new irr::scene::CNameLabel(body, s.rc->smgr,
+                                           elementNodeId(nodeSlot(e.id), kPartNameLabel),
+                                           &labelsOf(s), text, v3(nameLabelPosition(e)),
                                            irr::core::dimension2df(0.1f * float(n), 0.2f));
   label->drop();  // the body holds it
 }
 
-void dropLabelBatch(DiagramScene& s, bool fromScene) {
-  if (!s.labels) return;
-  if (fromScene) s.labels->remove();
-  s.labels->drop();
-  s.labels = nullptr;
-}
-
-void buildElement(DiagramScene& s, const Element& e) {
+void buildElementNodes(DiagramScene& s, const Element& e) {
   const int32_t slot = nodeSlot(e.id);
   removeElementNodes(s, slot);
-  if (!e.inUse) return;
   RenderContext& rc = *s.rc;
   // An element of a library that is not loaded has no nodes at all.
   irr::scene::IMeshSceneNode* body =
@@ -224,37 +305,142 @@ void buildElement(DiagramScene& s, const Element& e) {
   showState(s, e, body);
 }
 
-void elementChanged(DiagramScene& s, const Element& e, uint32_t change) {
+// ---- Elements in the batches ----
+
+void unbatchElement(DiagramScene& s, int32_t slot) {
+  if (slot < 0 || size_t(slot) >= s.batched.size()) return;
+  BatchedElement& b = s.batched[size_t(slot)];
+  if (!b.batched) return;
+  dropPieces(s, b.pieces);
+  s.picks.remove(b.pick);
+  if (b.label != -1) s.labels->removeFixed(b.label);
+  b = BatchedElement{};
+}
+
+void addFixedLabel(DiagramScene& s, const Element& e, const matrix4& world, BatchedElement& b) {
+  if (!e.name[0]) return;
+  wchar_t text[kElementNameSize];
+  const size_t n = widenName(e.name, text);
+  b.label = labelsOf(s).addFixed(text, childPosition(world, v3(nameLabelPosition(e))),
+                                 irr::core::dimension2df(0.1f * float(n), 0.2f));
+}
+
+// Draws the element in the batches, as its body node would show it. False when its mesh has
+// something the batches cannot draw (it then needs nodes); true also for an element whose
+// mesh is not loaded, which shows nothing in either form.
+bool batchElement(DiagramScene& s, const Element& e) {
   const int32_t slot = nodeSlot(e.id);
+  unbatchElement(s, slot);
+  RenderContext& rc = *s.rc;
+  const int32_t entry = meshRefEntry(e.meshRef), library = meshRefLibrary(e.meshRef);
+  const MeshEntry* m = findEntry(rc, entry, library);
+  if (!m || !m->mesh) return true;
+  const matrix4 world = bodyTransform(e);
+  const irr::video::SColor colour = colourOf(e.colour);
+  int32_t pieces = -1;
+  if (!addMeshPieces(s, m->mesh, entryTexture(rc, entry, library), m->light, &colour, world,
+                     pieces))
+    return false;
+  BatchedElement& b = at(s.batched, slot);
+  b.batched = true;
+  b.pieces = pieces;
+  b.pick = s.picks.add(e.id, m->mesh, false, world);
+  addFixedLabel(s, e, world, b);
+  return true;
+}
+
+// The element moved (or only its label, labelOnly).
+void placeBatchedElement(DiagramScene& s, const Element& e, BatchedElement& b, bool labelOnly) {
+  const matrix4 world = bodyTransform(e);
+  if (!labelOnly) {
+    for (int32_t p = b.pieces; p != -1; p = s.batches->next(p)) s.batches->place(p, world);
+    s.picks.move(b.pick, world);
+  }
+  if (b.label != -1) s.labels->moveFixed(b.label, childPosition(world, v3(nameLabelPosition(e))));
+}
+
+// ---- Either form ----
+
+// Whether the element needs nodes of its own: what only nodes show (highlight, handles, hook
+// markers, a 3D text) or do (stop being picked while dragged).
+bool elementEdited(const DiagramScene& s, const Element& e) {
+  return e.selected || (e.hooksShown && e.editable) || !pickable(s, nodeSlot(e.id)) || e.hasText;
+}
+
+void showConnector(DiagramScene& s, const Diagram& d, const Connector& c);
+
+// The element in the form its state asks for, made afresh; connectors at it follow a change of
+// form (those at an element with nodes have nodes too).
+void showElement(DiagramScene& s, const Diagram& d, const Element& e) {
+  const int32_t slot = nodeSlot(e.id);
+  const bool hadNodes = elementBody(s, slot) != nullptr;
+  removeElementNodes(s, slot);
+  unbatchElement(s, slot);
+  if (!e.inUse) return;
+  if (elementEdited(s, e) || !batchElement(s, e)) buildElementNodes(s, e);
+  if (hadNodes == (elementBody(s, slot) != nullptr)) return;
+  for (int32_t k : e.connectors)
+    if (k >= 0 && size_t(k) < d.connectors.size() && d.connectors[size_t(k)]->inUse)
+      showConnector(s, d, *d.connectors[size_t(k)]);
+}
+
+void elementChanged(DiagramScene& s, const Diagram& d, const Element& e, uint32_t change) {
+  const int32_t slot = nodeSlot(e.id);
+  checkBatchNodes(s);
   if (change & kElementRemoved) {
     // The slot's scene state goes with the element: the next element there starts afresh.
     removeElementNodes(s, slot);
+    unbatchElement(s, slot);
     if (slot >= 0 && size_t(slot) < s.unpickable.size()) s.unpickable[size_t(slot)] = 0;
     return;
   }
-  if (change & kElementBuilt) {
-    buildElement(s, e);
+  if (change & kElementPickableOn) at(s.unpickable, slot) = 0;
+  if (change & kElementPickableOff) at(s.unpickable, slot) = 1;
+  ISceneNode* body = elementBody(s, slot);
+  const bool batchedNow = elementBatched(s, slot);
+  // A change of form, or a new element: made afresh in the form it needs now.
+  if ((change & kElementBuilt) || (!body && !batchedNow) ||
+      (body != nullptr) != elementEdited(s, e)) {
+    showElement(s, d, e);
     return;
   }
-  ISceneNode* body = elementBody(s, slot);
-  if (!body) return;
-  if (change & kElementPlaced) {
-    body->setPosition(v3(e.position));
-    body->setRotation(v3(e.rotation));
-    body->setScale(v3(e.scale));
-    placeChildren(*s.rc, e, body);
+  if (body) {
+    if (change & kElementPlaced) {
+      body->setPosition(v3(e.position));
+      body->setRotation(v3(e.rotation));
+      body->setScale(v3(e.scale));
+      placeChildren(*s.rc, e, body);
+    }
+    if (change & kElementLabelPlaced) placeChildren(*s.rc, e, body);
+    if (change & kElementRecoloured)
+      colourSceneNode(body, channel(e.colour[0]), channel(e.colour[1]), channel(e.colour[2]));
+    if (change & kElementNamed) {
+      if (ISceneNode* label = elementChild(s, slot, elementNodeId(slot, kPartNameLabel)))
+        label->remove();
+      makeNameLabel(s, e, body);
+    }
+    if (change & kElementStateShown) showState(s, e, body);
+    if (change & kElementPickableOn) setElementPicking(s, e, body, true);
+    if (change & kElementPickableOff) setElementPicking(s, e, body, false);
+    return;
   }
-  if (change & kElementLabelPlaced) placeChildren(*s.rc, e, body);
+  BatchedElement& b = s.batched[size_t(slot)];
+  if (change & (kElementPlaced | kElementLabelPlaced))
+    placeBatchedElement(s, e, b, !(change & kElementPlaced));
   if (change & kElementRecoloured)
-    colourSceneNode(body, channel(e.colour[0]), channel(e.colour[1]), channel(e.colour[2]));
+    for (int32_t p = b.pieces; p != -1; p = s.batches->next(p))
+      s.batches->recolour(p, colourOf(e.colour));
   if (change & kElementNamed) {
-    if (ISceneNode* label = elementChild(s, slot, elementNodeId(slot, kPartNameLabel)))
-      label->remove();
-    makeNameLabel(s, e, body);
+    if (b.label != -1 && e.name[0]) {
+      wchar_t text[kElementNameSize];
+      const size_t n = widenName(e.name, text);
+      s.labels->relabelFixed(b.label, text, irr::core::dimension2df(0.1f * float(n), 0.2f));
+      return;
+    }
+    if (b.label != -1) s.labels->removeFixed(b.label);
+    b.label = -1;
+    addFixedLabel(s, e, bodyTransform(e), b);
   }
-  if (change & kElementStateShown) showState(s, e, body);
-  if (change & kElementPickableOn) setElementPicking(s, e, body, true);
-  if (change & kElementPickableOff) setElementPicking(s, e, body, false);
 }
 
 // ---- Connectors ----
@@ -266,6 +452,18 @@ void clearConnectorNodes(DiagramScene& s, int32_t slot, bool fromScene) {
   for (ISceneNode*& node : n.handles) drop(node, fromScene);
   n.segments.clear();
   n.handles.clear();
+  n.shape = -1;
+}
+
+void unbatchConnector(DiagramScene& s, int32_t slot) {
+  if (slot < 0 || size_t(slot) >= s.connectors.size()) return;
+  ConnectorNodes& n = s.connectors[size_t(slot)];
+  if (!n.batched) return;
+  dropPieces(s, n.pieces);
+  for (int32_t p : n.picks) s.picks.remove(p);
+  n.ids.clear();
+  n.picks.clear();
+  n.batched = false;
   n.shape = -1;
 }
 
@@ -286,6 +484,11 @@ void placeSegment(ISceneNode* node, const ConnectorSegment& seg, float width,
   node->setScale(v3(t.scale) * shapeScale);
 }
 
+matrix4 segmentWorld(const ConnectorSegment& seg, float width, const vector3df& shapeScale) {
+  const SegmentTransform t = segmentTransform(seg.from, seg.to, width);
+  return nodeTransform(v3(t.position), v3(t.rotation), v3(t.scale) * shapeScale);
+}
+
 // Whether the connector's nodes can stay: the same shape, the same segments (by id) and as
 // many point handles as it shows now.
 bool sameNodes(const ConnectorNodes& n, int32_t shape, const ConnectorSegment* segs,
@@ -299,26 +502,35 @@ bool sameNodes(const ConnectorNodes& n, int32_t shape, const ConnectorSegment* s
   return true;
 }
 
-void buildConnector(DiagramScene& s, const Diagram& d, const Connector& c) {
+struct ConnectorShape {
+  int32_t shape = 0;
+  vector3df shapeScale, handleScale;
+  ConnectorSegment segments[kMaxConnectorPoints + 1];
+  int32_t count = 0;
+  size_t handles = 0;
+};
+
+ConnectorShape connectorShape(const RenderContext& rc, const Diagram& d, const Connector& c) {
+  ConnectorShape k;
+  k.shape = kConnectorShapes[c.type >= 0 && c.type < kConnectorTypeCount ? c.type : 0];
+  k.shapeScale = shapeSize(rc, k.shape);
+  k.handleScale = shapeSize(rc, kPointHandleShape) * kPointHandleScale;
+  k.count = connectorSegments(d, c, k.segments);
+  k.handles =
+      c.editable && c.pointsShown ? size_t(std::clamp(c.pointCount, 0, kMaxConnectorPoints)) : 0;
+  return k;
+}
+
+void buildConnectorNodes(DiagramScene& s, const Connector& c, const ConnectorShape& k) {
   const int32_t slot = nodeSlot(c.id);
-  if (!c.inUse) {
-    clearConnectorNodes(s, slot, true);
-    return;
-  }
   RenderContext& rc = *s.rc;
   ConnectorNodes& n = at(s.connectors, slot);
-  const int32_t shape = kConnectorShapes[c.type >= 0 && c.type < kConnectorTypeCount ? c.type : 0];
-  const vector3df shapeScale = shapeSize(rc, shape);
-  ConnectorSegment segments[kMaxConnectorPoints + 1];
-  const int32_t count = connectorSegments(d, c, segments);
-  const size_t handles =
-      c.editable && c.pointsShown ? size_t(std::clamp(c.pointCount, 0, kMaxConnectorPoints)) : 0;
-
-  if (!sameNodes(n, shape, segments, count, slot, handles)) {
+  if (!sameNodes(n, k.shape, k.segments, k.count, slot, k.handles)) {
     clearConnectorNodes(s, slot, true);
-    n.shape = shape;
-    for (int32_t i = 0; i < count; ++i) {
-      ISceneNode* node = makeGlobalNode(rc, shape, nullptr, segmentNodeId(slot, segments[i].index),
+    n.shape = k.shape;
+    for (int32_t i = 0; i < k.count; ++i) {
+      ISceneNode* node = makeGlobalNode(rc, k.shape, nullptr,
+                                        segmentNodeId(slot, k.segments[i].index),
                                         vector3df(0, 0, 0), vector3df(0, 0, 0),
                                         vector3df(1, 1, 1), PICK_NONE);
       if (!node) continue;
@@ -326,12 +538,11 @@ void buildConnector(DiagramScene& s, const Diagram& d, const Connector& c) {
       node->grab();
       n.segments.push_back(node);
     }
-    const vector3df handleScale = shapeSize(rc, kPointHandleShape) * kPointHandleScale;
-    n.handles.assign(handles, nullptr);
-    for (size_t i = 0; i < handles; ++i) {
+    n.handles.assign(k.handles, nullptr);
+    for (size_t i = 0; i < k.handles; ++i) {
       ISceneNode* node = makeGlobalNode(rc, kPointHandleShape, nullptr,
                                         pointHandleNodeId(slot, int32_t(i)), vector3df(0, 0, 0),
-                                        vector3df(0, 0, 0), handleScale, PICK_NONE);
+                                        vector3df(0, 0, 0), k.handleScale, PICK_NONE);
       if (node) {
         giveBoxSelector(node);
         node->grab();
@@ -340,23 +551,152 @@ void buildConnector(DiagramScene& s, const Diagram& d, const Connector& c) {
     }
   }
   // The nodes in their places, with the connector's look (a box selector follows its node).
-  for (size_t i = 0; i < n.segments.size() && i < size_t(count); ++i) {
-    placeSegment(n.segments[i], segments[i], c.width, shapeScale);
+  for (size_t i = 0; i < n.segments.size() && i < size_t(k.count); ++i) {
+    placeSegment(n.segments[i], k.segments[i], c.width, k.shapeScale);
     colourSceneNode(n.segments[i], channel(c.colour[0]), channel(c.colour[1]),
                     channel(c.colour[2]));
   }
-  for (size_t i = 0; i < handles; ++i)
+  for (size_t i = 0; i < k.handles; ++i)
     if (n.handles[i]) n.handles[i]->setPosition({c.points[i].x, c.points[i].y, c.points[i].z});
   showConnectorState(s, c);
+}
+
+// The node ids of what the connector shows: its segments, then its point handles.
+std::vector<int32_t> connectorIds(int32_t slot, const ConnectorShape& k) {
+  std::vector<int32_t> ids;
+  for (int32_t i = 0; i < k.count; ++i) ids.push_back(segmentNodeId(slot, k.segments[i].index));
+  for (size_t i = 0; i < k.handles; ++i) ids.push_back(pointHandleNodeId(slot, int32_t(i)));
+  return ids;
+}
+
+// Draws the connector in the batches as its nodes would show it; false when its shapes cannot
+// be batched (it then needs nodes).
+bool batchConnector(DiagramScene& s, const Connector& c, const ConnectorShape& k) {
+  const int32_t slot = nodeSlot(c.id);
+  RenderContext& rc = *s.rc;
+  const MeshEntry* shape = findGlobalEntry(rc, k.shape);
+  const MeshEntry* marker = findGlobalEntry(rc, kPointHandleShape);
+  ConnectorNodes& n = at(s.connectors, slot);
+  std::vector<int32_t> ids = connectorIds(slot, k);
+  // The world transforms of the segments, then of the handles.
+  std::vector<matrix4> worlds;
+  for (int32_t i = 0; i < k.count; ++i)
+    worlds.push_back(segmentWorld(k.segments[i], c.width, k.shapeScale));
+  for (size_t i = 0; i < k.handles; ++i)
+    worlds.push_back(nodeTransform({c.points[i].x, c.points[i].y, c.points[i].z},
+                                   vector3df(0, 0, 0), k.handleScale));
+  const irr::video::SColor colour = colourOf(c.colour);
+  auto meshOf = [&](size_t i) { return i < size_t(k.count) ? shape : marker; };
+
+  if (n.batched && n.shape == k.shape && n.ids == ids) {
+    // The same pieces in new places (and colour).
+    int32_t p = n.pieces;
+    for (size_t i = 0; i < ids.size(); ++i) {
+      const MeshEntry* m = meshOf(i);
+      for (irr::u32 b = 0; m && m->mesh && b < m->mesh->getMeshBufferCount() && p != -1; ++b) {
+        s.batches->place(p, worlds[i]);
+        if (i < size_t(k.count)) s.batches->recolour(p, colour);
+        p = s.batches->next(p);
+      }
+      s.picks.move(n.picks[i], worlds[i]);
+    }
+    return true;
+  }
+  unbatchConnector(s, slot);
+  int32_t pieces = -1;
+  std::vector<int32_t> picks;
+  // Added from the last to the first, so that the pieces run in the order of the ids.
+  for (size_t i = ids.size(); i-- > 0;) {
+    const MeshEntry* m = meshOf(i);
+    if (!m || !m->mesh) continue;
+    const bool segment = i < size_t(k.count);
+    if (!addMeshPieces(s, m->mesh, globalEntryTexture(rc, segment ? k.shape : kPointHandleShape),
+                       m->light, segment ? &colour : nullptr, worlds[i], pieces)) {
+      dropPieces(s, pieces);
+      for (int32_t p : picks) s.picks.remove(p);
+      return false;
+    }
+    picks.push_back(s.picks.add(ids[i], m->mesh, true, worlds[i]));
+  }
+  std::reverse(picks.begin(), picks.end());
+  // A shape missing from the global library shows nothing, as its node would not exist.
+  std::vector<int32_t> shown;
+  for (size_t i = 0; i < ids.size(); ++i)
+    if (meshOf(i) && meshOf(i)->mesh) shown.push_back(ids[i]);
+  n.batched = true;
+  n.shape = k.shape;
+  n.pieces = pieces;
+  n.ids = shown.size() == ids.size() ? ids : shown;
+  n.picks = std::move(picks);
+  return true;
+}
+
+bool elementHasNodes(const DiagramScene& s, int32_t slot) { return elementBody(s, slot) != nullptr; }
+
+// Whether the connector needs nodes of its own: selected (highlights), or an element at one of
+// its ends has nodes (it is being edited, and so are its connectors).
+bool connectorEdited(const DiagramScene& s, const Connector& c) {
+  if (c.selected) return true;
+  for (int32_t i = 0; i < c.pointCount && i < kMaxConnectorPoints; ++i)
+    if (c.points[i].selected) return true;
+  return (c.end1 >= 0 && elementHasNodes(s, c.end1)) || (c.end2 >= 0 && elementHasNodes(s, c.end2));
+}
+
+void showConnector(DiagramScene& s, const Diagram& d, const Connector& c) {
+  const int32_t slot = nodeSlot(c.id);
+  if (!c.inUse) {
+    clearConnectorNodes(s, slot, true);
+    unbatchConnector(s, slot);
+    return;
+  }
+  const ConnectorShape k = connectorShape(*s.rc, d, c);
+  if (!connectorEdited(s, c)) {
+    clearConnectorNodes(s, slot, true);
+    if (batchConnector(s, c, k)) return;
+  }
+  unbatchConnector(s, slot);
+  buildConnectorNodes(s, c, k);
+}
+
+void connectorChanged(DiagramScene& s, const Diagram& d, const Connector& c, uint32_t change) {
+  const int32_t slot = nodeSlot(c.id);
+  checkBatchNodes(s);
+  if (change & kConnectorRemoved) {
+    clearConnectorNodes(s, slot, true);
+    unbatchConnector(s, slot);
+    return;
+  }
+  const bool hasNodes = size_t(slot) < s.connectors.size() &&
+                        (!s.connectors[size_t(slot)].segments.empty() ||
+                         !s.connectors[size_t(slot)].handles.empty());
+  if ((change & kConnectorBuilt) || hasNodes != connectorEdited(s, c)) showConnector(s, d, c);
+  else if (change & kConnectorStateShown) showConnectorState(s, c);
 }
 
 // ---- The link ----
 
 DiagramScene& sceneOf(void* context) { return *static_cast<DiagramScene*>(context); }
 
+int32_t pickBatched(void* context, irr::core::line3df& ray, vector3df& point) {
+  DiagramScene& s = sceneOf(context);
+  checkBatchNodes(s);
+  return s.picks.pick(ray, point);
+}
+
 }  // namespace
 
-DiagramScene::~DiagramScene() { forgetDiagramNodes(*this); }
+DiagramScene::DiagramScene(RenderContext& r) { attachDiagramScene(*this, r); }
+
+DiagramScene::~DiagramScene() {
+  forgetDiagramNodes(*this);
+  if (rc && rc->picker.context == this) rc->picker = ScenePicker{};
+}
+
+void attachDiagramScene(DiagramScene& scene, RenderContext& rc) {
+  scene.rc = &rc;
+  rc.picker.context = &scene;
+  rc.picker.pick = pickBatched;
+}
 
 bool meshFactsOf(const RenderContext& rc, MeshRef ref, MeshFacts& out) {
   const MeshEntry* e = findEntry(rc, meshRefEntry(ref), meshRefLibrary(ref));
@@ -382,15 +722,11 @@ SceneLink sceneLinkOf(DiagramScene& scene) {
     irr::scene::ICameraSceneNode* cam = rc && rc->smgr ? rc->smgr->getActiveCamera() : nullptr;
     return cam ? cam->getRotation().Y : 0.0f;
   };
-  l.elementChanged = [](void* c, const Diagram&, const Element& e, uint32_t change) {
-    if (sceneOf(c).rc) elementChanged(sceneOf(c), e, change);
+  l.elementChanged = [](void* c, const Diagram& d, const Element& e, uint32_t change) {
+    if (sceneOf(c).rc) elementChanged(sceneOf(c), d, e, change);
   };
   l.connectorChanged = [](void* c, const Diagram& d, const Connector& k, uint32_t change) {
-    DiagramScene& s = sceneOf(c);
-    if (!s.rc) return;
-    if (change & kConnectorRemoved) clearConnectorNodes(s, nodeSlot(k.id), true);
-    else if (change & kConnectorBuilt) buildConnector(s, d, k);
-    else if (change & kConnectorStateShown) showConnectorState(s, k);
+    if (sceneOf(c).rc) connectorChanged(sceneOf(c), d, k, change);
   };
   l.removeLibrary = [](void* c, int32_t index) {
     return sceneOf(c).rc && removeLibrary(*sceneOf(c).rc, index);
@@ -400,29 +736,32 @@ SceneLink sceneLinkOf(DiagramScene& scene) {
 
 void buildDiagramNodes(DiagramScene& scene, const Diagram& d) {
   if (!scene.rc) return;
+  checkBatchNodes(scene);
   for (const auto& e : d.elements)
-    if (e->inUse) buildElement(scene, *e);
+    if (e->inUse) showElement(scene, d, *e);
   for (const auto& c : d.connectors)
-    if (c->inUse) buildConnector(scene, d, *c);
+    if (c->inUse) showConnector(scene, d, *c);
 }
 
 void removeDiagramNodes(DiagramScene& scene) {
   scene.unpickable.clear();
-  dropLabelBatch(scene, true);
+  forgetBatched(scene, true);
   for (ISceneNode*& body : scene.bodies) drop(body, true);
   for (int32_t slot = 0; slot < int32_t(scene.connectors.size()); ++slot)
     clearConnectorNodes(scene, slot, true);
   scene.bodies.clear();
+  scene.batched.clear();
   scene.connectors.clear();
 }
 
 void forgetDiagramNodes(DiagramScene& scene) {
   scene.unpickable.clear();
-  dropLabelBatch(scene, false);
+  forgetBatched(scene, false);
   for (ISceneNode*& body : scene.bodies) drop(body, false);
   for (int32_t slot = 0; slot < int32_t(scene.connectors.size()); ++slot)
     clearConnectorNodes(scene, slot, false);
   scene.bodies.clear();
+  scene.batched.clear();
   scene.connectors.clear();
 }
 
@@ -437,4 +776,105 @@ ISceneNode* elementChild(const DiagramScene& scene, int32_t slot, int32_t nodeId
   for (ISceneNode* child : body->getChildren())
     if (child->getID() == nodeId) return child;
   return nullptr;
+}
+
+bool elementBatched(const DiagramScene& scene, int32_t slot) {
+  return slot >= 0 && size_t(slot) < scene.batched.size() && scene.batched[size_t(slot)].batched &&
+         scene.batched[size_t(slot)].pieces != -1;
+}
+
+bool connectorBatched(const DiagramScene& scene, int32_t slot) {
+  return slot >= 0 && size_t(slot) < scene.connectors.size() && scene.connectors[size_t(slot)].batched;
+}
+
+bool elementLabelShown(const DiagramScene& scene, int32_t slot, vector3df& at,
+                       irr::core::stringw& text) {
+  if (ISceneNode* body = elementBody(scene, slot)) {
+    ISceneNode* label = elementChild(scene, slot, elementNodeId(slot, kPartNameLabel));
+    if (!label) return false;
+    body->updateAbsolutePosition();
+    label->updateAbsolutePosition();
+    at = label->getAbsolutePosition();
+    text = static_cast<irr::scene::CNameLabel*>(label)->getText();
+    return true;
+  }
+  if (!elementBatched(scene, slot) || scene.batched[size_t(slot)].label == -1) return false;
+  irr::core::dimension2df size;
+  return scene.labels->fixedLabel(scene.batched[size_t(slot)].label, at, text, size);
+}
+
+namespace {
+
+// The node with this id among the scene's own nodes of the item, or null.
+ISceneNode* nodeOf(const DiagramScene& scene, int32_t nodeId) {
+  const int32_t slot = nodeSlot(nodeId);
+  if (isElementNode(nodeId))
+    return nodePart(nodeId) == kPartBody ? elementBody(scene, slot)
+                                         : elementChild(scene, slot, nodeId);
+  if (!isConnectorNode(nodeId) || size_t(slot) >= scene.connectors.size()) return nullptr;
+  const ConnectorNodes& n = scene.connectors[size_t(slot)];
+  for (ISceneNode* node : n.segments)
+    if (node && node->getID() == nodeId) return node;
+  for (ISceneNode* node : n.handles)
+    if (node && node->getID() == nodeId) return node;
+  return nullptr;
+}
+
+// The pick item of a batched item with this id, or -1.
+int32_t batchedPick(const DiagramScene& scene, int32_t nodeId) {
+  const int32_t slot = nodeSlot(nodeId);
+  if (isElementNode(nodeId))
+    return nodePart(nodeId) == kPartBody && elementBatched(scene, slot)
+               ? scene.batched[size_t(slot)].pick
+               : -1;
+  if (!connectorBatched(scene, slot)) return -1;
+  const ConnectorNodes& n = scene.connectors[size_t(slot)];
+  for (size_t i = 0; i < n.ids.size() && i < n.picks.size(); ++i)
+    if (n.ids[i] == nodeId) return n.picks[i];
+  return -1;
+}
+
+}  // namespace
+
+bool itemShown(const DiagramScene& scene, int32_t nodeId) {
+  if (nodeOf(scene, nodeId) || batchedPick(scene, nodeId) != -1) return true;
+  vector3df at;
+  irr::core::stringw text;
+  return isElementNode(nodeId) && nodePart(nodeId) == kPartNameLabel &&
+         elementLabelShown(scene, nodeSlot(nodeId), at, text);
+}
+
+namespace {
+// The node brought up to date, parents first (a child's place follows its body's).
+ISceneNode* placedNode(const DiagramScene& scene, int32_t nodeId) {
+  ISceneNode* node = nodeOf(scene, nodeId);
+  std::vector<ISceneNode*> chain;
+  for (ISceneNode* n = node; n; n = n->getParent()) chain.push_back(n);
+  for (auto n = chain.rbegin(); n != chain.rend(); ++n) (*n)->updateAbsolutePosition();
+  return node;
+}
+}  // namespace
+
+bool itemBounds(const DiagramScene& scene, int32_t nodeId, irr::core::aabbox3df& out) {
+  if (ISceneNode* node = placedNode(scene, nodeId)) {
+    out = node->getTransformedBoundingBox();
+    return true;
+  }
+  return scene.picks.bounds(batchedPick(scene, nodeId), out);
+}
+
+bool itemTransform(const DiagramScene& scene, int32_t nodeId, matrix4& out) {
+  if (ISceneNode* node = placedNode(scene, nodeId)) {
+    out = node->getAbsoluteTransformation();
+    return true;
+  }
+  return scene.picks.transform(batchedPick(scene, nodeId), out);
+}
+
+irr::scene::IMesh* itemMesh(const DiagramScene& scene, int32_t nodeId) {
+  if (ISceneNode* node = nodeOf(scene, nodeId))
+    return node->getType() == irr::scene::ESNT_MESH
+               ? static_cast<irr::scene::IMeshSceneNode*>(node)->getMesh()
+               : nullptr;
+  return scene.picks.mesh(batchedPick(scene, nodeId));
 }

@@ -46,6 +46,15 @@ struct MeshLibraryView {
 };
 constexpr int32_t kGlobalLibraryView = -1;  // the global library in MeshLibraryView::thumbnail
 
+// Picking of what the scene draws without nodes of its own (the diagram's batches), which the
+// engine's picking cannot see: the layer that draws it fills this in. pick gets the ray, ending
+// at the nearest node hit so far, and returns the node id of something it meets nearer, with
+// the point (and the ray shortened to it), or -1.
+struct ScenePicker {
+  void* context = nullptr;
+  int32_t (*pick)(void* context, irr::core::line3df& ray, irr::core::vector3df& point) = nullptr;
+};
+
 struct RenderContext {
   irr::IrrlichtDevice* device = nullptr;
   irr::video::IVideoDriver* driver = nullptr;
@@ -61,6 +70,7 @@ struct RenderContext {
   MeshLibrary* globalLibrary = nullptr;
   MeshLibrary* snmpLibrary = nullptr;
   MeshLibraryView meshView;  // filled in by the mesh-library module
+  ScenePicker picker;        // filled in by the diagram's scene
   std::vector<wchar_t> wideText;  // conversion buffer for drawing and measuring
   // While guiClipped, the GUI's 2D drawing stays inside guiClip (screen pixels): the client
   // area of a window that shows only part of its widgets.

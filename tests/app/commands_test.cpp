@@ -76,7 +76,7 @@ TEST(Commands, DeleteFromTheToolbarAndTheKeyDeletesTheSelection) {
     EXPECT_FALSE(f.live(0));
     EXPECT_TRUE(f.live(1));
     EXPECT_EQ(liveConnector(f.dia, f.connector), nullptr) << "its connector goes with it";
-    EXPECT_EQ(f.d.app->rc.smgr->getSceneNodeFromId(elementNodeId(0, kPartBody)), nullptr);
+    EXPECT_FALSE(itemShown(f.d.app->diagramScene, elementNodeId(0, kPartBody)));
     EXPECT_EQ(f.d.app->selection.selectedCount, 0);
 
     // With nothing selected, nothing more goes.

@@ -265,7 +265,7 @@ TEST(ContextMenus, PropertiesRenameTheElementAndOneWindowStaysPerTag) {
   EXPECT_STREQ(d.el(a).name, "edge-9");
   EXPECT_EQ(d.el(a).namePosition, kNameLeft);
   EXPECT_EQ(d.window(kElementPropertiesWindow, a), nullptr);
-  EXPECT_NE(d.app->rc.smgr->getSceneNodeFromId(elementNodeId(a, kPartNameLabel)), nullptr);
+  EXPECT_TRUE(itemShown(d.app->diagramScene, elementNodeId(a, kPartNameLabel)));
 }
 
 TEST(ContextMenus, TheCloseBoxOfThePropertiesWindowRenamesTheElement) {
@@ -357,7 +357,7 @@ TEST(ContextMenus, ReplaceMeshGoesThroughTheLibrariesAndTheirMeshes) {
   d.choose(d.items()[1]);
   EXPECT_FALSE(d.popup().active);
   EXPECT_EQ(d.el(a).meshRef, makeMeshRef(2, 1));
-  EXPECT_NE(d.app->rc.smgr->getSceneNodeFromId(elementNodeId(a, kPartBody)), nullptr);
+  EXPECT_TRUE(itemShown(d.app->diagramScene, elementNodeId(a, kPartBody)));
 }
 
 TEST(ContextMenus, ReplaceMeshOfAConnectorChoosesItsShape) {

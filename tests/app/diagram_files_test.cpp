@@ -86,8 +86,8 @@ TEST(DiagramFiles, ADiagramNamedOnTheCommandLineOpensWithItsNodes) {
     EXPECT_EQ(liveElements(*app->diagram), 6);
     ASSERT_EQ(app->rc.libraries.size(), 2u);
     EXPECT_STREQ(app->rc.libraries[1]->name, "Racks");
-    EXPECT_NE(elementBody(app->diagramScene, s.router), nullptr);
-    EXPECT_NE(app->rc.smgr->getSceneNodeFromId(kElementIdBase + s.rackB), nullptr);
+    EXPECT_TRUE(itemShown(app->diagramScene, kElementIdBase + s.router));
+    EXPECT_TRUE(itemShown(app->diagramScene, kElementIdBase + s.rackB));
   }
   // Cut short: the error box over a new Network diagram.
   std::vector<uint8_t> bytes;
@@ -102,7 +102,7 @@ TEST(DiagramFiles, ADiagramNamedOnTheCommandLineOpensWithItsNodes) {
   EXPECT_EQ(liveElements(*app->diagram), 0);
   EXPECT_TRUE(app->diagram->fileName.empty());
   EXPECT_EQ(app->rc.libraries.size(), 5u) << "the Network diagram's libraries";
-  EXPECT_EQ(app->rc.smgr->getSceneNodeFromId(kElementIdBase + s.rackB), nullptr);
+  EXPECT_FALSE(itemShown(app->diagramScene, kElementIdBase + s.rackB));
 }
 
 // A name relative to the folder the program was started in is taken from there, although the
@@ -195,7 +195,7 @@ TEST(DiagramFiles, AFileThatDoesNotOpenLeavesAnEmptyDiagramAndSaysSo) {
   EXPECT_TRUE(d.diagram().fileName.empty());
   EXPECT_STREQ(d.diagram().statusText, "FILE VERSION MISMATCH");
   EXPECT_TRUE(d.app->rc.libraries.empty());
-  EXPECT_EQ(elementBody(d.app->diagramScene, d.slots.router), nullptr);
+  EXPECT_FALSE(itemShown(d.app->diagramScene, kElementIdBase + d.slots.router));
   EXPECT_EQ(d.app->rc.smgr->getSceneNodeFromId(kElementIdBase + d.slots.router), nullptr);
 }
 
@@ -301,7 +301,7 @@ TEST(DiagramFiles, ACustomLibraryWithAnEmptyMeshIsListedSavedAndOpenedAgain) {
   ASSERT_EQ(d.app->rc.libraries.size(), 1u);
   EXPECT_STREQ(d.app->rc.libraries[0]->name, "Unfinished");
   EXPECT_EQ(placeableNow(), placeable);
-  EXPECT_NE(elementBody(d.app->diagramScene, 0), nullptr);
+  EXPECT_TRUE(itemShown(d.app->diagramScene, kElementIdBase));
   d.menu(0, 5);  // "Save": the same bytes again
   std::vector<uint8_t> again;
   ASSERT_TRUE(readWholeFile(path, again));
@@ -320,7 +320,7 @@ TEST(DiagramFiles, ANewDiagramReplacesAnOpenedOne) {
   EXPECT_EQ(liveElements(d.diagram()), 0);
   EXPECT_TRUE(d.diagram().fileName.empty());
   EXPECT_EQ(d.app->rc.libraries.size(), 5u) << "the Network diagram's, none of the file's";
-  EXPECT_EQ(elementBody(d.app->diagramScene, d.slots.router), nullptr);
+  EXPECT_FALSE(itemShown(d.app->diagramScene, kElementIdBase + d.slots.router));
 }
 
 TEST(DiagramFiles, OpeningLetsGoOfEverythingTheOldDiagramHad) {
@@ -354,7 +354,7 @@ TEST(DiagramFiles, OpeningLetsGoOfEverythingTheOldDiagramHad) {
   EXPECT_FALSE(d.gui().isOnStack(bound)) << "windows of the old elements are closed";
   EXPECT_EQ(d.app->discoveryState, 0) << "the discovery results are dropped";
   EXPECT_EQ(d.diagram().elements[size_t(d.slots.router)]->selected, 0);
-  EXPECT_NE(elementBody(d.app->diagramScene, d.slots.router), nullptr);
+  EXPECT_TRUE(itemShown(d.app->diagramScene, kElementIdBase + d.slots.router));
   EXPECT_NE(d.app->rc.smgr->getSceneNodeFromId(100), nullptr) << "the floor";
   EXPECT_EQ(d.app->rc.libraries.size(), 2u);
 }

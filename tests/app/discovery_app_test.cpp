@@ -219,7 +219,8 @@ TEST(DiscoveryApp, CreateDrawsTheChosenDevicesAndNetworksAndReleasesTheJob) {
   EXPECT_NEAR(net2.z, 4, 1e-4);
   EXPECT_NEAR(router.z, 2, 1e-4);
   EXPECT_NEAR(host.z, 4, 1e-4);
-  for (int32_t s : drawn::liveSlots(g)) EXPECT_NE(elementBody(d.app->diagramScene, s), nullptr);
+  for (int32_t s : drawn::liveSlots(g))
+    EXPECT_TRUE(itemShown(d.app->diagramScene, kElementIdBase + s));
 }
 
 TEST(DiscoveryApp, AScanOfOneDeviceMergesWhatItFoundIntoItsElement) {

@@ -31,7 +31,7 @@
 #include "data/remote_access_window.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"
-#include "diagram/label_batch.h"
+#include "diagram/diagram_scene.h"
 #include "diagram/node_ids.h"
 #include "meshgroup/mesh_library.h"
 #include "support/xvfb.h"
@@ -135,9 +135,18 @@ struct Person : AppDriver {
     const float midY = (e.boundsMin.y + e.boundsMax.y) / 2 * e.scale.y;
     return screenOf({e.position.x, e.position.y + midY, e.position.z});
   }
-  scene::CNameLabel* label(int32_t slot) {
-    return static_cast<scene::CNameLabel*>(
-        app->rc.smgr->getSceneNodeFromId(elementNodeId(slot, kPartNameLabel)));
+  // The element's name label as the scene shows it: where, and what it says.
+  struct ShownLabel {
+    bool shown = false;
+    core::vector3df at;
+    std::string text;
+  };
+  ShownLabel label(int32_t slot) {
+    ShownLabel l;
+    core::stringw text;
+    l.shown = elementLabelShown(app->diagramScene, slot, l.at, text);
+    for (u32 i = 0; i < text.size(); ++i) l.text += char(text[i]);
+    return l;
   }
   // The pixels of a box of the screen as the last frame drew it.
   std::vector<uint32_t> shot(core::position2di c, int half) {
@@ -264,21 +273,14 @@ struct StandInTerminal {
   }
 };
 
-std::string text(const scene::CNameLabel* l) {
-  std::string s;
-  if (l)
-    for (u32 i = 0; i < l->getText().size(); ++i) s += char(l->getText()[i]);
-  return s;
-}
-
 }  // namespace
 
 TEST_F(ElementJourney, RightClickPropertiesRenameOkAndTheLabelShowsTheNewName) {
   Person p;
   const int32_t a = p.startWithElement("n1");
   ASSERT_GE(a, 0);
-  ASSERT_NE(p.label(a), nullptr);
-  const core::position2di labelAt = p.screenOf(p.label(a)->getAbsolutePosition());
+  ASSERT_TRUE(p.label(a).shown);
+  const core::position2di labelAt = p.screenOf(p.label(a).at);
   const std::vector<uint32_t> before = p.shot(labelAt, 40);
 
   // The right click opens the element's menu, titled with its name.
@@ -310,7 +312,7 @@ TEST_F(ElementJourney, RightClickPropertiesRenameOkAndTheLabelShowsTheNewName) {
 
   // The element and its label took the name, and the screen shows the new label.
   EXPECT_STREQ(p.el(a).name, "renamed-core");
-  EXPECT_EQ(text(p.label(a)), "renamed-core");
+  EXPECT_EQ(p.label(a).text, "renamed-core");
   p.settle();
   EXPECT_NE(p.shot(labelAt, 40), before) << "the label on the screen did not change";
   EXPECT_FALSE(p.gui().popup.active);

@@ -119,7 +119,7 @@ TEST(NewDiagram, EachCreateButtonLoadsExactlyItsKindsLibraries) {
     EXPECT_EQ(loadedNames(*d.app), groupNames(c.files));
     if (old >= 0) {
       EXPECT_EQ(d.app->diagram->elements[size_t(old)]->inUse, 0);
-      EXPECT_EQ(d.app->rc.smgr->getSceneNodeFromId(elementNodeId(old, 0)), nullptr);
+      EXPECT_FALSE(itemShown(d.app->diagramScene, elementNodeId(old, 0)));
     }
     EXPECT_NE(d.app->rc.smgr->getSceneNodeFromId(100), nullptr);
     EXPECT_EQ(d.app->mode, MODE_MOVE);
@@ -130,7 +130,7 @@ TEST(NewDiagram, EachCreateButtonLoadsExactlyItsKindsLibraries) {
       const int32_t e = addElement(*d.app->diagram, &d.app->diagramLink, {}, {}, {-1, -1, -1},
                                    kGrey, makeMeshRef(0, 1));
       ASSERT_EQ(e, 0);
-      EXPECT_NE(d.app->rc.smgr->getSceneNodeFromId(elementNodeId(0, 0)), nullptr);
+      EXPECT_TRUE(itemShown(d.app->diagramScene, elementNodeId(0, 0)));
     }
   }
 }

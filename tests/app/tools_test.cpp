@@ -78,15 +78,15 @@ struct DiagramEditor : AppDriver {
   bool findOnScreen(int32_t slot, int& sx, int& sy) {
     return findNode(elementNodeId(slot, kPartBody), sx, sy);
   }
-  // The screen point of any node id, after a frame put the nodes in place: near where the
-  // node's centre shows, wherever picking finds it.
+  // The screen point of anything the scene shows under a node id, after a frame put it in
+  // place: near where its centre shows, wherever picking finds it.
   bool findNode(int32_t id, int& sx, int& sy) {
     app->runPass();
-    scene::ISceneNode* n = app->rc.smgr->getSceneNodeFromId(id);
-    if (!n) return false;
+    core::aabbox3df box;
+    if (!itemBounds(app->diagramScene, id, box)) return false;
     const core::vector2di c =
         app->rc.smgr->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(
-            n->getTransformedBoundingBox().getCenter(), app->rc.mainCamera);
+            box.getCenter(), app->rc.mainCamera);
     for (int r = 0; r <= 30; r += 1)
       for (int y = c.Y - r; y <= c.Y + r; ++y)
         for (int x = c.X - r; x <= c.X + r; x += (y == c.Y - r || y == c.Y + r) ? 1 : 2 * r)

@@ -88,9 +88,9 @@ TEST(XmlOpen, AFileChosenInTheDialogBecomesTheDiagram) {
   EXPECT_EQ(d.app->mode, MODE_MOVE);
   ASSERT_NO_FATAL_FAILURE(expectThePlan(d));
   Diagram& dg = *d.app->diagram;
-  // Their nodes are in the scene.
+  // They are in the scene.
   for (int32_t id : {kElementIdBase, kElementIdBase + 1})
-    EXPECT_NE(d.app->rc.smgr->getSceneNodeFromId(id), nullptr) << std::hex << id;
+    EXPECT_TRUE(itemShown(d.app->diagramScene, id)) << std::hex << id;
   // An imported diagram has no file of its own yet: saving asks for a name.
   EXPECT_TRUE(dg.fileName.empty());
 }

@@ -70,10 +70,25 @@ struct SceneFixture : ::testing::Test {
     n->getAbsoluteTransformation().transformVect(local);
     return local;
   }
-  // Where the two ends (lowest and highest y of its mesh) of a segment node land.
-  vector3df segmentEnd(ISceneNode* n, bool top) {
-    const auto& box = static_cast<irr::scene::IMeshSceneNode*>(n)->getMesh()->getBoundingBox();
-    return world(n, {0, top ? box.MaxEdge.Y : box.MinEdge.Y, 0});
+  // The same for what the scene shows under a node id, nodes of its own or batched.
+  vector3df world(int32_t id, vector3df local) {
+    irr::core::matrix4 m;
+    EXPECT_TRUE(itemTransform(scene, id, m)) << std::hex << id;
+    m.transformVect(local);
+    return local;
+  }
+  // Where the two ends (lowest and highest y of its mesh) of a segment land.
+  vector3df segmentEnd(int32_t id, bool top) {
+    irr::scene::IMesh* mesh = itemMesh(scene, id);
+    EXPECT_NE(mesh, nullptr) << std::hex << id;
+    if (!mesh) return {};
+    const auto& box = mesh->getBoundingBox();
+    return world(id, {0, top ? box.MaxEdge.Y : box.MinEdge.Y, 0});
+  }
+  vector3df drawnScale(int32_t id) {
+    irr::core::matrix4 m;
+    EXPECT_TRUE(itemTransform(scene, id, m)) << std::hex << id;
+    return m.getScale();
   }
   vector3df shapeSize(int32_t shape) {
     const MeshEntry* e = findGlobalEntry(rc, shape);
@@ -91,6 +106,12 @@ struct SceneFixture : ::testing::Test {
   bool highlighted(ISceneNode* n) {
     return n->getMaterialCount() > 0 && n->getMaterial(0).MaterialType == irr::video::EMT_LIGHTMAP;
   }
+  // What shows under the id is highlighted (the batches draw nothing highlighted).
+  bool highlighted(int32_t id) {
+    EXPECT_TRUE(itemShown(scene, id)) << std::hex << id;
+    ISceneNode* n = node(id);
+    return n && highlighted(n);
+  }
 };
 
 bool near(const vector3df& a, const vector3df& b, float tol = 1e-4f) { return a.equals(b, tol); }
@@ -101,6 +122,27 @@ TEST_F(SceneFixture, EveryPartOfAnElementHasItsNodeId) {
   const int32_t a = add({2, 0, 3}, {1, 2, 1});
   ASSERT_GE(a, 0);
   const Element& el = *d.elements[size_t(a)];
+  // Not being edited: drawn in the batches under the body's id, with no node of its own; its
+  // name shows as one of the label batch's fixed labels.
+  EXPECT_EQ(node(el.id), nullptr);
+  EXPECT_TRUE(elementBatched(scene, a));
+  EXPECT_TRUE(itemShown(scene, el.id));
+  EXPECT_TRUE(near(world(el.id, {0, 0, 0}), {2, 0, 3}));
+  EXPECT_TRUE(near(drawnScale(el.id), {1, 2, 1}));
+  ASSERT_TRUE(setElementName(d, &link, a, "spine"));
+  {
+    vector3df at;
+    irr::core::stringw text;
+    ASSERT_TRUE(elementLabelShown(scene, a, at, text));
+    EXPECT_TRUE(text == L"spine");
+    EXPECT_EQ(node(el.id | 0x40000), nullptr);
+  }
+
+  // Selected: nodes of its own, the body under the scene's root with its label and handles
+  // as children, and nothing else (its hooks are hidden).
+  Selection sel;
+  ASSERT_TRUE(select(d, sel, &link, el.id));
+  EXPECT_FALSE(elementBatched(scene, a));
   ISceneNode* body = node(el.id);
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(body, elementBody(scene, a));
@@ -108,8 +150,7 @@ TEST_F(SceneFixture, EveryPartOfAnElementHasItsNodeId) {
   EXPECT_TRUE(near(body->getPosition(), {2, 0, 3}));
   EXPECT_TRUE(near(body->getScale(), {1, 2, 1}));
   EXPECT_NE(body->getTriangleSelector(), nullptr);
-  // Unnamed, unselected, hooks hidden: the body alone (nothing else would show).
-  EXPECT_EQ(body->getChildren().size(), 0u);
+  EXPECT_EQ(body->getChildren().size(), 4u);
 
   struct Part {
     const char* what;
@@ -129,17 +170,17 @@ TEST_F(SceneFixture, EveryPartOfAnElementHasItsNodeId) {
     }
   };
 
-  // A name gives the label; selected: highlighted, handles shown; hooks on request.
-  ASSERT_TRUE(setElementName(d, &link, a, "spine"));
+  // The name's label; highlighted, handles shown; hooks on request.
   ASSERT_NE(node(el.id | 0x40000), nullptr);
   EXPECT_EQ(node(el.id | 0x40000)->getParent(), body);
   auto* label = static_cast<irr::scene::CNameLabel*>(node(el.id | 0x40000));
   EXPECT_TRUE(label->getText() == L"spine");
   EXPECT_FLOAT_EQ(label->getSize().Width, 0.5f);  // 0.1 per character
   EXPECT_EQ(label->getSize().Height, 0.2f);
+  ASSERT_TRUE(setElementName(d, &link, a, "spines"));
+  ASSERT_NE(node(el.id | 0x40000), nullptr);
+  EXPECT_TRUE(static_cast<irr::scene::CNameLabel*>(node(el.id | 0x40000))->getText() == L"spines");
   EXPECT_EQ(node(el.id), body);  // a new name makes the label again, not the element
-  Selection sel;
-  ASSERT_TRUE(select(d, sel, &link, el.id));
   EXPECT_TRUE(highlighted(body));
   expectChildren(handles, 3, true);
   ASSERT_TRUE(toggleHooks(d, &link, a));
@@ -173,6 +214,7 @@ TEST_F(SceneFixture, EveryPartOfAnElementHasItsNodeId) {
 
   // Deleting removes the body with all its children.
   deleteElement(d, a, &link);
+  EXPECT_FALSE(itemShown(scene, el.id));
   EXPECT_EQ(count(el.id), 0);
   EXPECT_EQ(count(el.id | 0x40000), 0);
   EXPECT_EQ(count(el.id | 0x50000), 0);
@@ -217,19 +259,20 @@ TEST_F(SceneFixture, HandleAndLabelGapsAreDividedByTheScale) {
 TEST_F(SceneFixture, NodesFollowLiftingAndScaling) {
   const int32_t a = add({0, 0, 0}, {1, 1, 1});
   const Element& el = *d.elements[size_t(a)];
-  ISceneNode* body = node(el.id);
+  // In the batches (not being edited): what is drawn follows.
+  ASSERT_TRUE(elementBatched(scene, a));
   const float bottom = el.position.y + el.boundsMin.y * el.scale.y;
-  // Lifting below the floor is refused; the node stays.
+  // Lifting below the floor is refused; the element stays.
   EXPECT_EQ(liftElement(d, &link, a, -10), bottom - 10 >= 0);
   ASSERT_TRUE(liftElement(d, &link, a, 2));
-  EXPECT_FLOAT_EQ(body->getPosition().Y, el.position.y);
+  EXPECT_FLOAT_EQ(world(el.id, {0, 0, 0}).Y, el.position.y);
   // Scaling the height keeps the bottom where it is.
   const float before = el.position.y + el.boundsMin.y * el.scale.y;
   ASSERT_TRUE(scaleElementY(d, &link, a, 5));
-  EXPECT_NEAR(body->getPosition().Y + el.boundsMin.y * body->getScale().Y, before, 1e-4);
+  EXPECT_NEAR(world(el.id, {0, el.boundsMin.y, 0}).Y, before, 1e-4);
   // Moving follows the camera's turn: the main camera looks along +z, yaw 0.
   ASSERT_TRUE(moveElement(d, &link, a, 1, 0));
-  EXPECT_NEAR(body->getPosition().X, 1, 1e-4);
+  EXPECT_NEAR(world(el.id, {0, 0, 0}).X, 1, 1e-4);
 }
 
 TEST_F(SceneFixture, ReplacingTheMeshRebuildsTheBodyAndDetachesConnectorsToTheOrigin) {
@@ -239,14 +282,20 @@ TEST_F(SceneFixture, ReplacingTheMeshRebuildsTheBodyAndDetachesConnectorsToTheOr
   ASSERT_GE(k, 0);
   ASSERT_TRUE(replaceMesh(d, &link, a, plain));
   const Element& el = *d.elements[size_t(a)];
+  EXPECT_EQ(itemMesh(scene, el.id), findEntry(rc, meshRefEntry(plain), meshRefLibrary(plain))->mesh);
+  EXPECT_EQ(count(el.id), 0) << "drawn in the batches, no node left behind";
+  // With nodes of its own (selected), the body shows the new mesh once.
+  Selection sel;
+  ASSERT_TRUE(select(d, sel, &link, el.id));
   auto* body = static_cast<irr::scene::IMeshSceneNode*>(node(el.id));
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(body->getMesh(), findEntry(rc, meshRefEntry(plain), meshRefLibrary(plain))->mesh);
   EXPECT_EQ(count(el.id), 1);
+  clearSelection(d, sel, &link);
   // The segment now starts at a's origin.
-  ISceneNode* seg = node(segmentNodeId(k, 0));
-  ASSERT_NE(seg, nullptr);
-  EXPECT_TRUE(near(segmentEnd(seg, false), {el.position.x, el.position.y, el.position.z}, 1e-3f));
+  ASSERT_TRUE(itemShown(scene, segmentNodeId(k, 0)));
+  EXPECT_TRUE(near(segmentEnd(segmentNodeId(k, 0), false),
+                   {el.position.x, el.position.y, el.position.z}, 1e-3f));
   // An element can never get a mesh that is not loaded.
   EXPECT_FALSE(replaceMesh(d, &link, a, makeMeshRef(5, 0)));
 }
@@ -262,53 +311,65 @@ TEST_F(SceneFixture, ConnectorSegmentsStretchFromAnchorToAnchor) {
   ASSERT_TRUE(hookWorldPosition(d, b, 1, end));
   const Vec3 path[4] = {start, bends[0], bends[1], end};
   const MeshEntry* arrow = findGlobalEntry(rc, 7);
-  for (int32_t s = 0; s < 3; ++s) {
-    auto* seg = static_cast<irr::scene::IMeshSceneNode*>(node(segmentNodeId(k, s)));
-    ASSERT_NE(seg, nullptr) << s;
-    EXPECT_EQ(seg->getMesh(), arrow->mesh);
-    // The shape's ends land on the path's points, its head (top) on the later one.
-    EXPECT_TRUE(near(segmentEnd(seg, false), {path[s].x, path[s].y, path[s].z}, 1e-3f)) << s;
-    EXPECT_TRUE(near(segmentEnd(seg, true), {path[s + 1].x, path[s + 1].y, path[s + 1].z}, 1e-3f)) << s;
-    EXPECT_FLOAT_EQ(seg->getScale().X, 0.25f * shapeSize(7).X);
+  // Between two elements that are not being edited: in the batches, in both forms alike.
+  Selection sel;
+  for (bool edited : {false, true}) {
+    SCOPED_TRACE(edited ? "with nodes of its own" : "in the batches");
+    if (edited) ASSERT_TRUE(select(d, sel, &link, d.elements[size_t(a)]->id));
+    EXPECT_EQ(connectorBatched(scene, k), !edited);
+    for (int32_t s = 0; s < 3; ++s) {
+      const int32_t seg = segmentNodeId(k, s);
+      ASSERT_TRUE(itemShown(scene, seg)) << s;
+      EXPECT_EQ(node(seg) != nullptr, edited) << s;
+      EXPECT_EQ(itemMesh(scene, seg), arrow->mesh);
+      // The shape's ends land on the path's points, its head (top) on the later one.
+      EXPECT_TRUE(near(segmentEnd(seg, false), {path[s].x, path[s].y, path[s].z}, 1e-3f)) << s;
+      EXPECT_TRUE(near(segmentEnd(seg, true), {path[s + 1].x, path[s + 1].y, path[s + 1].z}, 1e-3f)) << s;
+      EXPECT_FLOAT_EQ(drawnScale(seg).X, 0.25f * shapeSize(7).X);
+    }
+    EXPECT_FALSE(itemShown(scene, segmentNodeId(k, 3)));
+    // Point handles: marker 6, twice its size, at the points.
+    const int32_t h1 = pointHandleNodeId(k, 1);
+    ASSERT_TRUE(itemShown(scene, h1));
+    EXPECT_EQ(pointHandleNodeId(k, 1), ((0x280 | 1) << 16) | (0x02000000 + k));
+    EXPECT_TRUE(near(world(h1, {0, 0, 0}), {3, 2, 1}));
+    EXPECT_TRUE(near(drawnScale(h1), shapeSize(6) * 2));
   }
-  EXPECT_EQ(node(segmentNodeId(k, 3)), nullptr);
-  // Point handles: marker 6, twice its size, at the points.
-  ISceneNode* h1 = node(pointHandleNodeId(k, 1));
-  ASSERT_NE(h1, nullptr);
-  EXPECT_EQ(pointHandleNodeId(k, 1), ((0x280 | 1) << 16) | (0x02000000 + k));
-  EXPECT_TRUE(near(h1->getPosition(), {3, 2, 1}));
-  EXPECT_TRUE(near(h1->getScale(), shapeSize(6) * 2));
+  clearSelection(d, sel, &link);
 
   // Moving an end element drags the segment that ends there.
   ASSERT_TRUE(moveElement(d, &link, b, 0, 2));
   ASSERT_TRUE(hookWorldPosition(d, b, 1, end));
-  EXPECT_TRUE(near(segmentEnd(node(segmentNodeId(k, 2)), true), {end.x, end.y, end.z}, 1e-3f));
-  EXPECT_EQ(count(segmentNodeId(k, 2)), 1);  // rebuilt, not doubled
+  EXPECT_TRUE(near(segmentEnd(segmentNodeId(k, 2), true), {end.x, end.y, end.z}, 1e-3f));
+  EXPECT_EQ(count(segmentNodeId(k, 2)), 0);  // moved in the batches, no node made
 
   // Selected: all segments highlighted; a selected point highlights its handle only.
-  Selection sel;
   ASSERT_TRUE(select(d, sel, &link, pointHandleNodeId(k, 0)));
-  EXPECT_TRUE(highlighted(node(pointHandleNodeId(k, 0))));
-  EXPECT_FALSE(highlighted(node(pointHandleNodeId(k, 1))));
-  EXPECT_FALSE(highlighted(node(segmentNodeId(k, 1))));
+  EXPECT_TRUE(highlighted(pointHandleNodeId(k, 0)));
+  EXPECT_FALSE(highlighted(pointHandleNodeId(k, 1)));
+  EXPECT_FALSE(highlighted(segmentNodeId(k, 1)));
   ASSERT_TRUE(select(d, sel, &link, segmentNodeId(k, 1)));
-  for (int32_t s = 0; s < 3; ++s) EXPECT_TRUE(highlighted(node(segmentNodeId(k, s)))) << s;
+  for (int32_t s = 0; s < 3; ++s) EXPECT_TRUE(highlighted(segmentNodeId(k, s))) << s;
+  EXPECT_EQ(count(segmentNodeId(k, 2)), 1);  // made once, not doubled
   clearSelection(d, sel, &link);
-  EXPECT_FALSE(highlighted(node(segmentNodeId(k, 0))));
+  EXPECT_FALSE(highlighted(segmentNodeId(k, 0)));
 
   // On another layer its point handles are not drawn; back on the current one they are.
   ASSERT_TRUE(setConnectorLayer(d, &link, k, 3));
-  EXPECT_EQ(node(pointHandleNodeId(k, 0)), nullptr);
-  EXPECT_NE(node(segmentNodeId(k, 0)), nullptr);
+  EXPECT_FALSE(itemShown(scene, pointHandleNodeId(k, 0)));
+  EXPECT_TRUE(itemShown(scene, segmentNodeId(k, 0)));
   ASSERT_TRUE(setCurrentLayer(d, &link, 3));
-  EXPECT_NE(node(pointHandleNodeId(k, 0)), nullptr);
+  EXPECT_TRUE(itemShown(scene, pointHandleNodeId(k, 0)));
 
   // Type and deletion.
   ASSERT_TRUE(setConnectorType(d, &link, k, kConnectorLightning));
-  EXPECT_EQ(static_cast<irr::scene::IMeshSceneNode*>(node(segmentNodeId(k, 0)))->getMesh(),
-            findGlobalEntry(rc, 5)->mesh);
+  EXPECT_EQ(itemMesh(scene, segmentNodeId(k, 0)), findGlobalEntry(rc, 5)->mesh);
   deleteConnector(d, k, &link);
-  for (int32_t s = 0; s < 3; ++s) EXPECT_EQ(count(segmentNodeId(k, s)), 0);
+  for (int32_t s = 0; s < 3; ++s) {
+    EXPECT_FALSE(itemShown(scene, segmentNodeId(k, s)));
+    EXPECT_EQ(count(segmentNodeId(k, s)), 0);
+  }
+  EXPECT_FALSE(itemShown(scene, pointHandleNodeId(k, 0)));
   EXPECT_EQ(count(pointHandleNodeId(k, 0)), 0);
 }
 
@@ -332,24 +393,34 @@ TEST_F(SceneFixture, PickingFindsBodiesSegmentsAndShownHandles) {
   const int32_t far = add({0, 0, 40});
   const Element& el = *d.elements[size_t(a)];
   EXPECT_EQ(pick({0, 0.05f, 0}), el.id);
-  // A body's triangles are copied for picking only once a pick ray comes near it.
+  // In the batches, a pick looks closely only at the items along its ray: not at the far one.
+  ASSERT_TRUE(elementBatched(scene, a) && elementBatched(scene, far));
+  EXPECT_EQ(scene.picks.lastLookedAt(), 1u);
+  // With nodes of their own, a body's triangles are copied for picking only once a pick ray
+  // comes near it.
+  Selection sel;
+  ASSERT_TRUE(select(d, sel, &link, el.id));
+  ASSERT_TRUE(select(d, sel, &link, d.elements[size_t(far)]->id));
   auto lazy = [&](int32_t slot) {
     return dynamic_cast<irr::scene::CLazyMeshSelector*>(elementBody(scene, slot)->getTriangleSelector());
   };
+  EXPECT_EQ(pick({0, 0.05f, 0}), el.id);
   ASSERT_NE(lazy(a), nullptr);
   EXPECT_TRUE(lazy(a)->built());
   ASSERT_NE(lazy(far), nullptr);
   EXPECT_FALSE(lazy(far)->built());
+  clearSelection(d, sel, &link);
   // A free connector across the view: its segment, and the handle on its point.
   const Vec3 pts[2] = {{-2, 0.5f, -2}, {2, 0.5f, -2}};
   const int32_t k = newConnector(d, &link, kConnectorLine, -1, -1, -1, -1, pts, 2, kGrey, 1);
   EXPECT_EQ(pick({0.5f, 0.5f, -2}), segmentNodeId(k, 1));
   EXPECT_EQ(pick({2, 0.5f, -2}), pointHandleNodeId(k, 1));
-  // Moved, the connector keeps its nodes and is picked at its new place.
-  ISceneNode* seg = node(segmentNodeId(k, 1));
+  // Moved, the connector keeps its place in the batches and is picked at its new place.
+  ASSERT_TRUE(connectorBatched(scene, k));
+  const std::vector<int32_t> items = scene.connectors[size_t(k)].picks;
   ASSERT_TRUE(moveConnector(d, &link, k, 0, 1));
-  EXPECT_EQ(node(segmentNodeId(k, 1)), seg);
-  EXPECT_EQ(count(segmentNodeId(k, 1)), 1);
+  EXPECT_EQ(scene.connectors[size_t(k)].picks, items);
+  EXPECT_EQ(count(segmentNodeId(k, 1)), 0);
   EXPECT_EQ(pick({0.5f, 0.5f, -1}), segmentNodeId(k, 1));
   // Another layer's items are picks of nothing.
   ASSERT_TRUE(setConnectorLayer(d, &link, k, 1));

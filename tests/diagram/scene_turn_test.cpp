@@ -12,6 +12,7 @@
 #include "diagram/diagram_scene.h"
 #include "diagram/element_ops.h"
 #include "diagram/node_ids.h"
+#include "diagram/selection.h"
 #include "meshgroup/engine_env.h"
 #include "meshgroup/mesh_library.h"
 
@@ -94,6 +95,35 @@ TEST_F(TurnScene, LabelsTextsAndHooksStandWhereTheModelSays) {
   }
 }
 
+// An element not being edited has its name drawn by the label batch from a place of its own:
+// the model's, and to the last bit where the label node of the same element (once selected)
+// stands.
+TEST_F(TurnScene, AFixedLabelStandsWhereTheLabelNodeWould) {
+  for (const Vec3& turn : kTurns) {
+    const int32_t s = addElement(d, &link, {3, 1, -2}, turn, {2, 0.5f, 3}, kWhite, hooked);
+    ASSERT_TRUE(setElementName(d, &link, s, "name"));
+    const Element& el = *d.elements[size_t(s)];
+    for (int32_t position = 0; position < 6; ++position) {
+      SCOPED_TRACE("turn " + std::to_string(turn.x) + " " + std::to_string(turn.y) + " " +
+                   std::to_string(turn.z) + ", name position " + std::to_string(position));
+      ASSERT_TRUE(setNamePosition(d, &link, s, position));
+      vector3df fixed, node;
+      irr::core::stringw text;
+      ASSERT_TRUE(elementBatched(scene, s));
+      ASSERT_TRUE(elementLabelShown(scene, s, fixed, text));
+      EXPECT_TRUE(sameSpot(elementPointInWorld(el, nameLabelPosition(el)), fixed));
+      Selection sel;
+      ASSERT_TRUE(select(d, sel, &link, el.id));
+      ASSERT_TRUE(elementLabelShown(scene, s, node, text));
+      EXPECT_EQ(fixed.X, node.X);
+      EXPECT_EQ(fixed.Y, node.Y);
+      EXPECT_EQ(fixed.Z, node.Z);
+      clearSelection(d, sel, &link);
+    }
+    deleteElement(d, s, &link);
+  }
+}
+
 TEST_F(TurnScene, ThreeDTextKeepsItsSizeAndIsNeverMirrored) {
   const Vec3 textTurns[] = {{0, 0, 0},  {0, 90, 0},  {0, 180, 0}, {0, 270, 0}, {90, 0, 0},
                             {0, 0, 90}, {30, 0, 0},  {0, 45, 0},  {15, 200, 35}};
@@ -138,10 +168,10 @@ TEST_F(TurnScene, DragsFollowTheCameraAndTheElementAsTheEngineTurnsThem) {
     for (float turn : {0.0f, 90.0f, 30.0f, 200.0f}) {
       // A drag along the element's own x axis as the engine draws it widens x alone.
       const int32_t t = addElement(d, &link, {0, 0, 0}, {0, turn, 0}, {1, 1, 1}, kWhite, hooked);
-      ISceneNode* body = elementBody(scene, t);
-      body->updateAbsolutePosition();
+      irr::core::matrix4 drawn;
+      ASSERT_TRUE(itemTransform(scene, elementNodeId(t, kPartBody), drawn));
       vector3df along(1, 0, 0);
-      body->getAbsoluteTransformation().rotateVect(along);
+      drawn.rotateVect(along);
       // The pointer movement whose world offset that is: the camera's turn undone.
       irr::core::matrix4 undo;
       camera->getAbsoluteTransformation().getInverse(undo);

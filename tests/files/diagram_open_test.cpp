@@ -78,7 +78,7 @@ TEST_F(OpenFixture, OpeningBuildsEveryNodeAndSavingAgainWritesTheSameFile) {
 
   std::unique_ptr<Diagram> d = showing();
   Diagram* before = d.get();
-  ASSERT_NE(node(kElementIdBase + 1), nullptr);
+  ASSERT_TRUE(itemShown(scene, kElementIdBase + 1));
   ASSERT_TRUE(openDiagramFile(rc, scene, d, path + ".m2d"));
   ASSERT_NE(d.get(), before);
   EXPECT_EQ(d->fileName, path + ".m2d");
@@ -86,24 +86,22 @@ TEST_F(OpenFixture, OpeningBuildsEveryNodeAndSavingAgainWritesTheSameFile) {
   ASSERT_EQ(rc.libraries.size(), names.size());
   for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(rc.libraries[i]->name, names[i]);
 
-  // Every live element and connector has its nodes, in its slot; the free slot has none, and
+  // Every live element and connector shows, in its slot; the free slot shows nothing, and
   // nothing of the diagram shown before is left.
+  EXPECT_FALSE(itemShown(scene, kElementIdBase + 1));
   EXPECT_EQ(node(kElementIdBase + 1), nullptr);
   for (int32_t slot = 0; slot < d->elementCapacity(); ++slot) {
     const bool live = d->elements[size_t(slot)]->inUse;
     EXPECT_EQ(live, slot != 1 && slot < 4) << slot;
-    EXPECT_EQ(elementBody(scene, slot) != nullptr, live) << slot;
-    if (live) {
-      EXPECT_EQ(node(kElementIdBase + slot), elementBody(scene, slot));
-    }
+    EXPECT_EQ(itemShown(scene, kElementIdBase + slot), live) << slot;
+    EXPECT_EQ(node(kElementIdBase + slot), elementBody(scene, slot));
   }
   EXPECT_NE(node(elementNodeId(0, kPartText)), nullptr);
-  EXPECT_NE(node(elementNodeId(2, kPartNameLabel)), nullptr);
-  for (int32_t slot = 0; slot < 3; ++slot) EXPECT_NE(node(segmentNodeId(slot, 1)), nullptr) << slot;
-  EXPECT_EQ(node(segmentNodeId(3, 0)), nullptr);
+  EXPECT_TRUE(itemShown(scene, elementNodeId(2, kPartNameLabel)));
+  for (int32_t slot = 0; slot < 3; ++slot) EXPECT_TRUE(itemShown(scene, segmentNodeId(slot, 1))) << slot;
+  EXPECT_FALSE(itemShown(scene, segmentNodeId(3, 0)));
   // The library element shows its library's mesh again.
-  auto* body = static_cast<irr::scene::IMeshSceneNode*>(elementBody(scene, 2));
-  EXPECT_EQ(body->getMesh(), findEntry(rc, 0, 1)->mesh);
+  EXPECT_EQ(itemMesh(scene, kElementIdBase + 2), findEntry(rc, 0, 1)->mesh);
 
   // Saved again from what was opened: the same file.
   std::vector<uint8_t> first, again;
@@ -142,8 +140,11 @@ TEST_F(OpenFixture, AFileThatFailsChangesNothingButTheStatusText) {
   d->fileName = "shown.m2d";
   const Diagram* shown = d.get();
   const std::vector<MeshLibrary*> libraries = rc.libraries;
-  irr::scene::ISceneNode* body = elementBody(scene, 1);
-  ASSERT_NE(body, nullptr);
+  // What shows stays untouched: the same batches, holding the same pieces.
+  ASSERT_TRUE(itemShown(scene, kElementIdBase + 1));
+  const irr::scene::CSceneBatches* batches = scene.batches;
+  ASSERT_NE(batches, nullptr);
+  const irr::u32 pieces = batches->pieceCount();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     EXPECT_FALSE(openDiagramFile(rc, scene, d, c.path));
@@ -151,8 +152,9 @@ TEST_F(OpenFixture, AFileThatFailsChangesNothingButTheStatusText) {
     EXPECT_STREQ(d->statusText, c.status);
     EXPECT_EQ(d->fileName, "shown.m2d");
     EXPECT_EQ(rc.libraries, libraries);
-    EXPECT_EQ(elementBody(scene, 1), body);
-    EXPECT_EQ(node(kElementIdBase + 1), body);
+    EXPECT_TRUE(itemShown(scene, kElementIdBase + 1));
+    EXPECT_EQ(scene.batches, batches);
+    EXPECT_EQ(batches->pieceCount(), pieces);
   }
   // The good file still opens after all that.
   ASSERT_TRUE(openDiagramFile(rc, scene, d, good));

@@ -315,17 +315,18 @@ TEST(WebGlEngine, ThePageSeesTurnedElementsAsTheProgramDoes) {
   std::istringstream page(out);
   for (size_t i = 0; i < bodies.size() + texts.size(); ++i) {
     const int32_t s = i < bodies.size() ? bodies[i] : texts[i - bodies.size()];
-    auto* body = static_cast<scene::IMeshSceneNode*>(elementBody(sceneNodes, s));
-    ASSERT_NE(body, nullptr);
-    body->updateAbsolutePosition();
-    const scene::IMeshBuffer* buffer = body->getMesh()->getMeshBuffer(0);
+    core::matrix4 drawn;
+    ASSERT_TRUE(itemTransform(sceneNodes, elementNodeId(s, kPartBody), drawn));
+    ASSERT_NE(itemMesh(sceneNodes, elementNodeId(s, kPartBody)), nullptr);
+    const scene::IMeshBuffer* buffer =
+        itemMesh(sceneNodes, elementNodeId(s, kPartBody))->getMeshBuffer(0);
     for (int corner = 0; corner < 4; ++corner) {
       u32 k;
       double x, y;
       ASSERT_TRUE(page >> k >> x >> y) << out;
       ASSERT_LT(k, buffer->getVertexCount());
       core::vector3df world = buffer->getPosition(k);
-      body->getAbsoluteTransformation().transformVect(world);
+      drawn.transformVect(world);
       f32 clip[4] = {world.X, world.Y, world.Z, 1};
       pv.multiplyWith1x4Matrix(clip);
       ASSERT_GT(clip[3], 0) << "in front of the camera";
