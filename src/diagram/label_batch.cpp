@@ -1,5 +1,6 @@
 #include "diagram/label_batch.h"
 
+#include "diagram/handles.h"
 #include "diagram/scene_batches.h"
 #include "meshgroup/text3d.h"
 
@@ -114,14 +115,7 @@ void CLabelBatch::OnRegisterSceneNode() {
 
 s32 CLabelBatch::addFixed(const wchar_t* text, const core::vector3df& at,
                           const core::dimension2d<f32>& size) {
-  s32 id;
-  if (!freeFixed.empty()) {
-    id = freeFixed.back();
-    freeFixed.pop_back();
-  } else {
-    id = s32(fixed.size());
-    fixed.emplace_back();
-  }
+  const s32 id = takeHandle(fixed, freeFixed);
   Fixed& l = fixed[size_t(id)];
   l.inUse = true;
   l.text = text ? text : L"";

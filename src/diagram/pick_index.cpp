@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include "diagram/handles.h"
+
 using irr::core::aabbox3df;
 using irr::core::line3df;
 using irr::core::matrix4;
@@ -91,14 +93,7 @@ struct PickIndex::Way {
 int32_t PickIndex::add(int32_t nodeId, irr::scene::IMesh* mesh, bool byBox,
                        const matrix4& world) {
   if (!mesh) return -1;
-  int32_t handle;
-  if (!freeItems.empty()) {
-    handle = freeItems.back();
-    freeItems.pop_back();
-  } else {
-    handle = int32_t(items.size());
-    items.emplace_back();
-  }
+  const int32_t handle = takeHandle(items, freeItems);
   Item& it = items[size_t(handle)];
   it.id = nodeId;
   it.mesh = mesh;

@@ -1,5 +1,7 @@
 #include "diagram/scene_batches.h"
 
+#include "diagram/handles.h"
+
 namespace irr {
 namespace scene {
 
@@ -159,14 +161,7 @@ s32 CSceneBatches::add(const IMeshBuffer* source, const video::SMaterial& nodeMa
     video::IMaterialRenderer* r = driver->getMaterialRenderer(u32(nodeMaterial.MaterialType));
     if (r && r->isTransparent()) return -1;
   }
-  s32 id;
-  if (!freePieces.empty()) {
-    id = freePieces.back();
-    freePieces.pop_back();
-  } else {
-    id = s32(pieces.size());
-    pieces.emplace_back();
-  }
+  const s32 id = takeHandle(pieces, freePieces);
   Piece& p = pieces[size_t(id)];
   p.source = source;
   source->grab();
@@ -201,11 +196,6 @@ void CSceneBatches::recolour(s32 piece, video::SColor colour) {
 s32 CSceneBatches::next(s32 piece) const {
   if (piece < 0 || size_t(piece) >= pieces.size()) return -1;
   return pieces[size_t(piece)].next;
-}
-
-const core::matrix4* CSceneBatches::transform(s32 piece) const {
-  if (piece < 0 || size_t(piece) >= pieces.size() || !pieces[size_t(piece)].source) return nullptr;
-  return &pieces[size_t(piece)].world;
 }
 
 void CSceneBatches::dropChunk(Batch& b, CBatchChunk* c) {

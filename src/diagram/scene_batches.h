@@ -102,7 +102,6 @@ class CSceneBatches : public ISceneNode {
   // Removes the piece; the next one of its item.
   s32 remove(s32 piece);
   s32 next(s32 piece) const;
-  const core::matrix4* transform(s32 piece) const;
 
   // Builds every chunk that changed (drawing does it first).
   void build();
@@ -118,7 +117,7 @@ class CSceneBatches : public ISceneNode {
   const CBatchChunk* chunk(u32 batch, u32 index) const { return batches[batch].chunks[index]; }
   u32 chunkCount() const;
   u32 pieceCount() const { return u32(pieces.size() - freePieces.size()); }
-  // How many chunks were built so far, and pieces and vertices drawn per frame.
+  // How many chunks were built so far, and how many vertices all chunks draw.
   u64 chunksBuilt() const { return built; }
   u32 vertexCount() const;
 
