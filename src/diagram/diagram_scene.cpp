@@ -118,6 +118,7 @@ void forgetBatched(DiagramScene& s, bool fromScene) {
   for (BatchedElement& b : s.batched) b = BatchedElement{};
   for (ConnectorNodes& n : s.connectors) {
     n.batched = false;
+    n.batchedShape = -1;
     n.pieces = -1;
     n.ids.clear();
     n.picks.clear();
@@ -464,7 +465,7 @@ void unbatchConnector(DiagramScene& s, int32_t slot) {
   n.ids.clear();
   n.picks.clear();
   n.batched = false;
-  n.shape = -1;
+  n.batchedShape = -1;
 }
 
 void showConnectorState(DiagramScene& s, const Connector& c) {
@@ -588,7 +589,7 @@ bool batchConnector(DiagramScene& s, const Connector& c, const ConnectorShape& k
   const irr::video::SColor colour = colourOf(c.colour);
   auto meshOf = [&](size_t i) { return i < size_t(k.count) ? shape : marker; };
 
-  if (n.batched && n.shape == k.shape && n.ids == ids) {
+  if (n.batched && n.batchedShape == k.shape && n.ids == ids) {
     // The same pieces in new places (and colour).
     int32_t p = n.pieces;
     for (size_t i = 0; i < ids.size(); ++i) {
@@ -624,7 +625,7 @@ bool batchConnector(DiagramScene& s, const Connector& c, const ConnectorShape& k
   for (size_t i = 0; i < ids.size(); ++i)
     if (meshOf(i) && meshOf(i)->mesh) shown.push_back(ids[i]);
   n.batched = true;
-  n.shape = k.shape;
+  n.batchedShape = k.shape;
   n.pieces = pieces;
   n.ids = shown.size() == ids.size() ? ids : shown;
   n.picks = std::move(picks);

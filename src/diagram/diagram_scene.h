@@ -44,9 +44,10 @@ struct ConnectorNodes {
   std::vector<irr::scene::ISceneNode*> segments;
   std::vector<irr::scene::ISceneNode*> handles;  // by point index; null where none
   int32_t shape = -1;                            // the global shape of the segments
-  // In the batches instead: the first of its pieces (segments, then point handles) and the
-  // node id and pick item of each segment and handle.
+  // In the batches instead: the shape, the first of its pieces (segments, then point handles)
+  // and the node id and pick item of each segment and handle.
   bool batched = false;
+  int32_t batchedShape = -1;
   int32_t pieces = -1;
   std::vector<int32_t> ids, picks;
 };

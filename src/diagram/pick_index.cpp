@@ -99,6 +99,7 @@ int32_t PickIndex::add(int32_t nodeId, irr::scene::IMesh* mesh, bool byBox,
   it.mesh = mesh;
   mesh->grab();
   it.byBox = byBox;
+  it.moved = false;
   it.local = mesh->getBoundingBox();
   it.world = world;
   it.seen = 0;
@@ -108,9 +109,22 @@ int32_t PickIndex::add(int32_t nodeId, irr::scene::IMesh* mesh, bool byBox,
 
 void PickIndex::move(int32_t item, const matrix4& world) {
   if (item < 0 || size_t(item) >= items.size() || items[size_t(item)].id == -1) return;
-  unlist(item);
-  items[size_t(item)].world = world;
-  list(item);
+  Item& it = items[size_t(item)];
+  it.world = world;
+  if (it.moved) return;
+  it.moved = true;
+  moved.push_back(item);
+}
+
+void PickIndex::listMoved() {
+  for (int32_t item : moved) {
+    Item& it = items[size_t(item)];
+    if (it.id == -1 || !it.moved) continue;  // removed since, or taken again
+    unlist(item);
+    list(item);
+    it.moved = false;
+  }
+  moved.clear();
 }
 
 void PickIndex::remove(int32_t item) {
@@ -124,7 +138,7 @@ void PickIndex::remove(int32_t item) {
 
 bool PickIndex::bounds(int32_t item, aabbox3df& out) const {
   if (item < 0 || size_t(item) >= items.size() || items[size_t(item)].id == -1) return false;
-  out = items[size_t(item)].bounds;
+  out = worldBounds(items[size_t(item)].local, items[size_t(item)].world);
   return true;
 }
 
@@ -144,6 +158,7 @@ void PickIndex::clear() {
     if (it.mesh) it.mesh->drop();
   items.clear();
   freeItems.clear();
+  moved.clear();
   cells.clear();
   large.clear();
   anyListed = false;
@@ -247,6 +262,7 @@ void PickIndex::consider(int32_t item, Way& way, float& best, int32_t& bestId,
 }
 
 int32_t PickIndex::pick(line3df& ray, vector3df& point) {
+  listMoved();
   lookedAt = 0;
   if (++stamp == 0) {  // wrapped: no item may look seen by this pick
     for (Item& it : items) it.seen = 0;

@@ -5,7 +5,8 @@
 // makes of a node: the ray against the item's bounding box in the item's own frame, then
 // against its triangles in the world, the triangles of its mesh or, for the small shapes that
 // are picked by their bounds, the twelve triangles of that box. The nearest hit wins and the
-// ray is shortened to it, as the engine's picking does.
+// ray is shortened to it, as the engine's picking does. A moved item is listed again at the
+// next pick, so that dragging many items costs the index nothing until then.
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -51,7 +52,9 @@ class PickIndex {
     bool invertible = false;
     int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // the cells it is listed in; none: a large item
     uint32_t seen = 0;
+    bool moved = false;  // listed where it was before its last move
   };
+  void listMoved();
   void list(int32_t item);
   void unlist(int32_t item);
   // The item's hit by the ray, as the engine finds a node's; true with the point.
@@ -64,6 +67,7 @@ class PickIndex {
   std::vector<int32_t> freeItems;
   std::unordered_map<uint64_t, std::vector<int32_t>> cells;
   std::vector<int32_t> large;  // items too large (or too strange) for the grid
+  std::vector<int32_t> moved;  // to be listed again
   irr::core::aabbox3df extent;  // of every item listed in the grid (grows only)
   bool anyListed = false;
   uint32_t stamp = 0;

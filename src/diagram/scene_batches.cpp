@@ -175,6 +175,7 @@ s32 CSceneBatches::add(const IMeshBuffer* source, const video::SMaterial& nodeMa
   p.chunk->roomVertices += source->getVertexCount();
   p.chunk->roomIndices += source->getIndexCount();
   p.chunk->dirty = true;
+  ++added;
   return id;
 }
 

@@ -117,8 +117,9 @@ class CSceneBatches : public ISceneNode {
   const CBatchChunk* chunk(u32 batch, u32 index) const { return batches[batch].chunks[index]; }
   u32 chunkCount() const;
   u32 pieceCount() const { return u32(pieces.size() - freePieces.size()); }
-  // How many chunks were built so far, and how many vertices all chunks draw.
+  // How many chunks were built and pieces added so far, and how many vertices all chunks draw.
   u64 chunksBuilt() const { return built; }
+  u64 piecesAdded() const { return added; }
   u32 vertexCount() const;
 
  private:
@@ -151,7 +152,7 @@ class CSceneBatches : public ISceneNode {
   core::array<video::S3DVertex> lentVertices;  // what chunks are built into for one draw
   core::array<u16> lentIndices;
   core::aabbox3d<f32> box;
-  u64 built = 0;
+  u64 built = 0, added = 0;
   bool keepGeometry = false;
 };
 

@@ -249,12 +249,16 @@ TEST_F(BatchFixture, AChangeBuildsAgainOnlyTheChunksItTouches) {
     std::snprintf(name, sizeof name, "n%d", i);
     ASSERT_TRUE(setElementName(d, &link, slots.back(), name));
   }
+  // A connector from the element that moves first, in its batches too.
+  const int32_t k = newConnector(d, &link, kConnectorLine, slots[5], -1, slots[6], -1, nullptr,
+                                 0, kBlue, 0.5f);
+  ASSERT_TRUE(connectorBatched(scene, k));
   frame();
-  ASSERT_EQ(scene.batches->chunkCount(), 4u);
-  EXPECT_EQ(built(), 4u) << "each chunk is built once, for the first frame";
+  ASSERT_EQ(scene.batches->chunkCount(), 5u);
+  EXPECT_EQ(built(), 5u) << "each chunk is built once, for the first frame";
   const uint64_t labelsOnce = scene.labels->blocksLaidOut();
   frame();
-  EXPECT_EQ(built(), 4u) << "an unchanged frame builds nothing";
+  EXPECT_EQ(built(), 5u) << "an unchanged frame builds nothing";
   EXPECT_EQ(scene.labels->blocksLaidOut(), labelsOnce);
 
   irr::scene::ICameraSceneNode* cam = rc.smgr->getActiveCamera();
@@ -266,7 +270,8 @@ TEST_F(BatchFixture, AChangeBuildsAgainOnlyTheChunksItTouches) {
     uint64_t chunks;
     int labels;
   } const steps[] = {
-      {"moving one element", [&] { moveElement(d, &link, slots[5], 1, 0); }, 1, 1},
+      // The element and its connector, which keeps its pieces.
+      {"moving one element", [&] { moveElement(d, &link, slots[5], 1, 0); }, 2, 1},
       {"recolouring one", [&] { setElementColour(d, &link, slots[7], 1, 2, 3); }, 1, 0},
       {"moving two of one chunk", [&] {
          moveElement(d, &link, slots[1], 0, 1);
@@ -289,15 +294,19 @@ TEST_F(BatchFixture, AChangeBuildsAgainOnlyTheChunksItTouches) {
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
     const uint64_t chunks = built(), labels = scene.labels->blocksLaidOut();
+    const uint64_t added = scene.batches->piecesAdded();
     s.change();
     frame();
     EXPECT_EQ(built() - chunks, s.chunks);
+    // Only an element that leaves or comes back to the batches takes or gives up pieces.
+    if (std::string(s.what).find("selecting") == std::string::npos)
+      EXPECT_EQ(scene.batches->piecesAdded(), added) << "moved in place";
     const uint64_t laid = scene.labels->blocksLaidOut() - labels;
     if (s.labels == -1) EXPECT_EQ(laid, labelsOnce);
     else if (s.labels == -2) EXPECT_TRUE(laid == 1 || laid == 2) << laid;  // one or two blocks
     else EXPECT_EQ(laid, uint64_t(s.labels));
   }
-  EXPECT_EQ(scene.batches->pieceCount(), slots.size()) << "every element back in the batches";
+  EXPECT_EQ(scene.batches->pieceCount(), slots.size() + 1) << "every element back in the batches";
   // A longer name than its full block has room for: the label moves to another block.
   ASSERT_TRUE(setElementName(d, &link, slots[0], "a much longer name"));
   frame();
