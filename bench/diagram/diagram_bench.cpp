@@ -1,16 +1,18 @@
 // A large diagram: 10,000 elements from the eleven predefined libraries on a grid, named, and
 // 10,000 connectors of two to four points (half joining neighbouring elements, half free).
-// Prints the time to build it (model alone, and model with its scene nodes), the memory it
-// takes, and the time of a frame next to the engine drawing the same meshes (bodies, segments
-// and point handles) as bare scene nodes in a scene manager of their own, frames of the two
-// taken in turn in the same run; the median of each and their ratio. Then a drag on that
-// diagram: one step of an element that carries a tree of 1,000 bound elements, called on the
-// model, and a frame drawn after each such step. Last, the same diagram in the program itself
-// (drag_frames.h): frames while the selection is dragged through its mouse handling, beside
-// idle frames.
+// Prints the time to build it (model alone, and model with its scene), the memory it takes,
+// the first frame (which builds the batches the scene draws it in), and the time of a frame
+// next to the engine drawing the same meshes (bodies, segments and point handles) as bare
+// scene nodes in a scene manager of their own, frames of the two taken in turn in the same
+// run; the median of each (wall clock and processor time) and their ratio. Picking at points
+// all over the grid. Then a drag on that diagram: one step of an element that carries a tree
+// of 1,000 bound elements, called on the model, and a frame drawn after each such step. Then
+// the same diagram in the program itself (drag_frames.h): frames while the selection is
+// dragged through its mouse handling, beside idle frames, clicks and a rubber band. Last, the
+// program on the largest diagram it holds beside the 10,000-element one (growth.h).
 //
-//   bench_diagram [null|opengl] [frames] [drag]
-// drag: the program's frames only.
+//   bench_diagram [null|opengl] [frames] [drag|growth]
+// drag: the program's frames only; growth: the growth table only.
 // null (default): the engine's NULL driver, so the frame is the scene graph's own work;
 // opengl: OpenGL (Mesa's default software renderer) in a private Xvfb.
 #include <algorithm>
@@ -18,7 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <malloc.h>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -30,20 +32,19 @@
 #include "diagram/diagram.h"
 #include "diagram/diagram_scene.h"
 #include "diagram/element_ops.h"
+#include "diagram/node_ids.h"
 #include "files/templates.h"
 #include "meshgroup/mesh_library.h"
 #include "meshgroup/scene_nodes.h"
 #include "support/xvfb.h"
 
 #include "drag_frames.h"
+#include "growth.h"
 #include "large_diagram.h"
 
 using irr::core::vector3df;
 
 namespace {
-
-// Bytes of the heap in use (not the resident size, which keeps what was freed).
-double heapMiB() { return double(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 
 // The same meshes with the same transforms as plain mesh nodes: bodies, segments, point
 // handles. No children, no selectors, the engine's defaults otherwise.
@@ -93,29 +94,64 @@ int countNodes(irr::scene::ISceneNode* n, bool visibleOnly) {
 }
 
 // Frames of the two scenes in turn, so that both see the same machine load; the median time
-// of each.
+// of each, wall clock and processor time.
 struct Frames {
-  double diagram, bare;
+  double diagram, bare, diagramCpu, bareCpu;
 };
 Frames alternateFrames(RenderContext& rc, irr::scene::ISceneManager* bare, int frames) {
+  double cpu = 0;
   auto one = [&](irr::scene::ISceneManager* smgr) {
     rc.device->run();
     const Clock::time_point t = Clock::now();
+    const double c = cpuMs();
     rc.driver->beginScene(true, true, irr::video::SColor(0xFFC0C0FF));
     smgr->drawAll();
     rc.driver->endScene();
+    cpu = cpuMs() - c;
     return msSince(t);
   };
-  one(rc.smgr);
   one(bare);
-  std::vector<double> d, b;
+  std::vector<double> d, b, dc, bc;
   for (int i = 0; i < frames; ++i) {
     d.push_back(one(rc.smgr));
+    dc.push_back(cpu);
     b.push_back(one(bare));
+    bc.push_back(cpu);
   }
-  std::sort(d.begin(), d.end());
-  std::sort(b.begin(), b.end());
-  return {d[d.size() / 2], b[b.size() / 2]};
+  return {spread(d).median, spread(b).median, spread(dc).median, spread(bc).median};
+}
+
+// Picks at points all over the grid, as clicks make them: the median and slowest pick, and how
+// many of them found an element.
+void pickAllOver(RenderContext& rc, int points) {
+  const irr::core::dimension2du size = rc.driver->getScreenSize();
+  std::vector<double> times;
+  int elements = 0;
+  for (int i = 0; i < points; ++i) {
+    // A spiral of points from the middle of the view outwards.
+    const double a = i * 2.399963, r = std::sqrt(double(i) / points) * 0.45;
+    const int32_t x = int32_t(size.Width * (0.5 + r * std::cos(a)));
+    const int32_t y = int32_t(size.Height * (0.5 + r * std::sin(a)));
+    irr::core::vector3df at;
+    const Clock::time_point t = Clock::now();
+    const int32_t id = pickAt(rc, x, y, at);
+    times.push_back(msSince(t));
+    elements += isElementNode(id);
+  }
+  const Spread s = spread(times);
+  std::printf("picking (%d points over the view): median %.3f ms, p95 %.3f ms, slowest %.3f ms, "
+              "%d found an element\n", points, s.median, s.p95,
+              *std::max_element(times.begin(), times.end()), elements);
+}
+
+// What the scene draws: nodes of its own, batches, chunks and their vertices, fixed labels.
+void sceneFigures(const DiagramScene& scene) {
+  const irr::scene::CSceneBatches* b = scene.batches;
+  std::printf("scene: %u batches (materials), %u chunks, %u pieces, %.2f M vertices, %u fixed "
+              "labels, %zu pickable items\n",
+              b ? b->batchCount() : 0, b ? b->chunkCount() : 0, b ? b->pieceCount() : 0,
+              b ? b->vertexCount() / 1e6 : 0.0, scene.labels ? scene.labels->fixedCount() : 0,
+              scene.picks.size());
 }
 
 // A second scene manager on the same driver for the bare nodes, with the same camera and
@@ -228,16 +264,22 @@ int sceneParts(bool opengl, int frames, const std::string& dataDir) {
   t = Clock::now();
   buildDiagram(*d, &link, meshes);
   const double buildMs = msSince(t);
+  const double firstMs = frameMs(rc);
   const double diagramMiB = heapMiB() - before;
   irr::scene::ISceneNode* root = rc.smgr->getRootSceneNode();
   std::printf("bare engine nodes:    built in %8.1f ms, %7.1f MiB, %d nodes\n", bareBuildMs,
               bareMiB, bareNodes);
-  std::printf("diagram with nodes:   built in %8.1f ms, %7.1f MiB, %d nodes (%d visible)\n",
-              buildMs, diagramMiB, countNodes(root, false) - 5, countNodes(root, true) - 5);
+  std::printf("diagram in the scene: built in %8.1f ms, first frame %.1f ms, %7.1f MiB, %d "
+              "nodes (%d visible)\n",
+              buildMs, firstMs, diagramMiB, countNodes(root, false) - 5,
+              countNodes(root, true) - 5);
+  sceneFigures(scene);
 
   const Frames f = alternateFrames(rc, bare, frames);
-  std::printf("frame (median of %d): diagram %.2f ms, bare engine %.2f ms, ratio %.2f\n", frames,
-              f.diagram, f.bare, f.diagram / f.bare);
+  std::printf("frame (median of %d): diagram %.2f ms (processor %.2f ms), bare engine %.2f ms "
+              "(processor %.2f ms), ratio %.3f\n",
+              frames, f.diagram, f.diagramCpu, f.bare, f.bareCpu, f.diagram / f.bare);
+  pickAllOver(rc, 400);
   dragBoundTree(rc, *d, link, meshes, frames);
   forgetDiagramNodes(scene);
   bare->drop();
@@ -254,6 +296,7 @@ int main(int argc, char** argv) {
   const bool opengl = argc > 1 && std::strcmp(argv[1], "opengl") == 0;
   const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : (opengl ? 5 : 30);
   const bool dragOnly = argc > 3 && std::strcmp(argv[3], "drag") == 0;
+  const bool growthOnly = argc > 3 && std::strcmp(argv[3], "growth") == 0;
   const char* data = std::getenv("QV_DATA_DIR");
   const std::string dataDir = data ? data : QV_BENCH_DATA_DIR;
 
@@ -265,10 +308,12 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (!dragOnly) {
+  if (!dragOnly && !growthOnly) {
     const int status = sceneParts(opengl, frames, dataDir);
     if (status != 0) return status;
   }
   // The same diagram in the program itself, on the same driver.
-  return benchDragFrames(opengl, frames, dataDir) ? 0 : 1;
+  if (!growthOnly && !benchDragFrames(opengl, frames, dataDir)) return 1;
+  if (dragOnly) return 0;
+  return benchGrowth(opengl, dataDir) ? 0 : 1;
 }

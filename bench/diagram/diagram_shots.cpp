@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "app/new_diagram.h"
 #include "app/quorvandel.h"
@@ -26,31 +25,15 @@
 #include "files/templates.h"
 #include "support/xvfb.h"
 
+#include "bench_program.h"
 #include "large_diagram.h"
 
 using namespace irr;
 
 namespace {
 
-struct PrivateHome {
-  std::filesystem::path dir;
-  std::string saved;
-  PrivateHome() {
-    dir = std::filesystem::temp_directory_path() / ("qv_shots_home_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir / "Documents");
-    if (const char* h = std::getenv("HOME")) saved = h;
-    setenv("HOME", dir.c_str(), 1);
-  }
-  ~PrivateHome() {
-    setenv("HOME", saved.c_str(), 1);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-};
-
 bool shoot(Quorvandel& app, const std::string& file) {
-  app.redraw = true;
-  app.runPass();
+  drawnFrameMs(app);
   video::IImage* shot = app.rc.driver->createScreenShot();
   if (!shot) return false;
   const bool ok = app.rc.driver->writeImageToFile(shot, file.c_str());
@@ -135,7 +118,6 @@ int main(int argc, char** argv) {
   const std::string out = argv[1];
   std::filesystem::create_directories(out);
   const char* data = std::getenv("QV_DATA_DIR");
-  setenv("QUORVANDEL_HOME", data ? data : QV_BENCH_DATA_DIR, 0);
   useReadableGl();  // softpipe: real OpenGL whose pictures read back
   XvfbServer xvfb;
   if (!xvfb.start()) {
@@ -143,15 +125,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   PrivateHome home;
-  char name[] = "quorvandel";
-  char* args[] = {name, nullptr};
-  std::unique_ptr<Quorvandel> app;
-  try {
-    app = std::make_unique<Quorvandel>(1, args, DeviceChoice{video::EDT_OPENGL});
-  } catch (const char* why) {
-    std::fprintf(stderr, "the program did not start: %s\n", why);
-    return 1;
-  }
+  std::unique_ptr<Quorvandel> app = startProgram(true, data ? data : QV_BENCH_DATA_DIR, "shots");
+  if (!app) return 1;
   const bool ok = smallDiagram(*app, out) && largeDiagram(*app, out);
   return ok ? 0 : 1;
 }

@@ -3,16 +3,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
-#include <unistd.h>
 
 #include "app/new_diagram.h"
+#include "app/editor_tools.h"
 #include "app/quorvandel.h"
+#include "app/tool_math.h"
 #include "diagram/node_ids.h"
 #include "files/templates.h"
+#include "bench_program.h"
 #include "large_diagram.h"
 
 using namespace irr;
@@ -23,32 +24,6 @@ namespace {
 // long (at least this few of each are taken).
 constexpr double kFrameBudgetMs = 20000;
 constexpr int kFewestFrames = 3;
-
-// The program writes its settings under HOME: a directory of its own for the run.
-struct PrivateHome {
-  std::filesystem::path dir;
-  std::string saved;
-  PrivateHome() {
-    dir = std::filesystem::temp_directory_path() / ("qv_bench_home_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir / "Documents");
-    if (const char* h = std::getenv("HOME")) saved = h;
-    setenv("HOME", dir.c_str(), 1);
-  }
-  ~PrivateHome() {
-    setenv("HOME", saved.c_str(), 1);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-};
-
-SEvent mouse(EMOUSE_INPUT_EVENT what, int32_t x, int32_t y) {
-  SEvent e{};
-  e.EventType = EET_MOUSE_INPUT_EVENT;
-  e.MouseInput.Event = what;
-  e.MouseInput.X = x;
-  e.MouseInput.Y = y;
-  return e;
-}
 
 // Passes of the main loop until one draws nothing (start-up and the window ask for frames).
 void settle(Quorvandel& app) {
@@ -86,6 +61,32 @@ int32_t setUp(Quorvandel& app) {
   return chain[0];
 }
 
+// Clicks of the Move tool on grid elements all over the view (each selects its element): how
+// long the press and release take, and the frame after each.
+void clicks(Quorvandel& app, int count) {
+  std::vector<double> times, frames;
+  int selected = 0;
+  for (int i = 0; i < count; ++i) {
+    const int32_t slot = int32_t((int64_t(i) * 7919 + 123) % (kSide * kSide));
+    const Element& e = *app.diagram->elements[size_t(slot)];
+    const float midY = (e.boundsMin.y + e.boundsMax.y) / 2 * e.scale.y;
+    const core::position2di at =
+        app.rc.smgr->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(
+            core::vector3df(e.position.x, e.position.y + midY, e.position.z), app.rc.mainCamera);
+    const Clock::time_point t = Clock::now();
+    app.OnEvent(mouseEvent(EMIE_LMOUSE_PRESSED_DOWN, at.X, at.Y));
+    app.OnEvent(mouseEvent(EMIE_LMOUSE_LEFT_UP, at.X, at.Y));
+    times.push_back(msSince(t));
+    selected += app.selection.selectedCount == 1 && app.selection.selected[0] == e.id;
+    frames.push_back(drawnFrameMs(app));
+  }
+  const Spread s = spread(times), f = spread(frames);
+  std::printf("program, %d clicks on elements all over the view (median / p95): %.3f / %.3f ms, "
+              "frame after each %.2f / %.2f ms; %d selected the element clicked (the others hit "
+              "a neighbour in front of it or a connector)\n",
+              count, s.median, s.p95, f.median, f.p95, selected);
+}
+
 // The Select tool's rubber band from beside the mesh panel to the far corner of the view, over
 // the whole grid: how long its release takes to pick and select.
 void rubberBand(Quorvandel& app) {
@@ -96,29 +97,29 @@ void rubberBand(Quorvandel& app) {
   app.OnEvent(f2);
   const core::dimension2du size = app.rc.driver->getScreenSize();
   const int32_t x0 = 250, y0 = 70, x1 = int32_t(size.Width) - 10, y1 = int32_t(size.Height) - 10;
-  app.OnEvent(mouse(EMIE_LMOUSE_PRESSED_DOWN, x0, y0));
-  app.OnEvent(mouse(EMIE_MOUSE_MOVED, x1, y1));
+  app.OnEvent(mouseEvent(EMIE_LMOUSE_PRESSED_DOWN, x0, y0));
+  app.OnEvent(mouseEvent(EMIE_MOUSE_MOVED, x1, y1));
   const Clock::time_point t = Clock::now();
-  app.OnEvent(mouse(EMIE_LMOUSE_LEFT_UP, x1, y1));
+  app.OnEvent(mouseEvent(EMIE_LMOUSE_LEFT_UP, x1, y1));
+  const double released = msSince(t);
+  const int32_t selected = app.selection.selectedCount;
+  const double frame = drawnFrameMs(app);
+  // The same band again, counting the pixels it picks before the selection is full.
+  const int32_t picked = selectUnderBand(
+      *app.diagram, app.selection, &app.diagramLink, x0, y0, x1, y1,
+      [&app](int32_t x, int32_t y) { return pickScene(app, x, y).id; });
   std::printf("program, rubber band (%d, %d) to (%d, %d) over the grid: released in %.1f ms, "
-              "%d selected\n", x0, y0, x1, y1, msSince(t), app.selection.selectedCount);
+              "%d selected (%d of its %zu pixels picked), the frame after it %.1f ms\n",
+              x0, y0, x1, y1, released, selected, picked,
+              rubberBandPixels(x0, y0, x1, y1).size(), frame);
 }
 
 }  // namespace
 
 bool benchDragFrames(bool opengl, int frames, const std::string& dataDir) {
   PrivateHome home;
-  setenv("QUORVANDEL_HOME", dataDir.c_str(), 0);
-  char name[] = "quorvandel";
-  char* argv[] = {name, nullptr};
-  std::unique_ptr<Quorvandel> app;
-  try {
-    app = std::make_unique<Quorvandel>(
-        1, argv, DeviceChoice{opengl ? video::EDT_OPENGL : video::EDT_NULL});
-  } catch (const char* why) {
-    std::fprintf(stderr, "drag frames: the program did not start: %s\n", why);
-    return false;
-  }
+  std::unique_ptr<Quorvandel> app = startProgram(opengl, dataDir, "drag frames");
+  if (!app) return false;
   settle(*app);  // while the scene is still empty
   const int32_t root = setUp(*app);
   if (root < 0) return false;
@@ -131,7 +132,7 @@ bool benchDragFrames(bool opengl, int frames, const std::string& dataDir) {
   const core::position2di at =
       app->rc.smgr->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(
           core::vector3df(e.position.x, e.position.y, e.position.z), app->rc.mainCamera);
-  app->OnEvent(mouse(EMIE_LMOUSE_PRESSED_DOWN, at.X, at.Y));
+  app->OnEvent(mouseEvent(EMIE_LMOUSE_PRESSED_DOWN, at.X, at.Y));
   const Selection& sel = app->selection;
   if (app->mode != MODE_MOVING || sel.moveCount != 1 || !isElementNode(sel.moveSet[0]) ||
       nodeSlot(sel.moveSet[0]) < root ||
@@ -146,7 +147,7 @@ bool benchDragFrames(bool opengl, int frames, const std::string& dataDir) {
   // The chain's far end shows that a step carries the whole tree.
   const Element& last = *app->diagram->elements[size_t(root + kChainLength - 1)];
   const Vec3 lastAt = last.position;
-  std::vector<double> steps, dragFrames, idleFrames;
+  std::vector<double> steps, dragFrames, idleFrames, dragCpu, idleCpu;
   float carried = 0;
   const Clock::time_point start = Clock::now();
   int taken = 0;
@@ -154,23 +155,36 @@ bool benchDragFrames(bool opengl, int frames, const std::string& dataDir) {
     ++taken;
     const int32_t x = at.X + (i % 2 ? 0 : 4), y = at.Y + (i % 2 ? 0 : 2);
     Clock::time_point t = Clock::now();
-    app->OnEvent(mouse(EMIE_MOUSE_MOVED, x, y));
+    double c = cpuMs();
+    app->OnEvent(mouseEvent(EMIE_MOUSE_MOVED, x, y));
     steps.push_back(msSince(t));
     if (i == 0) carried = std::hypot(last.position.x - lastAt.x, last.position.z - lastAt.z);
     app->runPass();
     dragFrames.push_back(msSince(t));
+    dragCpu.push_back(cpuMs() - c);
     app->redraw = true;
+    const uint64_t drawn = app->framesDrawn;
     t = Clock::now();
+    c = cpuMs();
     app->runPass();
     idleFrames.push_back(msSince(t));
+    idleCpu.push_back(cpuMs() - c);
+    if (app->framesDrawn != drawn + 1) {
+      std::fprintf(stderr, "drag frames: the pass drew no frame\n");
+      return false;
+    }
   }
-  app->OnEvent(mouse(EMIE_LMOUSE_LEFT_UP, at.X, at.Y));
+  app->OnEvent(mouseEvent(EMIE_LMOUSE_LEFT_UP, at.X, at.Y));
   const Spread s = spread(steps), d = spread(dragFrames), i = spread(idleFrames);
+  const Spread dc = spread(dragCpu), ic = spread(idleCpu);
   std::printf("program, selection carrying 1,000 bound elements (its far end moved %.3f in "
               "the first step)\n", carried);
   std::printf("program frames (%d each, median / p95): drag frame %.2f / %.2f ms "
-              "(its drag step %.2f / %.2f ms), idle frame %.2f / %.2f ms, drag / idle %.2f\n",
-              taken, d.median, d.p95, s.median, s.p95, i.median, i.p95, d.median / i.median);
+              "(its drag step %.2f / %.2f ms; processor %.2f / %.2f ms), idle frame %.2f / %.2f "
+              "ms (processor %.2f / %.2f ms), drag / idle %.2f\n",
+              taken, d.median, d.p95, s.median, s.p95, dc.median, dc.p95, i.median, i.p95,
+              ic.median, ic.p95, d.median / i.median);
+  clicks(*app, opengl ? 5 : 50);
   rubberBand(*app);
   return true;
 }

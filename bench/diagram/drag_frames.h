@@ -2,7 +2,8 @@
 // Frames while dragging, as the program draws them: the application object on the large
 // diagram, a selection carrying 1,000 bound elements dragged through the program's own mouse
 // handling, each frame one pointer step and one pass of the main loop (scene and GUI), beside
-// idle frames of the same diagram; then a rubber band over the whole grid.
+// idle frames of the same diagram; then clicks on elements all over the grid and a rubber
+// band over the whole grid, each with the frame drawn after it.
 #include <string>
 
 // opengl: the application's window on the display already set up (a private Xvfb); otherwise

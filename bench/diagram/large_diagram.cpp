@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <malloc.h>
 
 #include "diagram/bindings.h"
 #include "diagram/diagram.h"
@@ -10,6 +12,18 @@
 
 double msSince(Clock::time_point t) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+double cpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double heapMiB() { return double(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+
+Vec3 gridPosition(int i, int side) {
+  return {float(i % side) * kSpacing, 0, float(i / side) * kSpacing};
 }
 
 std::vector<MeshRef> allMeshes(const RenderContext& rc) {
@@ -21,18 +35,19 @@ std::vector<MeshRef> allMeshes(const RenderContext& rc) {
 
 // Connectors go to the right-hand neighbour (even ones) or lie free beside it (odd ones),
 // with 2, 3 or 4 points.
-void buildDiagram(Diagram& d, const SceneLink* link, const std::vector<MeshRef>& meshes) {
+void buildDiagram(Diagram& d, const SceneLink* link, const std::vector<MeshRef>& meshes,
+                  int side) {
   char name[32];
-  for (int i = 0; i < kSide * kSide; ++i) {
-    const Vec3 pos{(i % kSide) * kSpacing, 0, (i / kSide) * kSpacing};
+  for (int i = 0; i < side * side; ++i) {
+    const Vec3 pos = gridPosition(i, side);
     const int32_t slot = addElement(d, link, pos, {0, float(i % 4) * 90, 0}, {-1, -1, -1}, kColour,
                                     meshes[size_t(i) % meshes.size()]);
     std::snprintf(name, sizeof name, "E%d", i);
     setElementName(d, link, slot, name);
   }
-  for (int i = 0; i < kSide * kSide; ++i) {
-    const int32_t a = i, b = (i % kSide == kSide - 1) ? i - 1 : i + 1;
-    const float x = (i % kSide) * kSpacing, z = (i / kSide) * kSpacing;
+  for (int i = 0; i < side * side; ++i) {
+    const int32_t a = i, b = (i % side == side - 1) ? i - 1 : i + 1;
+    const float x = (i % side) * kSpacing, z = (i / side) * kSpacing;
     const int32_t count = 2 + i % 3;
     Vec3 pts[4];
     for (int32_t p = 0; p < count; ++p)
@@ -44,9 +59,9 @@ void buildDiagram(Diagram& d, const SceneLink* link, const std::vector<MeshRef>&
   }
 }
 
-void overview(irr::scene::ICameraSceneNode* camera) {
-  const float mid = kSide * kSpacing / 2;
-  camera->setPosition(irr::core::vector3df(mid, 260, mid - 120));
+void overview(irr::scene::ICameraSceneNode* camera, int side) {
+  const float mid = side * kSpacing / 2, k = float(side) / kSide;
+  camera->setPosition(irr::core::vector3df(mid, 260 * k, mid - 120 * k));
   camera->setTarget(irr::core::vector3df(mid, 0, mid));
   camera->setFarValue(2000);
 }

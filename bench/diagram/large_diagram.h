@@ -1,8 +1,9 @@
 #pragma once
 // The large diagram the diagram benchmarks work on: 10,000 elements from the eleven predefined
 // libraries on a 100 x 100 grid, named, and 10,000 connectors of two to four points (half
-// joining neighbouring elements, half free); a chain of bound elements beside it; the camera
-// that sees the grid; and the statistics the benchmarks print.
+// joining neighbouring elements, half free); the same on larger grids; a chain of bound
+// elements beside it; the camera that sees the grid; and the statistics and clocks the
+// benchmarks use.
 #include <chrono>
 #include <cstdint>
 #include <vector>
@@ -17,18 +18,27 @@ struct RenderContext;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kSide = 100;  // 100 x 100 elements
+// The largest grid a diagram holds: element and connector ids keep their slot in 16 bits.
+constexpr int kLargestSide = 256;
 constexpr float kSpacing = 3.0f;
 constexpr int32_t kColour[3] = {90, 120, 200};
 constexpr int kChainLength = 1000;
 
 double msSince(Clock::time_point t);
+// Processor time of the whole process (every thread) in milliseconds.
+double cpuMs();
+// Bytes of the heap in use in MiB (not the resident size, which keeps what was freed).
+double heapMiB();
 
 // Every mesh of the loaded libraries, in turn.
 std::vector<MeshRef> allMeshes(const RenderContext& rc);
-// The grid and its connectors, through the link (null: the model alone).
-void buildDiagram(Diagram& d, const SceneLink* link, const std::vector<MeshRef>& meshes);
+// The grid (side x side) and its connectors, through the link (null: the model alone).
+void buildDiagram(Diagram& d, const SceneLink* link, const std::vector<MeshRef>& meshes,
+                  int side = kSide);
 // A camera high above the middle of the grid that sees all of it.
-void overview(irr::scene::ICameraSceneNode* camera);
+void overview(irr::scene::ICameraSceneNode* camera, int side = kSide);
+// Where grid element i stands.
+Vec3 gridPosition(int i, int side = kSide);
 
 // The first mesh with two hooks, or -1.
 MeshRef meshWithTwoHooks(const RenderContext& rc, const std::vector<MeshRef>& meshes);
