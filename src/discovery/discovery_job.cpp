@@ -248,9 +248,9 @@ DiscoveryNet realDiscoveryNet() {
   n.sweep = [](PingList& list, const std::atomic<uint8_t>& cancel) {
     return pingSweep(list, kPingTimeoutMs, IcmpSocketChoice::Any, &cancel);
   };
-  n.snmp = [](bool next, VarBind& vb, const uint8_t addr[4], uint16_t port,
-              const char* community) {
-    return next ? snmpGetNext(vb, addr, port, community) : snmpGet(vb, addr, port, community);
+  n.snmp = [](const SnmpRequest& req, SnmpResponse& resp, const uint8_t addr[4],
+              uint16_t port, const char* community) {
+    return snmpRequest(req, resp, addr, port, community);
   };
   return n;
 }
