@@ -18,10 +18,10 @@
 #include "data/data_def.h"
 #include "data/remote_access.h"
 #include "meshgroup/geometry.h"
+#include "meshgroup/library_block.h"
 #include "meshgroup/mesh_group.h"
 
 constexpr int kLibraryNameSize = 128;
-constexpr int kPreviewSize = 64;
 // The name pattern of every texture the program makes from pixels or as a render target.
 constexpr const char* kGeneratedTextureName = "_kjashdajkrr%i";
 
@@ -90,7 +90,7 @@ bool loadGlobalLibrary(RenderContext& rc, const std::string& path);
 bool loadSnmpLibrary(RenderContext& rc, const std::string& path);
 
 // Appends a library built from the file at path to the diagram's list; on failure the
-// half-built library is removed again.
+// half-built library is removed again. Fails when the list already holds kMaxLibraries.
 bool addLibrary(RenderContext& rc, const std::string& path);
 // Destroys library index and moves the later ones down. Its textures stay with the driver, as
 // scene nodes may still show them; its previews go.
