@@ -113,8 +113,6 @@ TEST(DiagramFileDamage, EachPlantedFaultIsRefusedAtItsStage) {
       {"connector slot count negative", at32(counts + 4, uint32_t(-5)), corrupt},
       {"connector slot count beyond the bytes left", at32(counts + 4, 60000), corrupt},
       // A diagram never has fewer than 5 slots of either kind.
-      {"element slot count 0", at32(counts, 0), corrupt},
-      {"element slot count 4", at32(counts, 4), corrupt},
       {"connector slot count 4", at32(counts + 4, 4), corrupt},
       // Every slot is read and the file ends with the last one.
       {"connector slot count 5 of 105, the other slots left over", at32(counts + 4, 5), corrupt},
@@ -179,6 +177,20 @@ TEST(DiagramFileDamage, EachPlantedFaultIsRefusedAtItsStage) {
     EXPECT_EQ(out.diagram, nullptr);
     EXPECT_TRUE(out.libraries.empty());
     EXPECT_EQ(diagramLoadText(out.stage), c.stage);
+  }
+
+  // Tables smaller than any diagram's, every slot free: "205", no libraries, the two counts and
+  // one 0 byte per slot.
+  for (auto [elements, connectors] : {std::pair{0, 0}, {4, 5}, {5, 4}, {5, 5}}) {
+    ByteWriter w;
+    w.bytes("205", 3);
+    w.u32(0);
+    w.i32(elements);
+    w.i32(connectors);
+    w.zeros(size_t(elements + connectors));
+    const DiagramFileContents c = decodeBytes(w.buf);
+    EXPECT_EQ(c.diagram != nullptr, elements == 5 && connectors == 5)
+        << elements << " and " << connectors << " slots";
   }
 
   // A library count short of the libraries present: the last one, an empty library, is
