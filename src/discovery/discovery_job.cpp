@@ -144,6 +144,18 @@ Flow initialDeviceUnread(DiscoveryJob& job, ScanResult r, const uint8_t* a) {
   return fail(job, "Error reading the SNMP tables of %i.%i.%i.%i.", a);
 }
 
+// Reads the device a run starts from. A run whose initial device cannot be read has found
+// nothing, whatever the mode: it fails, saying why.
+Flow scanInitialDevice(DiscoveryJob& job, const uint8_t address[4]) {
+  L3Device* dev = findDiscoveryDevice(job, address);
+  if (!dev) return fail(job, "Error creating device %i.%i.%i.%i.", address);
+  const ScanResult r = scanDiscoveryDevice(job, *dev);
+  if (r == ScanResult::Cancelled) return Flow::Cancelled;
+  if (r == ScanResult::NoMemory) return fail(job, "Error scanning %i.%i.%i.%i (memory).", address);
+  if (r != ScanResult::Done) return initialDeviceUnread(job, r, address);
+  return Flow::Go;
+}
+
 // "PINGing Networks": ping the initial device, then every host of each network found.
 Flow pingNetworks(DiscoveryJob& job) {
   clearMarks(job);
@@ -152,6 +164,9 @@ Flow pingNetworks(DiscoveryJob& job) {
   if (f != Flow::Go) return f;
   if (!job.pingList.entries.front().reply)
     return fail(job, "Device %i.%i.%i.%i does not answer the ping.", first.address);
+  if (job.cancel.load()) return Flow::Cancelled;
+  f = scanInitialDevice(job, first.address);
+  if (f != Flow::Go) return f;
   for (;;) {
     if (job.cancel.load()) return Flow::Cancelled;
     for (size_t i = 0; i < job.pingList.entries.size(); ++i) {
@@ -205,14 +220,7 @@ Flow followArpTables(DiscoveryJob& job) {
 // One device: read it, nothing else.
 Flow scanOneDevice(DiscoveryJob& job) {
   clearMarks(job);
-  const PingEntry e = job.pingList.entries.front();
-  L3Device* dev = findDiscoveryDevice(job, e.address);
-  if (!dev) return fail(job, "Error creating device %i.%i.%i.%i.", e.address);
-  const ScanResult r = scanDiscoveryDevice(job, *dev);
-  if (r == ScanResult::Cancelled) return Flow::Cancelled;
-  if (r == ScanResult::NoMemory) return fail(job, "Error scanning %i.%i.%i.%i (memory).", e.address);
-  if (r != ScanResult::Done) return initialDeviceUnread(job, r, e.address);
-  return Flow::Go;
+  return scanInitialDevice(job, job.pingList.entries.front().address);
 }
 
 void workerMain(DiscoveryJob* job) { discoveryWork(*job); }
@@ -240,9 +248,9 @@ DiscoveryNet realDiscoveryNet() {
   n.sweep = [](PingList& list, const std::atomic<uint8_t>& cancel) {
     return pingSweep(list, kPingTimeoutMs, IcmpSocketChoice::Any, &cancel);
   };
-  n.snmp = [](bool next, VarBind& vb, const uint8_t addr[4], uint16_t port,
-              const char* community) {
-    return next ? snmpGetNext(vb, addr, port, community) : snmpGet(vb, addr, port, community);
+  n.snmp = [](const SnmpRequest& req, SnmpResponse& resp, const uint8_t addr[4],
+              uint16_t port, const char* community) {
+    return snmpRequest(req, resp, addr, port, community);
   };
   return n;
 }

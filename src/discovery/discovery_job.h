@@ -18,7 +18,7 @@
 
 #include "data/l3.h"
 #include "discovery/ping_list.h"
-#include "discovery/varbind.h"
+#include "discovery/snmp_message.h"
 
 enum DiscoveryMode : int32_t {
   kDiscoveryIdle = 0,       // not started, or the worker has ended
@@ -29,8 +29,8 @@ enum DiscoveryMode : int32_t {
 
 constexpr int kDiscoveryStatusSize = 256;
 constexpr int kDiscoveryLockWaitMs = 2000;  // longest wait for the status lock, either side
-// Most rows read from one table column. Far above any real table (a /16 ARP table has 65534),
-// it keeps an agent that never stops answering from holding a scan forever.
+// Most rows read from one table. Far above any real table (a /16 ARP table has 65534), it
+// keeps an agent that never stops answering from holding a scan forever.
 constexpr int32_t kDiscoveryMaxRows = 100000;
 
 // The network as discovery sees it. The real one pings and speaks SNMP; tests put recorded
@@ -38,9 +38,9 @@ constexpr int32_t kDiscoveryMaxRows = 100000;
 struct DiscoveryNet {
   // Pings every entry of the list as pingSweep does; gives up early when cancel is set.
   std::function<bool(PingList& list, const std::atomic<uint8_t>& cancel)> sweep;
-  // One SNMP exchange as snmpGet (next false) or snmpGetNext (next true) does.
-  std::function<bool(bool next, VarBind& vb, const uint8_t addr[4], uint16_t port,
-                     const char* community)>
+  // One SNMP request (GET, GETNEXT or GETBULK of one or more bindings) as snmpRequest does.
+  std::function<bool(const SnmpRequest& req, SnmpResponse& resp, const uint8_t addr[4],
+                     uint16_t port, const char* community)>
       snmp;
 };
 

@@ -19,12 +19,12 @@ bool joinBridge(const live::Netns& host, const std::string& hostIf, const std::s
 
 }  // namespace
 
-Lab::Lab(int maskA) {
+Lab::Lab(int maskA, bool ipv6) {
   error = live::namespacesUnavailable();
-  if (error.empty()) build(maskA);
+  if (error.empty()) build(maskA, ipv6);
 }
 
-bool Lab::build(int maskA) {
+bool Lab::build(int maskA, bool ipv6) {
   const std::string a = "/" + std::to_string(maskA);
   ws = std::make_unique<live::Netns>("lw");
   r1 = std::make_unique<live::Netns>("l1");
@@ -44,6 +44,13 @@ bool Lab::build(int maskA) {
   };
   for (auto* ns : {&ws, &r1, &r2, &ha1, &ha2, &hc1, &hc2, &dead}) {
     if (!(*ns)->ok()) return fail("a namespace could not be made");
+    if (ipv6 && (ns == &r2 || ns == &hc1)) {
+      // Only the addresses the lab gives: no link-local ones.
+      if (!sysctl(**ns, "net.ipv6.conf.all.addr_gen_mode=1") ||
+          !sysctl(**ns, "net.ipv6.conf.default.addr_gen_mode=1"))
+        return fail("IPv6 link-local addresses could not be turned off");
+      continue;
+    }
     if (!sysctl(**ns, "net.ipv6.conf.all.disable_ipv6=1") ||
         !sysctl(**ns, "net.ipv6.conf.default.disable_ipv6=1"))
       return fail("IPv6 could not be turned off");
@@ -76,6 +83,10 @@ bool Lab::build(int maskA) {
   if (!r2->ip({"neigh", "add", "10.82.3.99", "lladdr", "02:00:00:00:00:99", "dev", "brC", "nud",
                "permanent"}))
     return fail("static ARP entry");
+  if (ipv6 && (!r2->ip({"addr", "add", "fd82:2::2/64", "dev", r2b, "nodad"}) ||
+               !r2->ip({"addr", "add", "fd82:3::1/64", "dev", "brC", "nodad"}) ||
+               !hc1->ip({"addr", "add", "fd82:3::20/64", "dev", hc1If, "nodad"})))
+    return fail("IPv6 addresses");
 
   // Routes.
   for (auto* host : {&ws, &ha1, &ha2})
@@ -107,6 +118,9 @@ bool Lab::build(int maskA) {
                 {r2.get(), "10.82.3.30"}};
   for (const Prime& p : primes)
     live::run({"ip", "netns", "exec", p.from->name(), "ping", "-c", "1", "-W", "1", p.to});
+  if (ipv6)
+    live::run(
+        {"ip", "netns", "exec", r2->name(), "ping", "-6", "-c", "1", "-W", "1", "fd82:3::20"});
   return true;
 }
 

@@ -9,7 +9,9 @@
 // Network A is a /24 (or wider, for long sweeps). r1 answers "qvlab" on every address, r2
 // "qvlab2", the hosts with SNMP "qvlab". hc2 answers ARP but ignores pings; r2 holds a static
 // ARP entry for 10.82.3.99, which is nobody. The routers' ARP tables are primed with their
-// neighbours. IPv6 is off, so every address is one the test names.
+// neighbours. IPv6 is off, so every address is one the test names; with `ipv6`, r2 and hc1
+// also have the addresses fd82:2::2/64 (r2b), fd82:3::1/64 (brC) and fd82:3::20/64, and no
+// link-local ones, and r2 has hc1 as an IPv6 neighbour.
 #include <memory>
 #include <string>
 
@@ -24,11 +26,11 @@ struct Lab {
   std::string r1b, r2b, ha1If, hc1If;
   std::string error;  // why the lab could not be built
 
-  explicit Lab(int maskA = 24);
+  explicit Lab(int maskA = 24, bool ipv6 = false);
   bool ok() const { return error.empty(); }
 
  private:
-  bool build(int maskA);
+  bool build(int maskA, bool ipv6);
 };
 
 }  // namespace lab

@@ -237,6 +237,8 @@ TEST(DiscoveryRun, FailuresAreNeverReportedAsSuccess) {
        "Error pinging 10.1.1.1 (network). No ICMP socket: Operation not permitted."},
       {"initial device silent to SNMP", kDiscoveryArp, "10.1.1.21", 0,
        "Device 10.1.1.21 does not answer SNMP."},
+      {"initial device answering pings but not SNMP", kDiscoveryPing, "10.1.1.21", 0,
+       "Device 10.1.1.21 does not answer SNMP."},
       {"scanned device silent to SNMP", kDiscoveryOneDevice, "10.1.3.30", 0,
        "Device 10.1.3.30 does not answer SNMP."},
   };
@@ -249,15 +251,18 @@ TEST(DiscoveryRun, FailuresAreNeverReportedAsSuccess) {
   }
 }
 
-TEST(DiscoveryRun, ATableOfTheWrongTypeEndsTheInitialScanWithAnError) {
-  fake::Network net;
-  auto agent = fake::device("c", "odd", {Interface{1, "eth0", true, {{"10.8.0.1", 24}}, {}}});
-  agent->mib[fake::arcs(".1.3.6.1.2.1.2.2.1.1.1")] = fake::text("one");
-  net.addAgent(agent, {"10.8.0.1"});
-  DiscoveryJob job;
-  EXPECT_EQ(run(job, net, kDiscoveryOneDevice, "10.8.0.1", {"c"}),
-            "Error reading the SNMP tables of 10.8.0.1.");
-  EXPECT_EQ(job.success.load(), 0);
+TEST(DiscoveryRun, ATableOfTheWrongTypeEndsTheInitialScanWithAnErrorInEveryMode) {
+  for (int32_t mode : {kDiscoveryOneDevice, kDiscoveryArp, kDiscoveryPing}) {
+    fake::Network net;
+    auto agent = fake::device("c", "odd", {Interface{1, "eth0", true, {{"10.8.0.1", 24}}, {}}});
+    agent->mib[fake::arcs(".1.3.6.1.2.1.2.2.1.1.1")] = fake::text("one");
+    net.addAgent(agent, {"10.8.0.1"});
+    net.addLive({"10.8.0.1"});
+    DiscoveryJob job;
+    EXPECT_EQ(run(job, net, mode, "10.8.0.1", {"c"}), "Error reading the SNMP tables of 10.8.0.1.")
+        << "mode " << mode;
+    EXPECT_EQ(job.success.load(), 0) << "mode " << mode;
+  }
 }
 
 TEST(DiscoveryRun, ADeviceThatCannotBeReadKeepsTheAddressWhereItWasFound) {
