@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "discovery/snmp_client.h"
+#include "discovery/snmpv3_client.h"
 
 namespace live {
 
@@ -195,6 +196,15 @@ void SnmpAgent::stop() {
 bool SnmpAgent::start(const Netns* netns, const uint8_t addr[4], uint16_t port,
                       const std::string& community, const std::string& sysName,
                       bool anyAddress) {
+  SnmpAgentConfig config;
+  config.community = community;
+  config.sysName = sysName;
+  config.anyAddress = anyAddress;
+  return start(netns, addr, port, config);
+}
+
+bool SnmpAgent::start(const Netns* netns, const uint8_t addr[4], uint16_t port,
+                      const SnmpAgentConfig& config) {
   stop();
   char tmpl[] = "/tmp/qv-snmpd-XXXXXX";
   if (!mkdtemp(tmpl)) {
@@ -204,13 +214,21 @@ bool SnmpAgent::start(const Netns* netns, const uint8_t addr[4], uint16_t port,
   dir_ = tmpl;
   char ip[16];
   std::snprintf(ip, sizeof ip, "%u.%u.%u.%u", addr[0], addr[1], addr[2], addr[3]);
-  const std::string listen =
-      anyAddress ? "udp:" + std::to_string(port) : "udp:" + std::string(ip) + ":" + std::to_string(port);
+  const std::string listen = config.anyAddress
+                                 ? "udp:" + std::to_string(port)
+                                 : "udp:" + std::string(ip) + ":" + std::to_string(port);
   {
     std::ofstream conf(dir_ + "/snmpd.conf");
-    conf << "agentAddress " << listen << "\n"
-         << "rocommunity " << community << " default\n"
-         << "sysName " << sysName << "\n"
+    conf << "agentAddress " << listen << "\n";
+    if (!config.community.empty()) conf << "rocommunity " << config.community << " default\n";
+    for (const SnmpV3AgentUser& u : config.users) conf << "rouser " << u.name << " " << u.level << "\n";
+    for (const SnmpV3AgentUser& u : config.users) {
+      conf << "createUser " << u.name;
+      if (!u.auth.empty()) conf << " " << u.auth << " \"" << u.authPass << "\"";
+      if (!u.priv.empty()) conf << " " << u.priv << " \"" << u.privPass << "\"";
+      conf << "\n";
+    }
+    conf << "sysName " << config.sysName << "\n"
          << "sysLocation test\nsysContact test\n";
   }
   std::vector<std::string> argv;
@@ -249,9 +267,14 @@ bool SnmpAgent::start(const Netns* netns, const uint8_t addr[4], uint16_t port,
         pid_ = -1;
         return;
       }
-      VarBind vb;
-      varBindSetOid(vb, ".1.3.6.1.2.1.1.5.0");
-      answered = snmpGet(vb, addr, port, community.c_str(), 200);
+      if (config.community.empty()) {
+        UsmEngine engine;
+        answered = snmpV3Discover(addr, port, engine, 200);
+      } else {
+        VarBind vb;
+        varBindSetOid(vb, ".1.3.6.1.2.1.1.5.0");
+        answered = snmpGet(vb, addr, port, config.community.c_str(), 200);
+      }
     }
   };
   if (netns)
