@@ -363,6 +363,32 @@ TEST_F(DrawScreen, IconPopupDragIconAndHiddenTooltips) {
   if (shot) shot->drop();
 }
 
+// A window over the mesh panel is drawn whole: the panel lies under every window (the
+// discovered data's first column stands where the panel is).
+TEST_F(DrawScreen, WindowsAreDrawnOverTheMeshPanel) {
+  rc.meshView.libraryCount = [](const RenderContext&) { return 1; };
+  rc.meshView.libraryName = [](const RenderContext&, int32_t) { return "Library"; };
+  scene.gm.closeAll();
+  scene.gm.closePopup();
+  scene.gm.openMenu = scene.gm.openDropDown = -1;
+  scene.gm.rubberBandShown = 0;
+  scene.gm.setOpenLibrary(0, 0);  // the panel's area from y 71 to 471
+  GuiWindow over;
+  over.create("Over the panel", 4, 150, 70, 450, 300);
+  over.addListBox(10, 10, 20, 200, 200, 0, -1, nullptr, 0);  // screen (160, 105)-(350, 285)
+  scene.gm.openWindow(&over);
+  irr::video::IImage* shot = frame("frame_panel");
+  ASSERT_NE(shot, nullptr);
+  const Pixel pixels[] = {
+      {"list over the panel", 180, 200, kWhiteC, 0},
+      {"window body over the panel", 153, 200, across(kBodyL, kBodyR, 153, 150, 450)},
+      {"title bar over the panel header", 190, 75, rgb(64, 64, 255), 0},
+  };
+  check(shot, pixels, std::size(pixels));
+  EXPECT_FALSE(near(shot->getPixel(100, 200), kClear, 3)) << "the panel beside the window";
+  shot->drop();
+}
+
 // With a modal window everything under it is dimmed to half; the modal window is drawn bright,
 // brought on screen.
 TEST_F(DrawScreen, ModalWindowDimsEverythingBehindIt) {
