@@ -52,6 +52,14 @@ void retire(Quorvandel& app) {
   d.job.reset();  // joins and releases unless it was parked
 }
 
+// The communities leave the form once a run holds its own copy: nobody reads them there later.
+void forgetCommunities(GuiWindow& form) {
+  TextAreaData* area = widgetData<TextAreaData>(form, kCommunitiesArea);
+  if (!area) return;
+  std::fill(area->buffer.begin(), area->buffer.end(), char(0));
+  area->cursor = area->scrollX = area->scrollY = 0;
+}
+
 void closeResults(Quorvandel& app) {
   GuiWindow& w = app.fixedWindows[FW_DISCOVERED_DATA];
   app.gui->closeWindow(&w);
@@ -148,6 +156,7 @@ void discoveryFormStart(Quorvandel& app) {
 
   if (const char* failure = launch(app, request.mode, request.address, request.communities))
     return formError(app, failure);
+  forgetCommunities(form);
   app.gui->closeWindow(&form);
 }
 

@@ -152,7 +152,17 @@ TEST(DiscoveryApp, TheFormSaysWhatIsWrongAndStaysOpen) {
 TEST(DiscoveryApp, ARunFromTheFormToTheResultsWindowAndBack) {
   DiscoveryDriver d;
   d.net.hold();
-  d.startWith("wrong\rc");
+  d.openForm();
+  d.typeCommunities("wrong\rc");
+  std::vector<char> shown;
+  auto* communities = widgetData<TextAreaData>(d.form(), 12);
+  ASSERT_NE(communities, nullptr);
+  EXPECT_STREQ(textAreaShownText(*communities, shown), "*****\r*") << "shown masked";
+  d.start();
+  ASSERT_EQ(d.app->discoveryState, 1);
+  EXPECT_EQ(d.app->discovery.job->communities, (std::vector<std::string>{"wrong", "c"}))
+      << "the run's own copy";
+  EXPECT_STREQ(communities->text(), "") << "the form forgets them";
   EXPECT_FALSE(d.gui().isOnStack(&d.form()));
   EXPECT_TRUE(d.gui().isOnStack(&d.status()));
   EXPECT_STREQ(d.statusLabel(), "Initializing Discovery");
@@ -191,6 +201,7 @@ TEST(DiscoveryApp, ARunFromTheFormToTheResultsWindowAndBack) {
   EXPECT_TRUE(drawn::liveSlots(*d.app->diagram).empty()) << "nothing drawn";
   d.menu(3, 0);
   EXPECT_EQ(d.gui().stack[0], &d.form());
+  EXPECT_STREQ(d.form().widgetText(12), "") << "opened again, nothing to read";
 }
 
 TEST(DiscoveryApp, CreateDrawsTheChosenDevicesAndNetworksAndReleasesTheJob) {
@@ -304,6 +315,7 @@ TEST(DiscoveryApp, CancelStopsTheRunAndNoOtherStartsUntilItsWorkerHasEnded) {
   d.net.watch(nullptr);  // that job is gone
   EXPECT_STREQ(d.statusLabel(), "AutoDiscovery Cancelled") << "its results are never shown";
   EXPECT_EQ(d.app->discoveryState, 0);
+  d.typeCommunities("c");  // the first start took them out of the form
   d.start();
   EXPECT_EQ(d.app->discoveryState, 1) << "now a new run starts";
   ASSERT_TRUE(d.passUntil([&] { return d.app->discoveryState == 2; }));
