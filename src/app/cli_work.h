@@ -8,6 +8,8 @@
 
 #include "app/cli_args.h"
 
+struct DiscoveryJob;
+
 // What a .m2d or .m2m file holds, written to out.
 int infoCommand(const std::string& path, std::string& error, FILE* out);
 
@@ -31,7 +33,13 @@ constexpr const char* kCommunitiesVariable = "QUORVANDEL_COMMUNITIES";
 
 // Autodiscovery from --initial ADDR in --mode arp|ping with the communities of --community,
 // --community-file and kCommunitiesVariable; every device and network found drawn and the
-// diagram saved as a.positional[0]. The status texts go to progress as they change. Returns
+// diagram saved as a.positional[0]. The status texts go to progress (followDiscovery). Returns
 // 2 with the usage problem in error when the arguments are not complete. Ctrl+C or SIGTERM
 // cancels the run: nothing is written (1, "interrupted").
 int discoverCommand(const CliArgs& a, std::string& error, FILE* progress);
+
+// Follows a discovery started with keepStatusTexts to its end: "Initializing Discovery", then
+// every status text the job sets, in order, one line each (a text set again right after
+// itself is not repeated). Ctrl+C or SIGTERM cancels the job: "AutoDiscovery Cancelled", and
+// false once the job has ended.
+bool followDiscovery(DiscoveryJob& job, FILE* progress);
