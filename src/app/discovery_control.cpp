@@ -7,6 +7,7 @@
 #include "app/dispatch.h"
 #include "app/quorvandel.h"
 #include "app/scene_setup.h"
+#include "app/view_camera.h"
 #include "common/fixed_text.h"
 #include "diagram/diagram.h"
 #include "diagram/node_ids.h"
@@ -130,7 +131,9 @@ void createDiscovered(Quorvandel& app) {
         mergeDiscoveredDevice(*app.diagram, link, *d.job, d.data, slot);
       }
     } else {
-      drawn = drawDiscovery(*app.diagram, link, *d.job, d.data, shown ? rootX(app) : 0.0f);
+      DrawnArea area;
+      drawn = drawDiscovery(*app.diagram, link, *d.job, d.data, shown ? rootX(app) : 0.0f, &area);
+      if (drawn && shown && area.any) frameView(app.rc, area.low, area.high);  // what was drawn
     }
   }
   closeResults(app);

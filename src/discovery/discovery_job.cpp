@@ -368,17 +368,10 @@ bool discoveryEnded(DiscoveryJob& job) {
 void discoveryRelease(DiscoveryJob& job) {
   job.cancel.store(1);
   if (job.worker.joinable()) job.worker.join();
-  // Records an element took over belong to it; of those, only the interfaces no connector
-  // carries are still ours.
-  for (L3Device* dev : job.devices) {
-    if (!dev->element) {
-      destroyL3Device(dev);
-      continue;
-    }
-    const std::vector<L3Interface*> list = dev->interfaces;
-    for (L3Interface* iface : list)
-      if (iface->carrierId == 0) destroyL3Interface(iface);
-  }
+  // Records an element took over belong to it, a drawn device with every interface it was
+  // found with (those on networks not drawn carry no line, and lose their network below).
+  for (L3Device* dev : job.devices)
+    if (!dev->element) destroyL3Device(dev);
   job.devices.clear();
   for (L3Network* net : job.networks)
     if (!net->element) destroyL3Network(net);

@@ -107,8 +107,8 @@ void discoveryCancel(DiscoveryJob& job);
 bool discoveryEnded(DiscoveryJob& job);
 
 // Stops and joins the worker (blocking until it has ended), then releases every record the job
-// still owns: devices and networks that no element took over, and every interface of its
-// devices that no connector carries. Leaves the job empty and idle.
+// still owns: devices and networks that no element took over (a device an element took keeps
+// all its interfaces). Leaves the job empty and idle.
 void discoveryRelease(DiscoveryJob& job);
 
 // The worker's work for the job's mode, on the calling thread (the worker runs this).
