@@ -93,7 +93,7 @@ void frameView(RenderContext& rc, Vec3 low, Vec3 high) {
   const vector3df position = middle - forward * distance;
   if (!viewPositionAllowed(vec(position)) || !std::isfinite(distance)) return;
   cam->bindTargetAndRotation(false);
-  aim(cam, position, middle);
+  aimCamera(cam, position, middle);
   cam->bindTargetAndRotation(true);
   if (ortho && scale > 0) setOrthographic(rc, rc.viewWidth * scale, rc.viewHeight * scale);
 }
