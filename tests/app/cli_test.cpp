@@ -378,7 +378,7 @@ TEST_F(CliFixture, NamedPipesAreRefusedAtOnce) {
     const char* err;
   } cases[] = {
       {{"info", "pipe.m2d"}, "UNABLE TO OPEN FILE"},
-      {{"info", "pipe.m2m"}, "cannot read the mesh group"},
+      {{"info", "pipe.m2m"}, "pipe.m2m: UNABLE TO OPEN FILE"},
       {{"import-xml", "pipe.xml", "out.m2d"}, "Error opening file"},
       {{"import-xml", "uses-pipe.xml", "out.m2d"}, "Error loading meshgroups"},
   };
