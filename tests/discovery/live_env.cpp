@@ -288,4 +288,77 @@ bool SnmpAgent::start(const Netns* netns, const uint8_t addr[4], uint16_t port,
   return answered;
 }
 
+Capture::~Capture() { stop(); }
+
+bool Capture::start(const Netns& netns, const std::string& iface, const std::string& host) {
+  stop();
+  char tmpl[] = "/tmp/qv-capture-XXXXXX";
+  if (!mkdtemp(tmpl)) {
+    error = "no temporary directory";
+    return false;
+  }
+  dir_ = tmpl;
+  const std::string log = dir_ + "/log";
+  std::vector<std::string> argv = {"ip",      "netns", "exec", netns.name(), "tcpdump", "-i",
+                                   iface,     "-n",    "-s",   "0",          "-U",      "-Z",
+                                   "root",    "-w",    dir_ + "/pcap",       "udp", "port", "161",
+                                   "and",     "host",  host};
+  pid_t parent = getpid();
+  pid_ = fork();
+  if (pid_ < 0) {
+    error = "fork failed";
+    return false;
+  }
+  if (pid_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives a test that crashed
+    if (getppid() != parent) _exit(1);
+    int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(out, 1);
+    dup2(out, 2);
+    std::vector<char*> args = argvOf(argv);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  // It says "listening on <iface>" once the capture has begun.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (readText(log).find("listening on") != std::string::npos) return true;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  error = "tcpdump did not start: " + readText(log);
+  stop();
+  return false;
+}
+
+std::string Capture::stop() {
+  if (pid_ > 0) {
+    kill(pid_, SIGINT);  // it writes what it holds and ends
+    int status = 0;
+    for (int i = 0; i < 250 && waitpid(pid_, &status, WNOHANG) == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (waitpid(pid_, &status, WNOHANG) == 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+    }
+    pid_ = -1;
+  }
+  std::string bytes;
+  if (!dir_.empty()) {
+    std::ifstream in(dir_ + "/pcap", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    bytes = s.str();
+    run({"rm", "-rf", dir_});
+    dir_.clear();
+  }
+  return bytes;
+}
+
 }  // namespace live

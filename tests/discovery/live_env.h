@@ -108,6 +108,28 @@ class SnmpAgent {
   std::string dir_;
 };
 
+// tcpdump capturing the SNMP datagrams (UDP port 161) of one interface of a namespace, to or
+// from one address, into a file of its own, whole packets, until stopped; for tests that look
+// at what went on the wire.
+class Capture {
+ public:
+  Capture() = default;
+  ~Capture();
+  Capture(const Capture&) = delete;
+  Capture& operator=(const Capture&) = delete;
+
+  // Starts tcpdump and waits (a few seconds at most) until it listens; false with its output
+  // in `error` when it does not.
+  bool start(const Netns& netns, const std::string& iface, const std::string& host);
+  // Stops it and returns the bytes it wrote (the pcap file).
+  std::string stop();
+  std::string error;
+
+ private:
+  pid_t pid_ = -1;
+  std::string dir_;
+};
+
 // Reads a text file whole ("" when it cannot).
 std::string readText(const std::string& path);
 
