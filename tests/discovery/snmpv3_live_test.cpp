@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "discovery/live_env.h"
+#include "discovery/snmp_table.h"
 
 namespace {
 
@@ -190,6 +193,46 @@ TEST_F(SnmpV3Loopback, OneEngineDiscoveryServesEveryUserAndRequestOfTheAgent) {
   EXPECT_EQ(discoveriesAnswered() - before, 1u);
   SnmpResponse resp;
   EXPECT_FALSE(snmpV3SessionRequest(session, "c", get(".1.3.6.1.2.1.1.5.0"), resp, kLo, port_));
+}
+
+TEST_F(SnmpV3Loopback, AWalkCostsTheRequestsOfTheCommunitysAndOneEngineDiscovery) {
+  static const char* const kColumns[] = {".1.3.6.1.2.1.2.2.1.1", ".1.3.6.1.2.1.2.2.1.2",
+                                         ".1.3.6.1.2.1.2.2.1.8"};
+  // The same walk with each credential; the rows it read, and the requests it sent.
+  auto walk = [](const SnmpSend& send, int& requests) {
+    auto w = std::make_unique<SnmpTableWalk>();
+    EXPECT_TRUE(snmpTableStart(*w, kColumns, 3));
+    std::vector<std::vector<uint32_t>> rows;
+    requests = 0;
+    const SnmpSend counted = [&](const SnmpRequest& req, SnmpResponse& resp) {
+      ++requests;
+      return send(req, resp);
+    };
+    SnmpTableStep step;
+    while ((step = snmpTableNext(*w, counted)) == SnmpTableStep::Row) rows.push_back(w->row.index);
+    EXPECT_EQ(step, SnmpTableStep::End);
+    return rows;
+  };
+  int v2cRequests = 0, v3Requests = 0;
+  const auto v2cRows = walk(
+      [](const SnmpRequest& req, SnmpResponse& resp) {
+        return snmpRequest(req, resp, kLo, port_, "qv-v3-public");
+      },
+      v2cRequests);
+  SnmpV3Session session;
+  UsmUser alice = user({"alice", UsmLevel::AuthPriv, UsmAuth::Sha256, "alice-auth-pass",
+                        "alice-priv-pass"});
+  ASSERT_TRUE(snmpV3SessionAddUser(session, "a", alice));
+  const uint32_t before = discoveriesAnswered();
+  const auto v3Rows = walk(
+      [&](const SnmpRequest& req, SnmpResponse& resp) {
+        return snmpV3SessionRequest(session, "a", req, resp, kLo, port_);
+      },
+      v3Requests);
+  ASSERT_FALSE(v2cRows.empty());
+  EXPECT_EQ(v3Rows, v2cRows);
+  EXPECT_EQ(v3Requests, v2cRequests);
+  EXPECT_EQ(discoveriesAnswered() - before, 1u) << "and the engine discovery, once";
 }
 
 TEST_F(SnmpV3Loopback, AClockForTheEngineThatIsOffIsSetRightByTheAgent) {
