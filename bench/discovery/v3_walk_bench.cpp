@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -88,19 +89,14 @@ BigTable& bigTable() {
   return *t;
 }
 
-#define TABLE_OR_SKIP(state)                                    \
-  BigTable& t = bigTable();                                     \
-  if (!t.error.empty()) {                                       \
-    state.SkipWithError(t.error.c_str());                       \
-    return;                                                     \
-  }                                                             \
-  live::InNetns inClient(*t.client);                            \
-  if (!inClient.ok()) {                                         \
-    state.SkipWithError("cannot enter the client namespace");   \
-    return;                                                     \
-  }
-
-void report(benchmark::State& state, double requests, double rows) {
+// Runs the walks of one benchmark from inside the client namespace, or skips it saying why.
+void inClient(benchmark::State& state, const std::function<void(double&, double&)>& walks) {
+  BigTable& t = bigTable();
+  if (!t.error.empty()) return state.SkipWithError(t.error.c_str());
+  const live::InNetns in(*t.client);
+  if (!in.ok()) return state.SkipWithError("cannot enter the client namespace");
+  double requests = 0, rows = 0;
+  walks(requests, rows);
   const double n = double(state.iterations());
   state.counters["requests"] = requests / n;
   state.counters["rows"] = rows / n;
@@ -121,43 +117,39 @@ bool walkTable(const SnmpSend& send, double& requests, double& rows) {
 }
 
 void BM_Walk1000Rows_V2c(benchmark::State& state) {
-  TABLE_OR_SKIP(state);
-  double requests = 0, rows = 0;
-  for (auto _ : state) {
-    if (!walkTable(
-            [](const SnmpRequest& req, SnmpResponse& resp) {
-              return snmpRequest(req, resp, kAgent, 161, kCommunity);
-            },
-            requests, rows))
-      state.SkipWithError("the walk failed");
-  }
-  report(state, requests, rows);
+  inClient(state, [&](double& requests, double& rows) {
+    for (auto _ : state) {
+      if (!walkTable(
+              [](const SnmpRequest& req, SnmpResponse& resp) {
+                return snmpRequest(req, resp, kAgent, 161, kCommunity);
+              },
+              requests, rows))
+        state.SkipWithError("the walk failed");
+    }
+  });
 }
 BENCHMARK(BM_Walk1000Rows_V2c)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The keys are made once, as a discovery run makes them for its profiles; each walk has a
 // session of its own and so discovers the engine once.
 void BM_Walk1000Rows_V3AuthPriv(benchmark::State& state) {
-  TABLE_OR_SKIP(state);
   UsmUser user;
   if (!usmUserMake(user, kUser, UsmLevel::AuthPriv, UsmAuth::Sha256, kAuthPass, UsmPriv::Aes128,
-                   kPrivPass)) {
-    state.SkipWithError("no user");
-    return;
-  }
-  double requests = 0, rows = 0;
-  for (auto _ : state) {
-    SnmpV3Session session;
-    snmpV3SessionAddUser(session, "walk", user);
-    if (!walkTable(
-            [&](const SnmpRequest& req, SnmpResponse& resp) {
-              return snmpV3SessionRequest(session, "walk", req, resp, kAgent, 161);
-            },
-            requests, rows))
-      state.SkipWithError("the walk failed");
-  }
+                   kPrivPass))
+    return state.SkipWithError("no user");
+  inClient(state, [&](double& requests, double& rows) {
+    for (auto _ : state) {
+      SnmpV3Session session;
+      snmpV3SessionAddUser(session, "walk", user);
+      if (!walkTable(
+              [&](const SnmpRequest& req, SnmpResponse& resp) {
+                return snmpV3SessionRequest(session, "walk", req, resp, kAgent, 161);
+              },
+              requests, rows))
+        state.SkipWithError("the walk failed");
+    }
+  });
   usmUserWipe(user);
-  report(state, requests, rows);
   state.counters["engine_discoveries"] = 1;
 }
 BENCHMARK(BM_Walk1000Rows_V3AuthPriv)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -165,22 +157,22 @@ BENCHMARK(BM_Walk1000Rows_V3AuthPriv)->Unit(benchmark::kMillisecond)->Iterations
 // snmpbulkwalk with the same user, one column a walk (it walks one subtree), its requests
 // counted from its packet dump (the engine discovery and the time synchronisation included).
 void BM_SnmpBulkWalk1000Rows_V3AuthPriv(benchmark::State& state) {
-  TABLE_OR_SKIP(state);
-  double requests = 0, rows = 0;
-  for (auto _ : state) {
-    for (const char* column : kColumns) {
-      std::string out;
-      if (live::run({"snmpbulkwalk", "-v3", "-u", kUser, "-l", "authPriv", "-a", "SHA-256", "-A",
-                     kAuthPass, "-x", "AES", "-X", kPrivPass, "-On", "-m", "", "-M",
-                     "/nonexistent", "-t", "2", "-r", "0", "-d", kAgentText, column},
-                    &out) != 0)
-        state.SkipWithError("snmpbulkwalk failed");
-      for (size_t at = 0; (at = out.find("\nSending ", at)) != std::string::npos; ++at) ++requests;
-      if (out.rfind("Sending ", 0) == 0) ++requests;
-      for (size_t at = 0; (at = out.find("\n.1.3.", at)) != std::string::npos; ++at) ++rows;
+  inClient(state, [&](double& requests, double& rows) {
+    for (auto _ : state) {
+      for (const char* column : kColumns) {
+        std::string out;
+        if (live::run({"snmpbulkwalk", "-v3", "-u", kUser, "-l", "authPriv", "-a", "SHA-256",
+                       "-A", kAuthPass, "-x", "AES", "-X", kPrivPass, "-On", "-m", "", "-M",
+                       "/nonexistent", "-t", "2", "-r", "0", "-d", kAgentText, column},
+                      &out) != 0)
+          state.SkipWithError("snmpbulkwalk failed");
+        for (size_t at = 0; (at = out.find("\nSending ", at)) != std::string::npos; ++at)
+          ++requests;
+        if (out.rfind("Sending ", 0) == 0) ++requests;
+        for (size_t at = 0; (at = out.find("\n.1.3.", at)) != std::string::npos; ++at) ++rows;
+      }
     }
-  }
-  report(state, requests, rows);
+  });
 }
 BENCHMARK(BM_SnmpBulkWalk1000Rows_V3AuthPriv)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -89,10 +89,18 @@ TEST(SnmpV3Message, TheReaderRefusesEveryPartOutOfShape) {
   // A message put together from raw parts: version, global data, parameters, data.
   auto raw = [](const Bytes& version, const Bytes& global, const Bytes& params,
                 const Bytes& data) { return tlv(0x30, cat({version, global, params, data})); };
-  const Bytes goodGlobal = tlv(0x30, cat({integer(1), integer(65507), tlv(0x04, {0}), integer(3)}));
-  const Bytes goodParams = tlv(
-      0x04, tlv(0x30, cat({tlv(0x04, AgentMessage().engineId), integer(1), integer(1),
-                           tlv(0x04, text("u")), tlv(0x04, {}), tlv(0x04, {})})));
+  // msgGlobalData of these fields (and any after them).
+  auto global = [](int64_t msgId, int64_t maxSize, const Bytes& flags, int64_t model,
+                   const Bytes& more = {}) {
+    return tlv(0x30, cat({integer(msgId), integer(maxSize), tlv(0x04, flags), integer(model), more}));
+  };
+  const Bytes goodGlobal = global(1, 65507, {0}, 3);
+  // msgSecurityParameters with these authentication and privacy parameters.
+  auto params = [](const Bytes& auth, const Bytes& priv) {
+    return tlv(0x04, tlv(0x30, cat({tlv(0x04, AgentMessage().engineId), integer(1), integer(1),
+                                    tlv(0x04, text("u")), tlv(0x04, auth), tlv(0x04, priv)})));
+  };
+  const Bytes goodParams = params({}, {});
   const Bytes goodData = tlv(0x30, cat({tlv(0x04, {}), tlv(0x04, {}), kGetNoBinding}));
   ASSERT_TRUE([&] {
     SnmpV3Message m;
@@ -103,37 +111,12 @@ TEST(SnmpV3Message, TheReaderRefusesEveryPartOutOfShape) {
   const Case cases[] = {
       {"version 1", [&] { return raw(integer(0), goodGlobal, goodParams, goodData); }},
       {"version 2c", [&] { return raw(integer(1), goodGlobal, goodParams, goodData); }},
-      {"security model 2",
-       [&] {
-         return raw(integer(3),
-                    tlv(0x30, cat({integer(1), integer(65507), tlv(0x04, {0}), integer(2)})),
-                    goodParams, goodData);
-       }},
-      {"negative msgID",
-       [&] {
-         return raw(integer(3),
-                    tlv(0x30, cat({integer(-1), integer(65507), tlv(0x04, {0}), integer(3)})),
-                    goodParams, goodData);
-       }},
-      {"msgMaxSize below 484",
-       [&] {
-         return raw(integer(3),
-                    tlv(0x30, cat({integer(1), integer(483), tlv(0x04, {0}), integer(3)})),
-                    goodParams, goodData);
-       }},
-      {"two flag bytes",
-       [&] {
-         return raw(integer(3),
-                    tlv(0x30, cat({integer(1), integer(65507), tlv(0x04, {0, 0}), integer(3)})),
-                    goodParams, goodData);
-       }},
+      {"security model 2", [&] { return raw(integer(3), global(1, 65507, {0}, 2), goodParams, goodData); }},
+      {"negative msgID", [&] { return raw(integer(3), global(-1, 65507, {0}, 3), goodParams, goodData); }},
+      {"msgMaxSize below 484", [&] { return raw(integer(3), global(1, 483, {0}, 3), goodParams, goodData); }},
+      {"two flag bytes", [&] { return raw(integer(3), global(1, 65507, {0, 0}, 3), goodParams, goodData); }},
       {"a field after the security model",
-       [&] {
-         return raw(integer(3),
-                    tlv(0x30, cat({integer(1), integer(65507), tlv(0x04, {0}), integer(3),
-                                   integer(0)})),
-                    goodParams, goodData);
-       }},
+       [&] { return raw(integer(3), global(1, 65507, {0}, 3, integer(0)), goodParams, goodData); }},
       {"bytes after the message", [&] { return cat({raw(integer(3), goodGlobal, goodParams, goodData), {0}}); }},
       {"a part after the scopedPDU",
        [&] {
@@ -144,20 +127,18 @@ TEST(SnmpV3Message, TheReaderRefusesEveryPartOutOfShape) {
        [&] { return raw(integer(3), goodGlobal, tlv(0x30, {}), goodData); }},
       {"a field after the privacy parameters",
        [&] {
-         return raw(integer(3), goodGlobal,
-                    tlv(0x04, tlv(0x30, cat({tlv(0x04, AgentMessage().engineId), integer(1),
-                                             integer(1), tlv(0x04, text("u")), tlv(0x04, {}),
-                                             tlv(0x04, {}), tlv(0x04, {})}))),
-                    goodData);
+         Bytes p = params({}, {});
+         p.insert(p.end(), {0x04, 0x00});  // one more empty OCTET STRING in the SEQUENCE
+         p[1] = uint8_t(p[1] + 2);
+         p[3] = uint8_t(p[3] + 2);
+         return raw(integer(3), goodGlobal, p, goodData);
        }},
       {"bytes after the parameters' SEQUENCE",
        [&] {
-         return raw(integer(3), goodGlobal,
-                    tlv(0x04, cat({tlv(0x30, cat({tlv(0x04, AgentMessage().engineId), integer(1),
-                                                  integer(1), tlv(0x04, text("u")),
-                                                  tlv(0x04, {}), tlv(0x04, {})})),
-                                   {0}})),
-                    goodData);
+         Bytes p = params({}, {});
+         p.push_back(0);  // inside the OCTET STRING, after the SEQUENCE
+         p[1] = uint8_t(p[1] + 1);
+         return raw(integer(3), goodGlobal, p, goodData);
        }},
       {"privacy without authentication",
        [&] { return message([](AgentMessage& m) { m.flags = kV3FlagPriv; }); }},
@@ -184,32 +165,14 @@ TEST(SnmpV3Message, TheReaderRefusesEveryPartOutOfShape) {
        }},
       {"privacy parameters of 7 bytes",
        [&] {
-         AgentMessage a;
-         return raw(integer(3),
-                    tlv(0x30, cat({integer(1), integer(65507), tlv(0x04, {3}), integer(3)})),
-                    tlv(0x04, tlv(0x30, cat({tlv(0x04, a.engineId), integer(1), integer(1),
-                                             tlv(0x04, text("u")), tlv(0x04, Bytes(12, 0)),
-                                             tlv(0x04, Bytes(7, 0))}))),
+         return raw(integer(3), global(1, 65507, {3}, 3), params(Bytes(12, 0), Bytes(7, 0)),
                     tlv(0x04, Bytes(20, 0)));
        }},
       {"authentication parameters of 13 bytes",
-       [&] {
-         AgentMessage a;
-         return raw(integer(3),
-                    tlv(0x30, cat({integer(1), integer(65507), tlv(0x04, {1}), integer(3)})),
-                    tlv(0x04, tlv(0x30, cat({tlv(0x04, a.engineId), integer(1), integer(1),
-                                             tlv(0x04, text("u")), tlv(0x04, Bytes(13, 0)),
-                                             tlv(0x04, {})}))),
-                    goodData);
-       }},
+       [&] { return raw(integer(3), global(1, 65507, {1}, 3), params(Bytes(13, 0), {}), goodData); }},
       {"a plain scopedPDU in an encrypted message",
        [&] {
-         AgentMessage a;
-         return raw(integer(3),
-                    tlv(0x30, cat({integer(1), integer(65507), tlv(0x04, {3}), integer(3)})),
-                    tlv(0x04, tlv(0x30, cat({tlv(0x04, a.engineId), integer(1), integer(1),
-                                             tlv(0x04, text("u")), tlv(0x04, Bytes(12, 0)),
-                                             tlv(0x04, Bytes(8, 0))}))),
+         return raw(integer(3), global(1, 65507, {3}, 3), params(Bytes(12, 0), Bytes(8, 0)),
                     goodData);
        }},
       {"encrypted bytes in a message without privacy",
