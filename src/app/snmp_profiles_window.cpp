@@ -153,33 +153,33 @@ void store(Quorvandel& app, SnmpProfilesWindow& s, SnmpProfile& p, int32_t row) 
 void build(SnmpProfilesWindow& s) {
   GuiWindow& w = s.window;
   w.clear();
-  w.create("SNMP Profiles", kWindowSnmpProfiles, 250, 100, 650, 480);
-  w.addLabel(5, 10, 5, 150, 20, "Profiles:");
-  w.addListBox(SPW_LIST, 10, 20, 150, 315, 0, -1, nullptr, 0);
-  w.addLabel(5, 160, 5, 390, 20, "Name:");
-  w.addEditField(SPW_NAME, 160, 20, 390, 35, "", EV_TEXT, 0, 0);
-  w.addLabel(5, 160, 40, 390, 55, "User:");
-  w.addEditField(SPW_USER, 160, 55, 390, 70, "", EV_TEXT, 0, 0);
-  w.addLabel(5, 160, 75, 270, 90, "Security Level:");
+  w.create("SNMP Profiles", kWindowSnmpProfiles, 230, 100, 710, 480);
+  w.addLabel(5, 10, 5, 200, 20, "Profiles:");
+  w.addListBox(SPW_LIST, 10, 20, 200, 315, 0, -1, nullptr, 0);
+  w.addLabel(5, 210, 5, 470, 20, "Name:");
+  w.addEditField(SPW_NAME, 210, 20, 470, 35, "", EV_TEXT, 0, 0);
+  w.addLabel(5, 210, 40, 470, 55, "User:");
+  w.addEditField(SPW_USER, 210, 55, 470, 70, "", EV_TEXT, 0, 0);
+  w.addLabel(5, 210, 75, 330, 90, "Security Level:");
   auto levels = optionTexts({"noAuthNoPriv", "authNoPriv", "authPriv"});
-  w.addOptionList(SPW_LEVEL, 160, 90, 270, 135, 3, 2, levels.data());
-  w.addLabel(5, 280, 75, 390, 90, "Privacy:");
+  w.addOptionList(SPW_LEVEL, 210, 90, 330, 135, 3, 2, levels.data());
+  w.addLabel(5, 340, 75, 470, 90, "Privacy:");
   auto privs = optionTexts({"aes128"});
-  w.addOptionList(SPW_PRIV, 280, 90, 390, 105, 1, 0, privs.data());
-  w.addLabel(5, 160, 140, 390, 155, "Authentication:");
+  w.addOptionList(SPW_PRIV, 340, 90, 470, 105, 1, 0, privs.data());
+  w.addLabel(5, 210, 140, 470, 155, "Authentication:");
   auto auths = optionTexts({"sha", "sha224", "sha256", "sha384", "sha512", "md5"});
-  w.addOptionList(SPW_AUTH, 160, 155, 270, 245, 6, kDefaultAuth, auths.data());
-  w.addLabel(5, 160, 250, 390, 265, "Authentication Passphrase:");
-  w.addEditField(SPW_AUTH_PASS, 160, 265, 390, 280, "", EV_TEXT, 0, 0);
-  w.addLabel(5, 160, 285, 390, 300, "Privacy Passphrase:");
-  w.addEditField(SPW_PRIV_PASS, 160, 300, 390, 315, "", EV_TEXT, 0, 0);
+  w.addOptionList(SPW_AUTH, 210, 155, 330, 245, 6, kDefaultAuth, auths.data());
+  w.addLabel(5, 210, 250, 470, 265, "Authentication Passphrase:");
+  w.addEditField(SPW_AUTH_PASS, 210, 265, 470, 280, "", EV_TEXT, 0, 0);
+  w.addLabel(5, 210, 285, 470, 300, "Privacy Passphrase:");
+  w.addEditField(SPW_PRIV_PASS, 210, 300, 470, 315, "", EV_TEXT, 0, 0);
   for (int16_t secret : {SPW_AUTH_PASS, SPW_PRIV_PASS})
     if (EditFieldData* f = widgetData<EditFieldData>(w, secret)) f->masked = 1;
-  w.addLabel(5, 10, 320, 390, 335, "CHANGE keeps a passphrase left empty.");
-  w.addButton(SPW_ADD, 10, 340, 90, 360, "ADD", "ADD");
-  w.addButton(SPW_CHANGE, 100, 340, 190, 360, "CHANGE", "CHANGE");
-  w.addButton(SPW_REMOVE, 200, 340, 290, 360, "REMOVE", "REMOVE");
-  w.addButton(SPW_CLOSE, 300, 340, 390, 360, "CLOSE", "CLOSE");
+  w.addLabel(5, 10, 320, 470, 335, "CHANGE keeps a passphrase left empty.");
+  w.addButton(SPW_ADD, 10, 340, 110, 360, "ADD", "ADD");
+  w.addButton(SPW_CHANGE, 130, 340, 230, 360, "CHANGE", "CHANGE");
+  w.addButton(SPW_REMOVE, 250, 340, 350, 360, "REMOVE", "REMOVE");
+  w.addButton(SPW_CLOSE, 370, 340, 470, 360, "CLOSE", "CLOSE");
 }
 
 // The window goes, and every secret it held with it.
