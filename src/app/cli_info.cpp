@@ -121,7 +121,8 @@ bool checkLibrary(const MeshGroup& g, LibraryCheck& out, std::string& error) {
   HeadlessEngine e;
   if (!startHeadlessDevice(e, false, 64, 64, error)) return false;
   MeshLibrary lib;
-  out.loads = buildLibraryFromGroup(e.rc, lib, g);
+  LibraryFault fault;  // the loader's own words for the mesh that stops it
+  out.loads = buildLibraryFromGroup(e.rc, lib, g, &fault);
   const size_t textures = lib.textures.size(), entries = lib.entries.size();
   destroyLibrary(e.rc, lib, true, true);
   if (out.loads) return true;
@@ -135,12 +136,13 @@ bool checkLibrary(const MeshGroup& g, LibraryCheck& out, std::string& error) {
     std::snprintf(text, sizeof text, "Texture %s cannot be used.", g.textureNames[textures]);
     out.reason = text;
   } else if (entries < size_t(g.meshCount) && g.meshes[entries]) {
-    const Mesh& m = *g.meshes[entries];
     out.mesh = int32_t(entries);
-    const bool textured = m.textureIndex >= 0 && m.textureIndex < g.textureCount;
-    std::snprintf(text, sizeof text,
-                  textured ? "Mesh %s cannot be built." : "Mesh %s has no texture.", m.name);
-    out.reason = text;
+    if (fault.text[0]) {
+      out.reason = fault.text;
+    } else {
+      std::snprintf(text, sizeof text, "Mesh %s cannot be built.", g.meshes[entries]->name);
+      out.reason = text;
+    }
   } else {
     out.reason = "The library cannot be loaded.";
   }
