@@ -52,6 +52,7 @@ struct PropertyKeys {
   }
   void data(std::string& out, const std::vector<TopViewProperty>& list) const {
     for (const TopViewProperty& p : list) {
+      if (p.value.empty()) continue;
       out += "<data key=\"";
       out += ids.at(p.name);
       out += "\">";
@@ -61,7 +62,9 @@ struct PropertyKeys {
   }
 };
 
+// An empty text is left out: the key's absence says the same.
 void appendData(std::string& out, const char* key, const std::string& text) {
+  if (text.empty()) return;
   out += "<data key=\"";
   out += key;
   out += "\">";
@@ -87,7 +90,7 @@ void appendShape(std::string& out, double x, double y, double w, double h, const
   out += "/><y:Fill color=\"";
   out += fill;
   out += "\" transparent=\"false\"/><y:BorderStyle color=\"#000000\" type=\"line\" width=\"1.0\"/>";
-  if (label) {
+  if (label && !label->empty()) {
     out += "<y:NodeLabel modelName=\"sides\" modelPosition=\"s\" fontSize=\"12\">";
     appendXmlText(out, *label);
     out += "</y:NodeLabel>";

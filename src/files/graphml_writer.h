@@ -10,7 +10,8 @@
 //   colour, stroke width, layer and one per property name, and a yEd PolyLineEdge through the
 //   bends, with the type's arrows (dashed for a Lightning) and the port names as labels at
 //   the ends.
-// yEd's own attributes shadow nothing: the fixed key names are those the top view keeps free
+// Empty texts are left out (readers see no value either way). yEd's own attributes shadow
+// nothing: the fixed key names are those the top view keeps free
 // of property names (kTopViewFixedNames), and reading the file with networkx gives the same x
 // and y as yEd's geometry.
 #include <string>

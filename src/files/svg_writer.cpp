@@ -80,14 +80,21 @@ void appendEdge(std::string& out, const TopView& v, const TopViewEdge& e, Marker
   if (topViewArrowAtStart(e.type))
     out += " marker-start=\"url(#s" + std::to_string(marker) + ")\"";
   out += "/>\n";
+}
+
+// The port names, over the elements: each just off its end, running away from the element.
+void appendPorts(std::string& out, const TopView& v, const TopViewEdge& e) {
   for (int end = 0; end < 2; ++end) {
     const std::string& port = end ? e.portB : e.portA;
     if (port.empty()) continue;
+    const std::vector<TopViewPoint> seen = topViewVisiblePath(v, e);
+    const TopViewPoint from = end ? seen.back() : seen.front();
     TopViewPoint at = topViewPortPoint(v, e, end == 1);
-    at.x += 3;
+    const bool rightwards = at.x >= from.x;
+    at.x += rightwards ? 2 : -2;
     at.y -= 3;
     out += "<g class=\"port\">";
-    appendText(out, at, 10, "start", port);
+    appendText(out, at, 10, rightwards ? "start" : "end", port);
     out += "</g>\n";
   }
 }
@@ -155,6 +162,8 @@ void appendSvgDocument(std::string& out, const TopView& v, const std::string& ti
       if (e.layer == layer) appendEdge(layers, v, e, markers);
     for (const TopViewNode& n : v.nodes)
       if (n.layer == layer) appendNode(layers, n);
+    for (const TopViewEdge& e : v.edges)
+      if (e.layer == layer) appendPorts(layers, v, e);
     layers += "</g>\n";
   }
   markers.declare(out);
