@@ -42,6 +42,9 @@ enum DialogState : int {
   DS_EXPORT_WEBGL = 16,
   DS_PRINT = 17,         // the "Print" window
   DS_PRINT_TO_PDF = 18,  // Save File: the printed page as a PDF file
+  DS_EXPORT_DRAWIO = 40,   // Save File: the top view as a draw.io document
+  DS_EXPORT_GRAPHML = 41,  // ... as GraphML
+  DS_EXPORT_SVG = 42,      // ... as an SVG picture
 };
 
 // How the engine device is made; the program uses OpenGL in a window, tests may use the
