@@ -18,6 +18,8 @@ const ExportFormatInfo kExportFormats[kExportFormatCount] = {
 
 namespace {
 
+constexpr size_t kPiece = size_t(1) << 20;
+
 std::string lower(std::string s) {
   for (char& c : s)
     if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
@@ -73,13 +75,18 @@ std::string exportPath(const std::string& path, ExportFormat f) {
   return path + exportFormatInfo(f).extension;
 }
 
+void appendExportDocument(std::string& out, const TopView& v, ExportFormat f,
+                          const std::string& title, TopViewSink sink) {
+  switch (f) {
+    case ExportFormat::kDrawio: appendDrawioDocument(out, v, title, sink); break;
+    case ExportFormat::kGraphml: appendGraphmlDocument(out, v, sink); break;
+    case ExportFormat::kSvg: appendSvgDocument(out, v, title, sink); break;
+  }
+}
+
 std::string exportDocument(const TopView& v, ExportFormat f, const std::string& title) {
   std::string out;
-  switch (f) {
-    case ExportFormat::kDrawio: appendDrawioDocument(out, v, title); break;
-    case ExportFormat::kGraphml: appendGraphmlDocument(out, v); break;
-    case ExportFormat::kSvg: appendSvgDocument(out, v, title); break;
-  }
+  appendExportDocument(out, v, f, title);
   return out;
 }
 
@@ -87,10 +94,24 @@ bool exportDiagram(const Diagram& d, const TopViewLibraries& libs, ExportFormat 
                    const std::string& path, bool (*cancelled)()) {
   try {
     TopView v;
-    if (!buildTopView(d, libs, v)) return false;
-    const std::string text = exportDocument(v, f, titleOf(d));
-    if (cancelled && cancelled()) return false;
-    return writeFileAtomic(exportPath(path, f), text.data(), text.size());
+    // The SVG picture lists no properties.
+    if (!buildTopView(d, libs, v, f != ExportFormat::kSvg)) return false;
+    // Written in pieces of about a megabyte as the document grows, into the temporary file
+    // that takes the target's place at the end.
+    AtomicFileWriter file(exportPath(path, f));
+    if (!file.ok()) return false;
+    std::string text;
+    text.reserve(kPiece + (size_t(1) << 16));
+    const TopViewSink sink{[](std::string& t, void* w) {
+                             if (t.size() < kPiece) return;
+                             static_cast<AtomicFileWriter*>(w)->write(t.data(), t.size());
+                             t.clear();
+                           },
+                           &file};
+    appendExportDocument(text, v, f, titleOf(d), sink);
+    if (!file.write(text.data(), text.size())) return false;
+    if (cancelled && cancelled()) return false;  // the temporary file goes with the writer
+    return file.commit();
   } catch (const std::bad_alloc&) {
     return false;
   }

@@ -28,8 +28,11 @@ bool exportFormatByPath(const std::string& path, ExportFormat& out);
 // (after the last "/") has no extension at all ("plan" gives "plan.svg"; "plan.v2" stays).
 std::string exportPath(const std::string& path, ExportFormat f);
 
-// The document's bytes: title names the drawing (draw.io's page, the SVG's title).
+// The document's bytes: title names the drawing (draw.io's page, the SVG's title). With a
+// sink, the text goes to it as it is written (files/top_view.h).
 std::string exportDocument(const TopView& v, ExportFormat f, const std::string& title);
+void appendExportDocument(std::string& out, const TopView& v, ExportFormat f,
+                          const std::string& title, TopViewSink sink = {});
 
 // The top view of d in format f, written to exportPath(path, f) through a temporary file
 // renamed over it: the file is the old one or the whole new one. The title is the diagram's

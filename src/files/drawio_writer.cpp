@@ -119,7 +119,8 @@ void appendEdge(std::string& out, const TopView& v, const TopViewEdge& e) {
 
 }  // namespace
 
-void appendDrawioDocument(std::string& out, const TopView& v, const std::string& title) {
+void appendDrawioDocument(std::string& out, const TopView& v, const std::string& title,
+                          TopViewSink sink) {
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<mxfile host=\"Quorvandel\" type=\"device\" compressed=\"false\">\n<diagram";
   appendXmlAttribute(out, "id", "top-view");
@@ -137,9 +138,9 @@ void appendDrawioDocument(std::string& out, const TopView& v, const std::string&
   }
   for (int32_t layer = 0; layer < kLayerCount; ++layer) {
     for (const TopViewEdge& e : v.edges)
-      if (e.layer == layer) appendEdge(out, v, e);
+      if (e.layer == layer) appendEdge(out, v, e), sink(out);
     for (const TopViewNode& n : v.nodes)
-      if (n.layer == layer) appendNode(out, v, n);
+      if (n.layer == layer) appendNode(out, v, n), sink(out);
   }
   out += "</root>\n</mxGraphModel>\n</diagram>\n</mxfile>\n";
 }

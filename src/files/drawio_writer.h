@@ -16,4 +16,5 @@
 #include "files/top_view.h"
 
 // Appends the document; title names the page.
-void appendDrawioDocument(std::string& out, const TopView& v, const std::string& title);
+void appendDrawioDocument(std::string& out, const TopView& v, const std::string& title,
+                          TopViewSink sink = {});

@@ -202,7 +202,7 @@ void appendEdge(std::string& out, const TopView& v, const TopViewEdge& e,
 
 }  // namespace
 
-void appendGraphmlDocument(std::string& out, const TopView& v) {
+void appendGraphmlDocument(std::string& out, const TopView& v, TopViewSink sink) {
   PropertyKeys nodeKeys{'n', {}, {}}, edgeKeys{'e', {}, {}};
   for (const TopViewNode& n : v.nodes) nodeKeys.collect(n.properties);
   for (const TopViewEdge& e : v.edges) edgeKeys.collect(e.properties);
@@ -229,8 +229,8 @@ void appendGraphmlDocument(std::string& out, const TopView& v) {
   nodeKeys.declare(out, "node");
   edgeKeys.declare(out, "edge");
   out += "<graph id=\"G\" edgedefault=\"directed\">\n";
-  for (const TopViewNode& n : v.nodes) appendNode(out, n, nodeKeys);
-  for (const TopViewEdge& e : v.edges) appendFreeEnds(out, e);
-  for (const TopViewEdge& e : v.edges) appendEdge(out, v, e, edgeKeys);
+  for (const TopViewNode& n : v.nodes) appendNode(out, n, nodeKeys), sink(out);
+  for (const TopViewEdge& e : v.edges) appendFreeEnds(out, e), sink(out);
+  for (const TopViewEdge& e : v.edges) appendEdge(out, v, e, edgeKeys), sink(out);
   out += "</graph>\n</graphml>\n";
 }

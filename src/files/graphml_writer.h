@@ -18,4 +18,4 @@
 
 #include "files/top_view.h"
 
-void appendGraphmlDocument(std::string& out, const TopView& v);
+void appendGraphmlDocument(std::string& out, const TopView& v, TopViewSink sink = {});

@@ -60,11 +60,13 @@ void appendText(std::string& out, TopViewPoint at, double size, const char* anch
   out += "</text>";
 }
 
-void appendEdge(std::string& out, const TopView& v, const TopViewEdge& e, Markers& markers) {
+void appendEdge(std::string& out, const TopView& v, const TopViewEdge& e, Markers& markers,
+                std::vector<TopViewPoint>& seen) {
   const std::string colour = topViewColour(e.colour);
   out += "<polyline id=\"c" + std::to_string(e.slot) + "\" fill=\"none\" points=\"";
   bool first = true;
-  for (const TopViewPoint& p : topViewVisiblePath(v, e)) {
+  topViewVisiblePath(v, e, seen);
+  for (const TopViewPoint& p : seen) {
     if (!first) out += ' ';
     first = false;
     appendTopViewNumber(out, p.x);
@@ -126,7 +128,8 @@ void appendNode(std::string& out, const TopViewNode& n) {
 
 }  // namespace
 
-void appendSvgDocument(std::string& out, const TopView& v, const std::string& title) {
+void appendSvgDocument(std::string& out, const TopView& v, const std::string& title,
+                       TopViewSink sink) {
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
          " xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\"";
@@ -149,25 +152,27 @@ void appendSvgDocument(std::string& out, const TopView& v, const std::string& ti
            "\" xlink:href=\"data:image/png;base64,";
     out += p.base64;
     out += "\"/></symbol>\n";
+    sink(out);
   }
-  // The layers are written first into a buffer of their own: the markers they use go into the
-  // definitions ahead of them.
+  // The arrowheads the connectors use, declared ahead of them.
   Markers markers;
-  std::string layers;
-  for (int32_t layer = 0; layer < kLayerCount; ++layer) {
-    layers += "<g id=\"layer" + std::to_string(layer) + "\" inkscape:groupmode=\"layer\"";
-    appendXmlAttribute(layers, "inkscape:label", topViewLayerName(layer));
-    layers += ">\n";
-    for (const TopViewEdge& e : v.edges)
-      if (e.layer == layer) appendEdge(layers, v, e, markers);
-    for (const TopViewNode& n : v.nodes)
-      if (n.layer == layer) appendNode(layers, n);
-    for (const TopViewEdge& e : v.edges)
-      if (e.layer == layer) appendPorts(layers, v, e);
-    layers += "</g>\n";
-  }
+  std::vector<TopViewPoint> seen;  // each connector's visible path in turn
+  for (const TopViewEdge& e : v.edges)
+    if (topViewArrowAtStart(e.type) || topViewArrowAtEnd(e.type))
+      markers.of(topViewColour(e.colour), e.strokeWidth);
   markers.declare(out);
   out += "</defs>\n<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n";
-  out += layers;
+  for (int32_t layer = 0; layer < kLayerCount; ++layer) {
+    out += "<g id=\"layer" + std::to_string(layer) + "\" inkscape:groupmode=\"layer\"";
+    appendXmlAttribute(out, "inkscape:label", topViewLayerName(layer));
+    out += ">\n";
+    for (const TopViewEdge& e : v.edges)
+      if (e.layer == layer) appendEdge(out, v, e, markers, seen), sink(out);
+    for (const TopViewNode& n : v.nodes)
+      if (n.layer == layer) appendNode(out, n), sink(out);
+    for (const TopViewEdge& e : v.edges)
+      if (e.layer == layer) appendPorts(out, v, e);
+    out += "</g>\n";
+  }
   out += "</svg>\n";
 }

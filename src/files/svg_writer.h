@@ -13,4 +13,5 @@
 #include "files/top_view.h"
 
 // Appends the document; title becomes the picture's <title>.
-void appendSvgDocument(std::string& out, const TopView& v, const std::string& title);
+void appendSvgDocument(std::string& out, const TopView& v, const std::string& title,
+                       TopViewSink sink = {});

@@ -33,8 +33,10 @@ double finite(double v) { return std::isfinite(v) ? v : 0; }
 uint8_t channel(int32_t v) { return uint8_t(std::clamp(v, 0, 255)); }
 
 bool reserved(const std::string& name) {
-  for (int32_t i = 0; i < kTopViewFixedNameCount; ++i)
-    if (name == kTopViewFixedNames[i]) return true;
+  static const std::vector<std::string> names(kTopViewFixedNames,
+                                              kTopViewFixedNames + kTopViewFixedNameCount);
+  for (const std::string& r : names)
+    if (name == r) return true;
   return false;
 }
 
@@ -137,18 +139,39 @@ const TopViewMesh* meshOf(const TopViewLibraries& libs, MeshRef ref, const TopVi
 // Page coordinates before the drawing is moved to its margin: x to the right, z up the page.
 TopViewPoint raw(double x, double z) { return {finite(x) * kTopViewScale, -finite(z) * kTopViewScale}; }
 
-// The box the element's body covers: its bounds' eight corners as the body is drawn.
+// The box the element's body covers on the floor: its bounds as the body is drawn (scaled,
+// turned, moved; elementPointInWorld), which is the middle of the bounds carried there and
+// each half-extent turned, their x and z parts added up.
 void footprint(const Element& e, TopViewNode& n) {
-  double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
-  for (int corner = 0; corner < 8; ++corner) {
-    const Vec3 local{corner & 1 ? e.boundsMax.x : e.boundsMin.x,
-                     corner & 2 ? e.boundsMax.y : e.boundsMin.y,
-                     corner & 4 ? e.boundsMax.z : e.boundsMin.z};
-    const Vec3 w = elementPointInWorld(e, local);
-    const TopViewPoint p = raw(w.x, w.z);
-    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  const Vec3 lo = e.boundsMin, hi = e.boundsMax;
+  const Vec3 middle{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2};
+  double mx = 0, mz = 0, hx = 0, hz = 0;
+  const Vec3 halves[3] = {{(hi.x - lo.x) / 2 * e.scale.x, 0, 0},
+                          {0, (hi.y - lo.y) / 2 * e.scale.y, 0},
+                          {0, 0, (hi.z - lo.z) / 2 * e.scale.z}};
+  if (e.rotation.x == 0 && e.rotation.z == 0) {
+    // Turned about y alone (what the tools do): a node turns its children by turnXZ(v, -y),
+    // x' = x c - z s, z' = x s + z c; the height stays out of the floor's box.
+    const Vec3 u = e.rotation.y == 0 ? Vec3{1, 0, 0} : turnXZ({1, 0, 0}, -double(e.rotation.y));
+    const double c = u.x, s = u.z;
+    const double ox = double(middle.x) * e.scale.x, oz = double(middle.z) * e.scale.z;
+    mx = e.position.x + ox * c - oz * s;
+    mz = e.position.z + ox * s + oz * c;
+    const double a = std::abs(double(halves[0].x)), b = std::abs(double(halves[2].z));
+    hx = a * std::abs(c) + b * std::abs(s);
+    hz = a * std::abs(s) + b * std::abs(c);
+  } else {
+    const Vec3 mid = elementPointInWorld(e, middle);
+    mx = mid.x, mz = mid.z;
+    for (const Vec3& h : halves) {
+      const Vec3 t = turnAsNode(h, e.rotation);
+      hx += std::abs(double(t.x));
+      hz += std::abs(double(t.z));
+    }
   }
+  const TopViewPoint c = raw(mx, mz);
+  double x0 = c.x - hx * kTopViewScale, x1 = c.x + hx * kTopViewScale;
+  double y0 = c.y - hz * kTopViewScale, y1 = c.y + hz * kTopViewScale;
   if (!(x1 >= x0) || !(y1 >= y0)) {  // bounds that give no box: a point at the position
     const TopViewPoint p = raw(e.position.x, e.position.z);
     x0 = x1 = p.x, y0 = y1 = p.y;
@@ -226,10 +249,12 @@ int32_t pictureOf(const TopViewMesh* mesh, MeshRef ref, std::map<MeshRef, int32_
   return index;
 }
 
-void build(const Diagram& d, const TopViewLibraries& libs, TopView& out) {
+void build(const Diagram& d, const TopViewLibraries& libs, bool withProperties, TopView& out) {
   Extent ex;
   std::map<MeshRef, int32_t> known;
   std::vector<int32_t> nodeOfSlot(d.elements.size(), -1);
+  out.nodes.reserve(d.elements.size());
+  out.edges.reserve(d.connectors.size());
   for (size_t s = 0; s < d.elements.size(); ++s) {
     const Element& e = *d.elements[s];
     if (!e.inUse) continue;
@@ -244,8 +269,11 @@ void build(const Diagram& d, const TopViewLibraries& libs, TopView& out) {
     if (lib) n.library = lib->name;
     if (mesh) n.mesh = mesh->name;
     n.picture = pictureOf(mesh, e.meshRef, known, out.pictures);
-    addDataFields(n.properties, e.data);
-    addElementLayer3(n.properties, e.l3);
+    if (withProperties) {
+      n.properties.reserve(size_t(e.data.count()) + 6);
+      addDataFields(n.properties, e.data);
+      addElementLayer3(n.properties, e.l3);
+    }
     ex.add(n.x, n.y);
     ex.add(n.x + n.width, n.y + n.height);
     addLabelRoom(ex, n);
@@ -275,8 +303,10 @@ void build(const Diagram& d, const TopViewLibraries& libs, TopView& out) {
     g.strokeWidth = std::isfinite(c.width) ? std::clamp(double(c.width) * 4, 1.0, 16.0) : 2.0;
     g.portA = textField(c.data, "A end");
     g.portB = textField(c.data, "B end");
-    addDataFields(g.properties, c.data);
-    addConnectorLayer3(g.properties, c.l3Interface);
+    if (withProperties) {
+      addDataFields(g.properties, c.data);
+      addConnectorLayer3(g.properties, c.l3Interface);
+    }
     for (const TopViewPoint& p : g.path) ex.add(p.x, p.y);
     out.edges.push_back(std::move(g));
   }
@@ -320,15 +350,20 @@ bool topViewArrowAtEnd(int32_t type) { return type == kConnectorArrow || type ==
 bool topViewDashed(int32_t type) { return type == kConnectorLightning; }
 
 std::string topViewColour(const uint8_t rgb[3]) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", rgb[0], rgb[1], rgb[2]);
+  static const char digits[] = "0123456789ABCDEF";
+  std::string text(7, '#');
+  for (int i = 0; i < 3; ++i) {
+    text[size_t(1 + 2 * i)] = digits[rgb[i] >> 4];
+    text[size_t(2 + 2 * i)] = digits[rgb[i] & 15];
+  }
   return text;
 }
 
-bool buildTopView(const Diagram& d, const TopViewLibraries& libs, TopView& out) {
+bool buildTopView(const Diagram& d, const TopViewLibraries& libs, TopView& out,
+                  bool withProperties) {
   out = TopView{};
   try {
-    build(d, libs, out);
+    build(d, libs, withProperties, out);
     return true;
   } catch (const std::bad_alloc&) {
     out = TopView{};
@@ -337,7 +372,13 @@ bool buildTopView(const Diagram& d, const TopViewLibraries& libs, TopView& out) 
 }
 
 std::vector<TopViewPoint> topViewVisiblePath(const TopView& v, const TopViewEdge& e) {
-  std::vector<TopViewPoint> p = e.path;
+  std::vector<TopViewPoint> p;
+  topViewVisiblePath(v, e, p);
+  return p;
+}
+
+void topViewVisiblePath(const TopView& v, const TopViewEdge& e, std::vector<TopViewPoint>& p) {
+  p = e.path;
   for (int end = 0; end < 2; ++end) {
     const int32_t node = end ? e.target : e.source;
     if (node < 0 || size_t(node) >= v.nodes.size() || p.size() < 2) continue;
@@ -352,7 +393,6 @@ std::vector<TopViewPoint> topViewVisiblePath(const TopView& v, const TopViewEdge
     }
     if (end) std::reverse(p.begin(), p.end());
   }
-  return p;
 }
 
 TopViewPoint topViewPortPoint(const TopView& v, const TopViewEdge& e, bool lastEnd) {
@@ -366,21 +406,27 @@ TopViewPoint topViewPortPoint(const TopView& v, const TopViewEdge& e, bool lastE
 }
 
 void appendTopViewNumber(std::string& out, double v) {
-  if (!std::isfinite(v)) v = 0;
+  if (!std::isfinite(v) || std::abs(v) > 1e15) v = 0;
   long long hundredths = std::llround(v * 100);
   if (hundredths < 0) {
     out += '-';
     hundredths = -hundredths;
   }
   char text[32];
-  int len = std::snprintf(text, sizeof text, "%lld", hundredths / 100);
+  char* end = text + sizeof text;
+  char* p = end;
   const int frac = int(hundredths % 100);
   if (frac) {
-    text[len++] = '.';
-    text[len++] = char('0' + frac / 10);
-    if (frac % 10) text[len++] = char('0' + frac % 10);
+    if (frac % 10) *--p = char('0' + frac % 10);
+    *--p = char('0' + frac / 10);
+    *--p = '.';
   }
-  out.append(text, size_t(len));
+  long long whole = hundredths / 100;
+  do {
+    *--p = char('0' + whole % 10);
+    whole /= 10;
+  } while (whole);
+  out.append(p, size_t(end - p));
 }
 
 void appendTopViewNumber(std::string& out, const char* name, double v) {

@@ -105,14 +105,29 @@ bool topViewDashed(int32_t type);
 // "#RRGGBB".
 std::string topViewColour(const uint8_t rgb[3]);
 
-// Builds the top view of d. False (out empty) when memory runs out.
-bool buildTopView(const Diagram& d, const TopViewLibraries& libs, TopView& out);
+// Builds the top view of d; without properties when the document will not list them. False
+// (out empty) when memory runs out.
+bool buildTopView(const Diagram& d, const TopViewLibraries& libs, TopView& out,
+                  bool withProperties = true);
 
 // The path as a picture draws it over the element boxes: each attached end cut back to where
 // the path leaves its element's box (unchanged where it never leaves it).
 std::vector<TopViewPoint> topViewVisiblePath(const TopView& v, const TopViewEdge& e);
+void topViewVisiblePath(const TopView& v, const TopViewEdge& e, std::vector<TopViewPoint>& out);
 // Where a port name stands: on the visible path, a few pixels from that end.
 TopViewPoint topViewPortPoint(const TopView& v, const TopViewEdge& e, bool lastEnd);
+
+// What the writers hand the text written so far to, between items, when given: it may take
+// the text away (write it out and empty the string), so that a large document never has to
+// stand in memory whole.
+using TopViewDrain = void (*)(std::string& text, void* context);
+struct TopViewSink {
+  TopViewDrain drain = nullptr;
+  void* context = nullptr;
+  void operator()(std::string& text) const {
+    if (drain) drain(text, context);
+  }
+};
 
 // A number as the documents write it: at most two decimals, no trailing zeros ("12", "7.5").
 void appendTopViewNumber(std::string& out, double v);

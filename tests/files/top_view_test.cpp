@@ -155,6 +155,21 @@ TEST(TopView, BoxesAreTheTurnedScaledFootprintNeverSmallerThan24) {
   EXPECT_DOUBLE_EQ(nt.y + nt.height / 2, nb.y + nb.height / 2);
   EXPECT_DOUBLE_EQ(no.x, nb.x + 20);  // from x = 0 (the big box's middle) to 1
   EXPECT_DOUBLE_EQ(no.y, nb.y + 60);  // from z = -1 down to -2
+
+  // Turned, such bounds swing about the element's position as the body does: a quarter turn
+  // takes the box from x 0..1, z 0..1 to x 0..1, z -1..0. Tipped by a hair about x (another
+  // way of turning), the box is the same.
+  for (const float tip : {0.0f, 1e-3f}) {
+    auto t = createDiagram();
+    const int32_t plain = addBox(*t, {0, 0, 0}, {}, {1, 1, 1}, makeMeshRef(0, 0), {0, 0, 0},
+                                 {1, 1, 1});
+    const int32_t turned = addBox(*t, {0, 0, 0}, {tip, 90, 0}, {1, 1, 1}, makeMeshRef(0, 0),
+                                  {0, 0, 0}, {1, 1, 1});
+    const TopView tv = viewOf(*t);
+    EXPECT_NEAR(nodeOf(tv, turned).x, nodeOf(tv, plain).x, 0.01) << tip;
+    EXPECT_NEAR(nodeOf(tv, turned).y, nodeOf(tv, plain).y + 40, 0.01) << tip;
+    EXPECT_NEAR(nodeOf(tv, turned).height, 40, 0.01) << tip;
+  }
 }
 
 TEST(TopView, PicturesAreTheMeshThumbnailsEncodedOnceEach) {
