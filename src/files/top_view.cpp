@@ -401,7 +401,15 @@ TopViewPoint topViewPortPoint(const TopView& v, const TopViewEdge& e, bool lastE
   if (p.size() < 2) return p.empty() ? TopViewPoint{} : p[0];
   const double dx = p[1].x - p[0].x, dy = p[1].y - p[0].y, len = std::hypot(dx, dy);
   if (len == 0) return p[0];
-  const double step = std::min(kPortGap, len / 2);
+  double gap = kPortGap;
+  // Leaving an element downwards, the path first passes the element's name.
+  const int32_t node = lastEnd ? e.target : e.source;
+  if (node >= 0 && size_t(node) < v.nodes.size() && dy > 0) {
+    const TopViewNode& n = v.nodes[size_t(node)];
+    if (!n.name.empty() && std::abs(p[0].y - (n.y + n.height)) < 0.5)
+      gap += kTopViewLabelSize * 1.5 * len / dy;
+  }
+  const double step = std::min(gap, len / 2);
   return {p[0].x + dx / len * step, p[0].y + dy / len * step};
 }
 

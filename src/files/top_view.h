@@ -114,7 +114,8 @@ bool buildTopView(const Diagram& d, const TopViewLibraries& libs, TopView& out,
 // the path leaves its element's box (unchanged where it never leaves it).
 std::vector<TopViewPoint> topViewVisiblePath(const TopView& v, const TopViewEdge& e);
 void topViewVisiblePath(const TopView& v, const TopViewEdge& e, std::vector<TopViewPoint>& out);
-// Where a port name stands: on the visible path, a few pixels from that end.
+// Where a port name stands: on the visible path, a few pixels from that end (past the
+// element's name where the path leaves the element downwards).
 TopViewPoint topViewPortPoint(const TopView& v, const TopViewEdge& e, bool lastEnd);
 
 // What the writers hand the text written so far to, between items, when given: it may take

@@ -277,6 +277,20 @@ TEST(TopView, ConnectorsRunThroughTheirAnchorsAndBends) {
   const std::vector<TopViewPoint> freeSeen = topViewVisiblePath(v, f);
   EXPECT_DOUBLE_EQ(freeSeen[0].x, f.path[0].x);
   EXPECT_DOUBLE_EQ(freeSeen[0].y, f.path[0].y);
+
+  // Straight down out of a named element, the port name stands below the element's name.
+  auto down = createDiagram();
+  const int32_t top = addBox(*down, {0, 0, 0}), bottom = addBox(*down, {0, 0, -3});
+  setElementName(*down, nullptr, top, "upper");
+  newConnector(*down, nullptr, kConnectorLine, top, -1, bottom, -1, nullptr, 0, grey, 0.5f);
+  const TopView dv = viewOf(*down);
+  const TopViewNode& upper = nodeOf(dv, top);
+  const TopViewPoint below = topViewPortPoint(dv, dv.edges.at(0), false);
+  EXPECT_DOUBLE_EQ(below.x, upper.x + 20);
+  EXPECT_DOUBLE_EQ(below.y, upper.y + upper.height + 10 + 18);
+  // The lower element has no name: its port name stands right at it.
+  const TopViewPoint above = topViewPortPoint(dv, dv.edges.at(0), true);
+  EXPECT_DOUBLE_EQ(above.y, nodeOf(dv, bottom).y - 10);
 }
 
 TEST(TopView, TypesWidthsAndLayersGiveTheLook) {
