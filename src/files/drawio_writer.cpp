@@ -11,10 +11,7 @@ std::string layerId(int32_t layer) { return std::to_string(layer + 1); }
 
 void appendGeometry(std::string& out, double x, double y, double w, double h) {
   out += "<mxGeometry";
-  appendTopViewNumber(out, "x", x);
-  appendTopViewNumber(out, "y", y);
-  appendTopViewNumber(out, "width", w);
-  appendTopViewNumber(out, "height", h);
+  appendTopViewBox(out, x, y, w, h);
   out += " as=\"geometry\"/>";
 }
 

@@ -83,10 +83,7 @@ void appendNumberData(std::string& out, const char* key, double v) {
 void appendShape(std::string& out, double x, double y, double w, double h, const char* fill,
                  const char* shape, const std::string* label) {
   out += "<data key=\"ng\"><y:ShapeNode><y:Geometry";
-  appendTopViewNumber(out, "x", x);
-  appendTopViewNumber(out, "y", y);
-  appendTopViewNumber(out, "width", w);
-  appendTopViewNumber(out, "height", h);
+  appendTopViewBox(out, x, y, w, h);
   out += "/><y:Fill color=\"";
   out += fill;
   out += "\" transparent=\"false\"/><y:BorderStyle color=\"#000000\" type=\"line\" width=\"1.0\"/>";

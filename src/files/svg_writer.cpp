@@ -107,17 +107,11 @@ void appendNode(std::string& out, const TopViewNode& n) {
   out += "</title>";
   if (n.picture >= 0) {
     out += "<use xlink:href=\"#p" + std::to_string(n.picture) + '"';
-    appendTopViewNumber(out, "x", n.x);
-    appendTopViewNumber(out, "y", n.y);
-    appendTopViewNumber(out, "width", n.width);
-    appendTopViewNumber(out, "height", n.height);
+    appendTopViewBox(out, n.x, n.y, n.width, n.height);
     out += "/>";
   } else {
     out += "<rect";
-    appendTopViewNumber(out, "x", n.x);
-    appendTopViewNumber(out, "y", n.y);
-    appendTopViewNumber(out, "width", n.width);
-    appendTopViewNumber(out, "height", n.height);
+    appendTopViewBox(out, n.x, n.y, n.width, n.height);
     out += " fill=\"" + topViewColour(n.colour) + "\" stroke=\"#000000\"/>";
   }
   if (!n.name.empty())

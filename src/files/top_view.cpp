@@ -444,3 +444,10 @@ void appendTopViewNumber(std::string& out, const char* name, double v) {
   appendTopViewNumber(out, v);
   out += '"';
 }
+
+void appendTopViewBox(std::string& out, double x, double y, double width, double height) {
+  appendTopViewNumber(out, "x", x);
+  appendTopViewNumber(out, "y", y);
+  appendTopViewNumber(out, "width", width);
+  appendTopViewNumber(out, "height", height);
+}

@@ -134,3 +134,5 @@ struct TopViewSink {
 void appendTopViewNumber(std::string& out, double v);
 // Appends ` name="number"`.
 void appendTopViewNumber(std::string& out, const char* name, double v);
+// Appends ` x="..." y="..." width="..." height="..."`.
+void appendTopViewBox(std::string& out, double x, double y, double width, double height);

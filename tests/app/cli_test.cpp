@@ -209,21 +209,26 @@ TEST_F(CliFixture, InfoSaysWhyAFileCannotBeRead) {
   }
 }
 
+// The window: the diagram opened, then "File" > the export of menu item `item` (which opens
+// "Save File" for dialog state `state`) under `name`.
+void exportInWindow(AppDriver& gui, const fs::path& diagram, int item, int state,
+                    const char* name) {
+  ASSERT_TRUE(openDiagramAtStartup(*gui.app, diagram.string()));
+  gui.app->dialogState = DS_NONE;
+  gui.app->gui->clearModal();
+  gui.menu(0, item);
+  ASSERT_EQ(gui.app->dialogState, state);
+  const int top = gui.app->gui->modal->y1 + 15;
+  gui.click(400, top + 382);
+  gui.type(name);
+  gui.click(400, top + 410);
+  ASSERT_EQ(gui.app->dialogState, DS_MESSAGE);
+}
+
 TEST_F(CliFixture, ExportWebGlWritesTheSameFilesAsTheWindowsExport) {
-  // The window: the diagram opened, then "File" > "Export WebGL..." into "gui page".
+  // The window's "File" > "Export WebGL..." into "gui page".
   AppDriver gui(false);
-  {
-    ASSERT_TRUE(openDiagramAtStartup(*gui.app, (dir / "plan.m2d").string()));
-    gui.app->dialogState = DS_NONE;
-    gui.app->gui->clearModal();
-    gui.menu(0, 7);
-    ASSERT_EQ(gui.app->dialogState, DS_EXPORT_WEBGL);
-    const int top = gui.app->gui->modal->y1 + 15;
-    gui.click(400, top + 382);
-    gui.type("gui page");
-    gui.click(400, top + 410);
-    ASSERT_EQ(gui.app->dialogState, DS_MESSAGE);
-  }
+  ASSERT_NO_FATAL_FAILURE(exportInWindow(gui, dir / "plan.m2d", 7, DS_EXPORT_WEBGL, "gui page"));
   const fs::path guiPage = gui.home.dir / "Documents" / "gui page";
   ASSERT_TRUE(fs::is_regular_file(guiPage / "webgl.js"));
 
@@ -338,16 +343,7 @@ TEST_F(CliFixture, ExportWritesTheTopViewInEachFormat) {
   // The window's GraphML export of the same diagram (GraphML carries no pictures, which the
   // window's NULL driver here could not give).
   AppDriver gui(false);
-  ASSERT_TRUE(openDiagramAtStartup(*gui.app, (dir / "plan.m2d").string()));
-  gui.app->dialogState = DS_NONE;
-  gui.app->gui->clearModal();
-  gui.menu(0, 9);
-  ASSERT_EQ(gui.app->dialogState, DS_EXPORT_GRAPHML);
-  const int top = gui.app->gui->modal->y1 + 15;
-  gui.click(400, top + 382);
-  gui.type("gui");
-  gui.click(400, top + 410);
-  ASSERT_EQ(gui.app->dialogState, DS_MESSAGE);
+  ASSERT_NO_FATAL_FAILURE(exportInWindow(gui, dir / "plan.m2d", 9, DS_EXPORT_GRAPHML, "gui"));
   const std::string guiGraph = fileText(gui.home.dir / "Documents" / "gui.graphml");
   ASSERT_NE(guiGraph.find("<graphml"), std::string::npos);
 

@@ -39,10 +39,14 @@ TEST(DiagramExport, FormatsByNameAndByExtension) {
   for (const Case& c : cases) {
     ExportFormat f = ExportFormat::kDrawio;
     EXPECT_EQ(exportFormatByName(c.text, f), c.byName) << c.text;
-    if (c.byName) EXPECT_EQ(f, c.format) << c.text;
+    if (c.byName) {
+      EXPECT_EQ(f, c.format) << c.text;
+    }
     f = ExportFormat::kDrawio;
     EXPECT_EQ(exportFormatByPath(c.text, f), c.byPath) << c.text;
-    if (c.byPath) EXPECT_EQ(f, c.format) << c.text;
+    if (c.byPath) {
+      EXPECT_EQ(f, c.format) << c.text;
+    }
   }
 }
 

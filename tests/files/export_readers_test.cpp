@@ -166,8 +166,11 @@ const char* layerCell(int32_t layer) {
 void expectProperties(const Facts& nx, int file, const std::string& id,
                       const std::vector<TopViewProperty>& properties) {
   for (const TopViewProperty& p : properties) {
-    if (p.value.empty()) EXPECT_FALSE(nx.has(file, id, "attr:" + hexOf(p.name))) << p.name;
-    else EXPECT_EQ(nx.attr(file, id, p.name), p.value) << id;
+    if (p.value.empty()) {
+      EXPECT_FALSE(nx.has(file, id, "attr:" + hexOf(p.name))) << p.name;
+    } else {
+      EXPECT_EQ(nx.attr(file, id, p.name), p.value) << id;
+    }
   }
 }
 
@@ -231,13 +234,20 @@ TEST(ExportReaders, TheSampleDiagramReadsBackInMxGraphNetworkxAndChromium) {
     EXPECT_EQ(mx.at(0, id, "parent"), layerCell(c.layer));
     EXPECT_EQ(mx.has(0, id, "source"), c.end1 >= 0) << id;
     EXPECT_EQ(mx.has(0, id, "target"), c.end2 >= 0) << id;
-    if (c.end1 >= 0) EXPECT_EQ(mx.at(0, id, "source"), nodeId(c.end1));
-    if (c.end2 >= 0) EXPECT_EQ(mx.at(0, id, "target"), nodeId(c.end2));
+    if (c.end1 >= 0) {
+      EXPECT_EQ(mx.at(0, id, "source"), nodeId(c.end1));
+    }
+    if (c.end2 >= 0) {
+      EXPECT_EQ(mx.at(0, id, "target"), nodeId(c.end2));
+    }
     // The waypoints are the bends: every point but a free end's.
     std::vector<double> bends;
     for (size_t i = 1; i + 1 < e.path.size(); ++i) bends.insert(bends.end(), {e.path[i].x, e.path[i].y});
-    if (bends.empty()) EXPECT_FALSE(mx.has(0, id, "points")) << id;
-    else expectNumbers(mx.at(0, id, "points"), bends, id);
+    if (bends.empty()) {
+      EXPECT_FALSE(mx.has(0, id, "points")) << id;
+    } else {
+      expectNumbers(mx.at(0, id, "points"), bends, id);
+    }
     expectNumbers(mx.at(0, id, "sourcePoint"), {e.path.front().x, e.path.front().y}, id);
     expectNumbers(mx.at(0, id, "targetPoint"), {e.path.back().x, e.path.back().y}, id);
     const bool arrowEnd = c.type == kConnectorArrow || c.type == kConnectorDArrow;
@@ -292,8 +302,12 @@ TEST(ExportReaders, TheSampleDiagramReadsBackInMxGraphNetworkxAndChromium) {
     EXPECT_EQ(nx.attr(1, id, "layer"), layerNames[c.layer]);
     EXPECT_EQ(nx.attr(1, id, "colour"), topViewColour(e.colour));
     expectProperties(nx, 1, id, e.properties);
-    if (c.end1 < 0) EXPECT_EQ(nx.attr(1, id + ".a", "kind"), "point");
-    if (c.end2 < 0) EXPECT_EQ(nx.attr(1, id + ".b", "kind"), "point");
+    if (c.end1 < 0) {
+      EXPECT_EQ(nx.attr(1, id + ".a", "kind"), "point");
+    }
+    if (c.end2 < 0) {
+      EXPECT_EQ(nx.attr(1, id + ".b", "kind"), "point");
+    }
   }
   EXPECT_EQ(nx.attr(1, edgeId(s.carrier), "A end"), "eth1");
   EXPECT_EQ(nx.attr(1, edgeId(s.carrier), "B end"), "xe-0/0/7");

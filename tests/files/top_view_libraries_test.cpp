@@ -13,13 +13,24 @@
 
 namespace {
 
-TEST(TopViewLibraries, UsedMeshesGetTheirPreviewsAndBlankOnesAreDrawnAfresh) {
-  EngineContext e(true);
-  ASSERT_TRUE(e.ok());
-  ASSERT_TRUE(loadLibraries(e.rc));
-  auto d = threeMeshes();
+// The libraries loaded on an engine, the diagram's thumbnails collected from them.
+struct Collected {
+  EngineContext e;
+  std::unique_ptr<Diagram> d = threeMeshes();
   TopViewLibraries libs;
-  collectTopViewLibraries(e.rc, *d, libs);
+  bool ok = false;
+  explicit Collected(bool software) : e(software) {
+    ok = e.ok() && loadLibraries(e.rc);
+    if (ok) collectTopViewLibraries(e.rc, *d, libs);
+  }
+};
+
+TEST(TopViewLibraries, UsedMeshesGetTheirPreviewsAndBlankOnesAreDrawnAfresh) {
+  Collected c(true);
+  ASSERT_TRUE(c.ok);
+  EngineContext& e = c.e;
+  const TopViewLibraries& libs = c.libs;
+  auto& d = c.d;
   ASSERT_EQ(libs.diagram.size(), 1u);
   EXPECT_EQ(libs.diagram[0].name, "Network");
   EXPECT_EQ(libs.snmp.name, "SNMP");
@@ -30,7 +41,9 @@ TEST(TopViewLibraries, UsedMeshesGetTheirPreviewsAndBlankOnesAreDrawnAfresh) {
     EXPECT_EQ(m.name, net.entries[i].name);
     const bool used = i == 0 || i == 2;
     EXPECT_EQ(m.thumbnail.width, used ? 64u : 0u) << i;
-    if (used) EXPECT_GT(distinctPixels(m.thumbnail), 100) << "a drawn mesh, not one colour";
+    if (used) {
+      EXPECT_GT(distinctPixels(m.thumbnail), 100) << "a drawn mesh, not one colour";
+    }
   }
   EXPECT_GT(distinctPixels(libs.snmp.meshes[1].thumbnail), 100);
   EXPECT_EQ(libs.snmp.meshes[0].thumbnail.width, 0u);
@@ -55,12 +68,10 @@ TEST(TopViewLibraries, UsedMeshesGetTheirPreviewsAndBlankOnesAreDrawnAfresh) {
 }
 
 TEST(TopViewLibraries, WithoutADriverThatDrawsThereAreNamesButNoThumbnails) {
-  EngineContext e(false);
-  ASSERT_TRUE(e.ok());
-  ASSERT_TRUE(loadLibraries(e.rc));
-  auto d = threeMeshes();
-  TopViewLibraries libs;
-  collectTopViewLibraries(e.rc, *d, libs);
+  Collected c(false);
+  ASSERT_TRUE(c.ok);
+  EngineContext& e = c.e;
+  const TopViewLibraries& libs = c.libs;
   ASSERT_EQ(libs.diagram.size(), 1u);
   EXPECT_EQ(libs.diagram[0].meshes[0].name, e.rc.libraries[0]->entries[0].name);
   for (const TopViewMesh& m : libs.diagram[0].meshes) EXPECT_TRUE(m.thumbnail.pixels.empty());

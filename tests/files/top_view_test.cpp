@@ -3,8 +3,6 @@
 // looks and ends, the port names, and the properties the documents list.
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <cmath>
 #include <cstring>
 
@@ -13,6 +11,7 @@
 #include "diagram/element_ops.h"
 #include "files/export_fixture.h"
 #include "files/top_view.h"
+#include "webgl/image_data.h"
 
 namespace {
 
@@ -49,35 +48,14 @@ const TopViewNode& nodeOf(const TopView& v, int32_t slot) {
   return none;
 }
 
-std::vector<uint8_t> fromBase64(const std::string& s) {
-  std::vector<uint8_t> out;
-  uint32_t acc = 0;
-  int bits = 0;
-  for (char c : s) {
-    const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    const char* at = std::strchr(digits, c);
-    if (!at || c == '\0') break;
-    acc = acc << 6 | uint32_t(at - digits);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out.push_back(uint8_t(acc >> bits));
-    }
-  }
-  return out;
-}
-
-// The picture's PNG decoded into RGBA.
-bool decodePicture(const TopViewPicture& p, uint32_t& w, uint32_t& h, std::vector<uint8_t>& rgba) {
-  const std::vector<uint8_t> png = fromBase64(p.base64);
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return false;
-  image.format = PNG_FORMAT_RGBA;
-  rgba.resize(PNG_IMAGE_SIZE(image));
-  w = image.width;
-  h = image.height;
-  return png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) != 0;
+// What a picture of a solid w x h square of one colour is: its PNG in base64.
+std::string solidPicture(uint32_t w, uint32_t h, Rgb c) {
+  TextureRecord t = squareThumbnail(w, h, w, c.r, c.g, c.b);
+  std::vector<uint8_t> png;
+  EXPECT_TRUE(encodeTexturePng(t, png));
+  std::string text;
+  appendBase64(text, png.data(), png.size());
+  return text;
 }
 
 TEST(TopView, ElementsStandWhereTheFloorHasThemSeenFromAbove) {
@@ -199,24 +177,11 @@ TEST(TopView, PicturesAreTheMeshThumbnailsEncodedOnceEach) {
   EXPECT_EQ(v.pictures.size(), 3u);
 
   // The picture is the thumbnail's square without the see-through margin.
-  struct Expect {
-    const TopViewNode* node;
-    Rgb colour;
-  } expects[] = {{&router, kRouterColour}, {&snmp, kSnmpColour}};
-  for (const Expect& x : expects) {
-    uint32_t w = 0, h = 0;
-    std::vector<uint8_t> rgba;
-    ASSERT_TRUE(decodePicture(v.pictures[size_t(x.node->picture)], w, h, rgba));
-    EXPECT_EQ(w, 40u);
-    EXPECT_EQ(h, 40u);
-    EXPECT_EQ(v.pictures[size_t(x.node->picture)].width, 40u);
-    for (size_t i = 0; i < rgba.size(); i += 4) {
-      ASSERT_EQ(rgba[i], x.colour.r) << i;
-      ASSERT_EQ(rgba[i + 1], x.colour.g) << i;
-      ASSERT_EQ(rgba[i + 2], x.colour.b) << i;
-      ASSERT_EQ(rgba[i + 3], 255) << i;
-    }
-  }
+  const TopViewPicture& r = v.pictures[size_t(router.picture)];
+  EXPECT_EQ(r.width, 40u);
+  EXPECT_EQ(r.height, 40u);
+  EXPECT_EQ(r.base64, solidPicture(40, 40, kRouterColour));
+  EXPECT_EQ(v.pictures[size_t(snmp.picture)].base64, solidPicture(40, 40, kSnmpColour));
 }
 
 TEST(TopView, ConnectorsRunThroughTheirAnchorsAndBends) {
