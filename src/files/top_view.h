@@ -7,12 +7,13 @@
 // moved so that its top-left corner lies kTopViewMargin pixels from the page's. An element is
 // the box its body covers on the floor (its bounds scaled and turned as the body is drawn,
 // never smaller than kTopViewMinSize on a side, grown about its middle), drawn with its
-// mesh's library thumbnail (without its see-through margin) and labelled with its name below. A connector runs through its
-// path: its first end (the element's hook or origin, or its free first point), its bends and
-// its last end; its ends are the nodes of the elements it joins, or free points.
+// mesh's library thumbnail (without its see-through margin) and labelled with its name below.
+// A connector runs through its path: its first end (the element's hook or origin, or its free
+// first point), its bends and its last end; its ends are the nodes of the elements it joins,
+// or free points.
 //
 // No engine: the thumbnails come in as texture records (files/top_view_libraries.h takes
-// them from the loaded libraries), each used one encoded once as PNG.
+// them from the loaded libraries), each one in use encoded once as PNG.
 #include <cstdint>
 #include <string>
 #include <vector>
