@@ -358,8 +358,8 @@ TEST_F(CliFixture, AFailedTopViewExportWritesNothing) {
     const char* out;
     const char* err;
   } cases[] = {
-      {"cut.m2d", "keep.svg", "There was an error reading the selected file ("},
-      {"missing.m2d", "keep.svg", "(UNABLE TO OPEN FILE)"},
+      {"cut.m2d", "keep.svg", "quorvandel export: cut.m2d: FILE CORRUPTED"},
+      {"missing.m2d", "keep.svg", "quorvandel export: missing.m2d: UNABLE TO OPEN FILE"},
       {"plan.m2d", "no/such/plan.graphml",
        "quorvandel export: There was an error exporting to GraphML. (no/such/plan.graphml)"},
   };
