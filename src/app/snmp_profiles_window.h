@@ -12,7 +12,6 @@
 
 class Quorvandel;
 
-constexpr int32_t kWindowSnmpProfiles = 131;
 constexpr int kCmdSnmpProfiles = 123;  // the "Options" menu entry
 
 // The window's widgets.
