@@ -1,4 +1,4 @@
-#include "data/address.h"
+#include "common/address.h"
 
 #include <cstdio>
 
