@@ -8,11 +8,13 @@
 // all over the grid. Then a drag on that diagram: one step of an element that carries a tree
 // of 1,000 bound elements, called on the model, and a frame drawn after each such step. Then
 // the same diagram in the program itself (drag_frames.h): frames while the selection is
-// dragged through its mouse handling, beside idle frames, clicks and a rubber band. Last, the
-// program on the largest diagram it holds beside the 10,000-element one (growth.h).
+// dragged through its mouse handling, beside idle frames, clicks and a rubber band. Last, on
+// the NULL driver, the program on the largest diagram it holds beside the 10,000-element one
+// (growth.h).
 //
 //   bench_diagram [null|opengl] [frames] [drag|growth]
-// drag: the program's frames only; growth: the growth table only.
+// drag: the program's frames only; growth: the growth table only (on OpenGL too: its software
+// renderer keeps some 4 GiB of vertices for the largest diagram).
 // null (default): the engine's NULL driver, so the frame is the scene graph's own work;
 // opengl: OpenGL (Mesa's default software renderer) in a private Xvfb.
 #include <algorithm>
@@ -314,6 +316,6 @@ int main(int argc, char** argv) {
   }
   // The same diagram in the program itself, on the same driver.
   if (!growthOnly && !benchDragFrames(opengl, frames, dataDir)) return 1;
-  if (dragOnly) return 0;
+  if (dragOnly || (opengl && !growthOnly)) return 0;
   return benchGrowth(opengl, dataDir) ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include "app/new_diagram.h"
 #include "app/editor_tools.h"
 #include "app/quorvandel.h"
+#include "diagram/diagram.h"
 #include "diagram/node_ids.h"
 #include "files/diagram_open.h"
 #include "files/templates.h"
@@ -21,7 +22,7 @@ namespace {
 
 struct Figures {
   int elements = 0;
-  double build = 0, firstFrame = 0, frame = 0, frameCpu = 0, heap = 0;
+  double model = 0, build = 0, firstFrame = 0, frame = 0, frameCpu = 0, heap = 0;
   double click = 0, drag = 0, save = 0, open = 0;
   bool selected = false, moved = false, saved = false, opened = false;
   double fileMiB = 0;
@@ -41,8 +42,14 @@ bool measure(Quorvandel& app, int side, const std::filesystem::path& dir, Figure
   const std::vector<MeshRef> meshes = allMeshes(app.rc);
   frame(app);
   f.elements = side * side;
-  const double heap = heapMiB();
   Clock::time_point t = Clock::now();
+  {
+    std::unique_ptr<Diagram> alone = createDiagram();
+    buildDiagram(*alone, nullptr, meshes, side);
+    f.model = msSince(t);
+  }
+  const double heap = heapMiB();
+  t = Clock::now();
   buildDiagram(*app.diagram, &app.diagramLink, meshes, side);
   f.build = msSince(t);
   overview(app.rc.mainCamera, side);
@@ -129,6 +136,7 @@ bool benchGrowth(bool opengl, const std::string& dataDir) {
   auto row = [&](const char* what, double a, double b, const char* unit) {
     std::printf("  %-34s %10.3f %s %10.3f %s   %5.2fx\n", what, a, unit, b, unit, b / a);
   };
+  row("build, the model alone", small.model, large.model, "ms ");
   row("build (model and scene)", small.build, large.build, "ms ");
   row("first frame (batches built)", small.firstFrame, large.firstFrame, "ms ");
   row("frame", small.frame, large.frame, "ms ");

@@ -20,7 +20,11 @@ double cpuMs() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-double heapMiB() { return double(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+double heapMiB() {
+  // What malloc hands out, from the heap and in blocks of their own (large ones).
+  const struct mallinfo2 m = mallinfo2();
+  return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
 
 Vec3 gridPosition(int i, int side) {
   return {float(i % side) * kSpacing, 0, float(i / side) * kSpacing};

@@ -27,7 +27,8 @@ constexpr int kChainLength = 1000;
 double msSince(Clock::time_point t);
 // Processor time of the whole process (every thread) in milliseconds.
 double cpuMs();
-// Bytes of the heap in use in MiB (not the resident size, which keeps what was freed).
+// Memory malloc has handed out and not taken back, in MiB (not the resident size, which keeps
+// what was freed).
 double heapMiB();
 
 // Every mesh of the loaded libraries, in turn.
