@@ -133,7 +133,7 @@ void forgetBatched(DiagramScene& s, bool fromScene) {
 }
 
 void dropPieces(DiagramScene& s, int32_t& first) {
-  while (first != -1) first = s.batches->remove(first);
+  while (first != -1) first = s.batches->removePiece(first);
 }
 
 // Pieces of every buffer of mesh, drawn as a node of it would draw them (materials as
@@ -150,9 +150,9 @@ bool addMeshPieces(DiagramScene& s, irr::scene::IMesh* mesh, irr::video::ITextur
     irr::video::SMaterial m = mb->getMaterial();
     applyNodeMaterial(m, i, texture, light);
     if (colour) applyNodeColour(m, colour->getRed(), colour->getGreen(), colour->getBlue());
-    const int32_t p = b.add(mb, m, world, colour ? *colour : irr::video::SColor(0), colour != nullptr, added);
+    const int32_t p = b.addPiece(mb, m, world, colour ? *colour : irr::video::SColor(0), colour != nullptr, added);
     if (p < 0) {
-      while (added != first) added = b.remove(added);
+      while (added != first) added = b.removePiece(added);
       return false;
     }
     added = p;
@@ -354,7 +354,7 @@ bool batchElement(DiagramScene& s, const Element& e) {
 void placeBatchedElement(DiagramScene& s, const Element& e, BatchedElement& b, bool labelOnly) {
   const matrix4 world = bodyTransform(e);
   if (!labelOnly) {
-    for (int32_t p = b.pieces; p != -1; p = s.batches->next(p)) s.batches->place(p, world);
+    for (int32_t p = b.pieces; p != -1; p = s.batches->nextPiece(p)) s.batches->placePiece(p, world);
     s.picks.move(b.pick, world);
   }
   if (b.label != -1) s.labels->moveFixed(b.label, childPosition(world, v3(nameLabelPosition(e))));
@@ -429,8 +429,8 @@ void elementChanged(DiagramScene& s, const Diagram& d, const Element& e, uint32_
   if (change & (kElementPlaced | kElementLabelPlaced))
     placeBatchedElement(s, e, b, !(change & kElementPlaced));
   if (change & kElementRecoloured)
-    for (int32_t p = b.pieces; p != -1; p = s.batches->next(p))
-      s.batches->recolour(p, colourOf(e.colour));
+    for (int32_t p = b.pieces; p != -1; p = s.batches->nextPiece(p))
+      s.batches->recolourPiece(p, colourOf(e.colour));
   if (change & kElementNamed) {
     if (b.label != -1 && e.name[0]) {
       wchar_t text[kElementNameSize];
@@ -595,9 +595,9 @@ bool batchConnector(DiagramScene& s, const Connector& c, const ConnectorShape& k
     for (size_t i = 0; i < ids.size(); ++i) {
       const MeshEntry* m = meshOf(i);
       for (irr::u32 b = 0; m && m->mesh && b < m->mesh->getMeshBufferCount() && p != -1; ++b) {
-        s.batches->place(p, worlds[i]);
-        if (i < size_t(k.count)) s.batches->recolour(p, colour);
-        p = s.batches->next(p);
+        s.batches->placePiece(p, worlds[i]);
+        if (i < size_t(k.count)) s.batches->recolourPiece(p, colour);
+        p = s.batches->nextPiece(p);
       }
       s.picks.move(n.picks[i], worlds[i]);
     }

@@ -148,9 +148,9 @@ CBatchChunk* CSceneBatches::chunkWithRoom(Batch& b, u32 vertices, u32 indices) {
   return c;
 }
 
-s32 CSceneBatches::add(const IMeshBuffer* source, const video::SMaterial& nodeMaterial,
-                       const core::matrix4& world, video::SColor colour, bool recoloured,
-                       s32 next) {
+s32 CSceneBatches::addPiece(const IMeshBuffer* source, const video::SMaterial& nodeMaterial,
+                            const core::matrix4& world, video::SColor colour,
+                            bool recoloured, s32 next) {
   if (!source || source->getVertexType() != video::EVT_STANDARD ||
       source->getIndexType() != video::EIT_16BIT || source->getVertexCount() > kChunkVertices ||
       source->getIndexCount() > kChunkIndices)
@@ -179,14 +179,14 @@ s32 CSceneBatches::add(const IMeshBuffer* source, const video::SMaterial& nodeMa
   return id;
 }
 
-void CSceneBatches::place(s32 piece, const core::matrix4& world) {
+void CSceneBatches::placePiece(s32 piece, const core::matrix4& world) {
   if (piece < 0 || size_t(piece) >= pieces.size() || !pieces[size_t(piece)].source) return;
   Piece& p = pieces[size_t(piece)];
   p.world = world;
   touch(p);
 }
 
-void CSceneBatches::recolour(s32 piece, video::SColor colour) {
+void CSceneBatches::recolourPiece(s32 piece, video::SColor colour) {
   if (piece < 0 || size_t(piece) >= pieces.size() || !pieces[size_t(piece)].source) return;
   Piece& p = pieces[size_t(piece)];
   if (p.colour == colour) return;
@@ -194,7 +194,7 @@ void CSceneBatches::recolour(s32 piece, video::SColor colour) {
   if (p.vertexColour) touch(p);
 }
 
-s32 CSceneBatches::next(s32 piece) const {
+s32 CSceneBatches::nextPiece(s32 piece) const {
   if (piece < 0 || size_t(piece) >= pieces.size()) return -1;
   return pieces[size_t(piece)].next;
 }
@@ -209,7 +209,7 @@ void CSceneBatches::dropChunk(Batch& b, CBatchChunk* c) {
   c->drop();
 }
 
-s32 CSceneBatches::remove(s32 piece) {
+s32 CSceneBatches::removePiece(s32 piece) {
   if (piece < 0 || size_t(piece) >= pieces.size() || !pieces[size_t(piece)].source) return -1;
   Piece& p = pieces[size_t(piece)];
   const s32 next = p.next;

@@ -95,13 +95,13 @@ class CSceneBatches : public ISceneNode {
   // the material its node would draw it with, at `world`; recoloured: the node's materials
   // carry `colour` as ambient and diffuse colour. `next` links the pieces of one item. The
   // piece's id, or -1 for a source that cannot be batched.
-  s32 add(const IMeshBuffer* source, const video::SMaterial& nodeMaterial,
-          const core::matrix4& world, video::SColor colour, bool recoloured, s32 next = -1);
-  void place(s32 piece, const core::matrix4& world);
-  void recolour(s32 piece, video::SColor colour);
+  s32 addPiece(const IMeshBuffer* source, const video::SMaterial& nodeMaterial,
+               const core::matrix4& world, video::SColor colour, bool recoloured, s32 next = -1);
+  void placePiece(s32 piece, const core::matrix4& world);
+  void recolourPiece(s32 piece, video::SColor colour);
   // Removes the piece; the next one of its item.
-  s32 remove(s32 piece);
-  s32 next(s32 piece) const;
+  s32 removePiece(s32 piece);
+  s32 nextPiece(s32 piece) const;
 
   // Builds every chunk that changed (drawing does it first).
   void build();
