@@ -133,7 +133,7 @@ struct DiscoveryJourney {
   }
 
   void quit() {
-    person.menu(0, 9);       // File > Quit
+    person.menu(0, kFileQuit);
     person.click(540, 215);  // OK
     EXPECT_EQ(p.waitExit(10000), 0) << p.log();
   }

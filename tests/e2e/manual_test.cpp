@@ -1,11 +1,13 @@
 // The manual as a reader meets it: every picture it shows is one the walkthrough's journeys
-// take (e2e/manual_images.h), by a relative path, with a text that says what it shows for a
-// reader without the pictures, and every picture taken is shown; every link inside the page
+// take (e2e/manual_images.h) or one the build writes beside the manual's copy, by a relative
+// path, with a text that says what it shows for a reader without the pictures, and every
+// picture the journeys take is shown; every link inside the page
 // leads to a place that exists, and the contents list leads to every chapter; the table of keys
 // names every key the editors take.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -52,6 +54,16 @@ int words(const std::string& text) {
 
 }  // namespace
 
+// Whether the build wrote a file of that name beside its copy of the manual.
+bool madeByTheBuild(const std::string& name) {
+#ifdef QV_MANUAL_COPY_DIR
+  return name.find('/') == std::string::npos &&
+         std::filesystem::is_regular_file(std::filesystem::path(QV_MANUAL_COPY_DIR) / name);
+#else
+  return false;
+#endif
+}
+
 TEST(Manual, ShowsEachWalkthroughPictureByItsRelativePathWithAText) {
   const std::string html = manualText();
   ASSERT_FALSE(html.empty());
@@ -61,9 +73,12 @@ TEST(Manual, ShowsEachWalkthroughPictureByItsRelativePathWithAText) {
     const std::string src = attribute(img, "src");
     const std::regex form("manual-images/([a-z0-9-]+)\\.png");
     std::smatch m;
-    ASSERT_TRUE(std::regex_match(src, m, form)) << "a picture of the manual's own folder";
-    EXPECT_TRUE(e2e::isManualImage(m[1].str().c_str())) << "no journey takes it";
-    EXPECT_TRUE(shown.insert(m[1].str()).second) << "shown twice";
+    if (std::regex_match(src, m, form)) {
+      EXPECT_TRUE(e2e::isManualImage(m[1].str().c_str())) << "no journey takes it";
+      EXPECT_TRUE(shown.insert(m[1].str()).second) << "shown twice";
+    } else {
+      EXPECT_TRUE(madeByTheBuild(src)) << "neither a journey's picture nor a file of the build";
+    }
     // Read where the picture is missing: a sentence, not a file name.
     EXPECT_GE(words(attribute(img, "alt")), 5) << "its text";
   }

@@ -161,7 +161,7 @@ TEST(ManualWalkthrough, ANetworkDiagramPlacedConnectedNamedSavedAndExported) {
   EXPECT_TRUE(w.shot("named"));
 
   // 5. "Save As...": the file holds both elements with their names and the line between them.
-  ASSERT_TRUE(w.saveDialog(6, "first-network", "save-as"));
+  ASSERT_TRUE(w.saveDialog(kFileSaveAs, "first-network", "save-as"));
   const fs::path file = docs / "first-network.m2d";
   ASSERT_TRUE(waitForFile(file, kLoadMs)) << p.log();
   {
@@ -185,7 +185,7 @@ TEST(ManualWalkthrough, ANetworkDiagramPlacedConnectedNamedSavedAndExported) {
   ASSERT_TRUE(p.waitForPixel(900, 600, kView, kTol, kWaitMs)) << "Save File goes";
 
   // 6. "Export WebGL...": the page's folder with its index.html, and the message that says so.
-  ASSERT_TRUE(w.saveDialog(7, "first-network-web", nullptr));
+  ASSERT_TRUE(w.saveDialog(kFileExportWebgl, "first-network-web", nullptr));
   EXPECT_TRUE(waitForFile(docs / "first-network-web" / "index.html", kLoadMs)) << p.log();
   ASSERT_TRUE(p.waitForPixel(kMessageTitleX, kMessageTitleY, kTitleActive, kTol, kWaitMs))
       << "the message box";
@@ -195,7 +195,7 @@ TEST(ManualWalkthrough, ANetworkDiagramPlacedConnectedNamedSavedAndExported) {
       << "the message box goes";
 
   // "Quit", "OK".
-  person.menu(0, 9);
+  person.menu(0, kFileQuit);
   person.click(540, 215);
   EXPECT_EQ(p.waitExit(10000), 0) << p.log();
 }
