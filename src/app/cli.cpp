@@ -27,8 +27,11 @@ constexpr const char* kProgram = "quorvandel";
 constexpr CliOption kInfoOptions[] = {{"json", false, true}};
 constexpr CliOption kRenderOptions[] = {{"size", false}, {"view", false}};
 constexpr CliOption kExportOptions[] = {{"format", false}};
-constexpr CliOption kDiscoverOptions[] = {
-    {"initial", false}, {"mode", false}, {"community", true}, {"community-file", true}};
+constexpr CliOption kDiscoverOptions[] = {{"initial", false},       {"mode", false},
+                                          {"community", true},      {"community-file", true},
+                                          {"v3-profile", true}};
+constexpr CliOption kSnmpProfileOptions[] = {
+    {"user", false}, {"level", false}, {"auth", false}, {"priv", false}};
 
 enum CommandIndex {
   kInfo,
@@ -37,6 +40,7 @@ enum CommandIndex {
   kRender,
   kImportXml,
   kDiscover,
+  kSnmpProfile,
   kCommandCount
 };
 
@@ -87,18 +91,22 @@ const CliCommand kCommands[kCommandCount] = {
      "written under a temporary name and renamed when complete: a failed import leaves OUT as\n"
      "it was.\n",
      2, nullptr, 0},
-    {"discover", "--initial ADDR --community NAME [--community NAME ...] --mode arp|ping OUT.m2d",
+    {"discover",
+     "--initial ADDR [--v3-profile NAME ...] --community NAME [--community NAME ...] --mode "
+     "arp|ping OUT.m2d",
      "Runs the SNMP autodiscovery of \"Actions\" > \"SNMP Autodiscovery\" from the device at\n"
      "ADDR, draws every device and network it finds as \"CREATE\" does, and saves the diagram\n"
      "(\".m2d\" appended to an OUT without a three-letter extension). The status texts of the\n"
      "\"Discovery Status\" window are printed on stderr as they change. Ctrl+C (or SIGTERM)\n"
      "cancels the run: nothing is written and the exit status is 130 (143 for SIGTERM).\n"
      "\n"
-     "Communities are tried in turn on each device. They are read from every source given:\n"
-     "--community options, --community-file files (one community per line) and the\n"
-     "environment variable QUORVANDEL_COMMUNITIES (separated by commas or line breaks). Prefer\n"
-     "the file or the variable: options show in the process list and the shell's history.\n"
-     "Communities are never printed.\n"
+     "SNMPv3 profiles (--v3-profile, see snmp-profile) are tried first on each device, then\n"
+     "the communities in turn: a device that speaks SNMPv3 is never sent a community in\n"
+     "clear. Communities are read from every source given: --community options,\n"
+     "--community-file files (one community per line) and the environment variable\n"
+     "QUORVANDEL_COMMUNITIES (separated by commas or line breaks). Prefer the file or the\n"
+     "variable: options show in the process list and the shell's history. Communities are\n"
+     "never printed. A device found with a profile keeps \"v3:NAME\" as its community.\n"
      "\n"
      "Example:\n"
      "  quorvandel discover --initial 192.0.2.1 --community-file ~/.snmp-communities \\\n"
@@ -108,8 +116,30 @@ const CliCommand kCommands[kCommandCount] = {
      "  --initial ADDR         the IPv4 address of the first device to ask\n"
      "  --mode arp|ping        follow the devices' ARP tables, or ping each network found\n"
      "  --community NAME       an SNMP community (may be repeated)\n"
-     "  --community-file PATH  a file of communities, one per line (may be repeated)\n",
-     1, kDiscoverOptions, 4},
+     "  --community-file PATH  a file of communities, one per line (may be repeated)\n"
+     "  --v3-profile NAME      an SNMPv3 profile (see snmp-profile; may be repeated)\n",
+     1, kDiscoverOptions, 5},
+    {"snmp-profile", "add NAME --user USER --level LEVEL [--auth PROTOCOL] [--priv aes128] | list | remove NAME",
+     "Keeps the SNMPv3 profiles that \"discover --v3-profile NAME\" and the window's discovery\n"
+     "use: a user with its security level, protocols and passphrases, in the private file\n"
+     "snmp-profiles of the config folder ($QUORVANDEL_CONFIG_HOME, else\n"
+     "$XDG_CONFIG_HOME/quorvandel, else ~/.config/quorvandel). The file is created readable by\n"
+     "its owner only; a file others may read is not used.\n"
+     "\n"
+     "  add NAME      adds the profile, or replaces the one of that name. The passphrases are\n"
+     "                asked for on the terminal without echo (the authentication one, then the\n"
+     "                privacy one, as the level needs them), or read as the first and second\n"
+     "                lines of the standard input when it is not a terminal; never from the\n"
+     "                command line. At least 8 characters each.\n"
+     "  list          shows the names, users, levels and protocols, never a passphrase\n"
+     "  remove NAME   removes the profile\n"
+     "\n"
+     "Options of add:\n"
+     "  --user USER       the SNMPv3 user name\n"
+     "  --level LEVEL     noAuthNoPriv, authNoPriv or authPriv\n"
+     "  --auth PROTOCOL   sha (HMAC-SHA-96), sha224, sha256 (default), sha384, sha512, or md5\n"
+     "  --priv aes128     the privacy protocol (AES-128, the default)\n",
+     1, kSnmpProfileOptions, 4, 2},
 };
 
 void printVersion() { std::printf("%s %s\n", kProgram, QV_VERSION); }
@@ -232,6 +262,10 @@ int runCommand(int index, const CliArgs& a) {
     case kImportXml: status = importXmlCommand(a.positional[0], a.positional[1], error); break;
     case kDiscover:
       status = discoverCommand(a, error, stderr);
+      if (status == kExitUsage) return usageError(c.name, error);
+      break;
+    case kSnmpProfile:
+      status = snmpProfileCommand(a, error, stdout);
       if (status == kExitUsage) return usageError(c.name, error);
       break;
     default: break;

@@ -93,6 +93,7 @@ void runMenuCommand(Quorvandel& app, int command) {
       else if (app.discoveryState == 2) openFixed(app, FW_DISCOVERED_DATA);
       break;
     case 119: startAutoView(app); break;
+    case kCmdSnmpProfiles: openSnmpProfilesWindow(app); break;
     default: startTopViewExport(app, command); break;
   }
 }
@@ -165,6 +166,9 @@ void windowButton(Quorvandel& app, int id, int widget) {
       break;
     case kWindowDiscoveredData:
       discoveredDataClick(app, widget);
+      break;
+    case kWindowSnmpProfiles:
+      snmpProfilesClick(app, widget);
       break;
     // The settings windows apply to the selection.
     case kWindowConnectorSettings: case kWindowElementSettings: case kWindowNamePosition:

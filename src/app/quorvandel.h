@@ -14,6 +14,7 @@
 #include "diagram/diagram_scene.h"
 #include "diagram/records.h"
 #include "app/print_dialog.h"
+#include "app/snmp_profiles_window.h"
 #include "app/unsaved_prompt.h"
 #include "app/window_ids.h"
 #include "render/render_context.h"
@@ -103,6 +104,7 @@ class Quorvandel : public irr::IEventReceiver {
   std::string fileDialogFilter;
   FileDialogListing fileListing;  // what the open file dialog lists
   PrintState print;               // the page being printed
+  SnmpProfilesWindow snmpProfiles;  // "Options" > "SNMP Profiles"
   bool controlHeld = false;
   bool quit = false;
   DiagramStep stepAfterPrompt = nullptr;  // what waits for the "Unsaved Changes" answer

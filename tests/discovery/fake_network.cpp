@@ -265,7 +265,31 @@ DiscoveryNet Network::net() {
   };
   n.snmp = [this](const SnmpRequest& req, SnmpResponse& resp, const uint8_t addr[4], uint16_t,
                   const char* community) { return snmp(req, resp, addr, community); };
+  n.snmpV3 = [this](SnmpV3Session&, const char* profile, const SnmpRequest& req,
+                    SnmpResponse& resp, const uint8_t addr[4],
+                    uint16_t) { return snmpV3(profile, req, resp, addr); };
   return n;
+}
+
+bool Network::snmpV3(const char* profile, const SnmpRequest& req, SnmpResponse& resp,
+                     const uint8_t addr[4]) {
+  before();
+  ++v3Requests;
+  std::string community;
+  {
+    std::lock_guard<std::mutex> l(m_);
+    auto it = agents_.find(key(addr));
+    if (it == agents_.end()) return false;
+    const Agent& agent = *it->second;
+    if (agent.v3Profile != profile) {
+      auto refusal = agent.v3Refusals.find(profile);
+      resp = SnmpResponse();
+      if (refusal != agent.v3Refusals.end()) resp.refusal = refusal->second;
+      return false;
+    }
+    community = agent.community;
+  }
+  return snmp(req, resp, addr, community.c_str());
 }
 
 bool Network::sweep(PingList& list, const std::atomic<uint8_t>& cancel) {
