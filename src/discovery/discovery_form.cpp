@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "data/address.h"
+#include "common/address.h"
 #include "discovery/discovery_job.h"
 
 const char* readDiscoveryForm(const char* deviceText, const char* communitiesText,

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/meshgroup_editor.h"
+#include "app/meshedit/meshgroup_editor.h"
 #include "app/modes.h"
 #include "e2e/manual_images.h"
 
