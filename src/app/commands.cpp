@@ -51,11 +51,6 @@ void openManualOrSay(Quorvandel& app) {
 
 }  // namespace
 
-void showNotAvailable(Quorvandel& app) {
-  app.showMessage("Info", "This command is not available yet.", "OK", false);
-  app.dialogState = DS_MESSAGE;
-}
-
 void runMenuCommand(Quorvandel& app, int command) {
   switch (command) {
     case 100: setModal(app, FW_NEW_DIAGRAM, DS_NEW_DIAGRAM); break;
