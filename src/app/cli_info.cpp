@@ -1,6 +1,7 @@
 // "quorvandel info FILE": what a diagram file or a mesh-group file holds, read by the same
 // readers the program opens them with, as text or as one JSON object; for a mesh group also
 // whether the program's library loader takes it, on the engine without a display.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,13 @@
 #include "meshgroup/mesh_library.h"
 
 namespace {
+
+// Whether path names a file the readers would open: a named pipe, a device or a folder is
+// refused before reading, so it is unopenable rather than damaged.
+bool readableRegularFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), R_OK) == 0;
+}
 
 constexpr const char* kStandardInputName = "(standard input)";
 constexpr size_t kStandardInputMax = size_t(1) << 31;  // as much as a file may hold
@@ -113,7 +121,8 @@ bool checkLibrary(const MeshGroup& g, LibraryCheck& out, std::string& error) {
   HeadlessEngine e;
   if (!startHeadlessDevice(e, false, 64, 64, error)) return false;
   MeshLibrary lib;
-  out.loads = buildLibraryFromGroup(e.rc, lib, g);
+  LibraryFault fault;  // the loader's own words for the mesh that stops it
+  out.loads = buildLibraryFromGroup(e.rc, lib, g, &fault);
   const size_t textures = lib.textures.size(), entries = lib.entries.size();
   destroyLibrary(e.rc, lib, true, true);
   if (out.loads) return true;
@@ -127,12 +136,13 @@ bool checkLibrary(const MeshGroup& g, LibraryCheck& out, std::string& error) {
     std::snprintf(text, sizeof text, "Texture %s cannot be used.", g.textureNames[textures]);
     out.reason = text;
   } else if (entries < size_t(g.meshCount) && g.meshes[entries]) {
-    const Mesh& m = *g.meshes[entries];
     out.mesh = int32_t(entries);
-    const bool textured = m.textureIndex >= 0 && m.textureIndex < g.textureCount;
-    std::snprintf(text, sizeof text,
-                  textured ? "Mesh %s cannot be built." : "Mesh %s has no texture.", m.name);
-    out.reason = text;
+    if (fault.text[0]) {
+      out.reason = fault.text;
+    } else {
+      std::snprintf(text, sizeof text, "Mesh %s cannot be built.", g.meshes[entries]->name);
+      out.reason = text;
+    }
   } else {
     out.reason = "The library cannot be loaded.";
   }
@@ -218,7 +228,7 @@ bool readContents(const std::string& path, Kind kind, Contents& c, std::string& 
   if (read) return true;
   c.group.reset();
   if (kind == Kind::Either) error = "not a diagram (.m2d) or mesh group (.m2m) file";
-  else if (::access(path.c_str(), R_OK) != 0) error = diagramLoadText(DiagramLoadStage::kOpening);
+  else if (!readableRegularFile(path)) error = diagramLoadText(DiagramLoadStage::kOpening);
   else error = "not a mesh group, or damaged";
   return false;
 }

@@ -21,12 +21,17 @@ namespace {
 // because the cancel byte was seen.
 enum class Flow : uint8_t { Go, Error, Cancelled };
 
+bool lockStatus(DiscoveryJob& job);
+
 void finish(DiscoveryJob& job, bool ok) {
   if (ok)
     setDiscoveryStatus(job, job.cancel.load() ? "AutoDiscovery canceled."
                                               : "AutoDiscovery finished.");
   job.success.store(ok ? 1 : 0);
   job.mode.store(kDiscoveryIdle);  // last: the GUI thread may read the records from here on
+  // Under the lock, so that a reader between its look at the mode and its wait still wakes.
+  if (lockStatus(job)) job.lock.unlock();
+  job.statusSet.notify_all();
 }
 
 // Formats a text naming an address (and a mask when one is given).
@@ -266,7 +271,15 @@ void setDiscoveryStatus(DiscoveryJob& job, const char* format, ...) {
   va_end(args);
   if (!lockStatus(job)) return;
   copyFixed(job.status, text);
+  if (job.keepStatusTexts) {
+    try {
+      job.statusTexts.emplace_back(job.status);
+    } catch (const std::bad_alloc&) {
+      // The status itself is set; only its copy for the reader is missing.
+    }
+  }
   job.lock.unlock();
+  job.statusSet.notify_all();
 }
 
 DiscoveryStart discoveryStart(DiscoveryJob& job, int32_t mode, const uint8_t address[4],
@@ -357,6 +370,24 @@ bool discoveryPoll(DiscoveryJob& job, char* out, size_t cap) {
   return running;
 }
 
+bool discoveryTakeStatusTexts(DiscoveryJob& job, std::vector<std::string>& out, int waitMs) {
+  if (!lockStatus(job)) return job.mode.load() != kDiscoveryIdle;
+  std::unique_lock<std::mutex> held(job.lock, std::adopt_lock);
+  job.statusSet.wait_for(held, std::chrono::milliseconds(waitMs > 0 ? waitMs : 0), [&] {
+    return !job.statusTexts.empty() || job.mode.load() == kDiscoveryIdle;
+  });
+  // The mode first: once it reads 0, every text the worker set is in the list.
+  const bool running = job.mode.load() != kDiscoveryIdle;
+  try {
+    out.reserve(out.size() + job.statusTexts.size());
+  } catch (const std::bad_alloc&) {
+    return running;  // taken at the next call
+  }
+  for (std::string& t : job.statusTexts) out.push_back(std::move(t));
+  job.statusTexts.clear();
+  return running;
+}
+
 void discoveryCancel(DiscoveryJob& job) { job.cancel.store(1); }
 
 bool discoveryEnded(DiscoveryJob& job) {
@@ -368,17 +399,10 @@ bool discoveryEnded(DiscoveryJob& job) {
 void discoveryRelease(DiscoveryJob& job) {
   job.cancel.store(1);
   if (job.worker.joinable()) job.worker.join();
-  // Records an element took over belong to it; of those, only the interfaces no connector
-  // carries are still ours.
-  for (L3Device* dev : job.devices) {
-    if (!dev->element) {
-      destroyL3Device(dev);
-      continue;
-    }
-    const std::vector<L3Interface*> list = dev->interfaces;
-    for (L3Interface* iface : list)
-      if (iface->carrierId == 0) destroyL3Interface(iface);
-  }
+  // Records an element took over belong to it, a drawn device with every interface it was
+  // found with (those on networks not drawn carry no line, and lose their network below).
+  for (L3Device* dev : job.devices)
+    if (!dev->element) destroyL3Device(dev);
   job.devices.clear();
   for (L3Network* net : job.networks)
     if (!net->element) destroyL3Network(net);
@@ -389,6 +413,10 @@ void discoveryRelease(DiscoveryJob& job) {
   job.layer2.clear();
   job.layer2Neighbours = 0;
   job.links = L2Map();
+  if (lockStatus(job)) {
+    job.statusTexts.clear();
+    job.lock.unlock();
+  }
   job.mode.store(kDiscoveryIdle);
   job.success.store(0);
 }

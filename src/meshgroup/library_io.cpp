@@ -72,7 +72,10 @@ bool storeEntry(const MeshEntry& e, StoredEntry& s) {
     }
   }
   s.textureIndex = e.textureIndex;
-  if (!readBack(e.preview, s.preview)) s.preview = greyPicture(kPreviewSize, kPreviewSize);
+  // The file keeps previews of one size only.
+  if (!readBack(e.preview, s.preview) || s.preview.width != uint32_t(kPreviewSize) ||
+      s.preview.height != uint32_t(kPreviewSize))
+    s.preview = greyPicture(kPreviewSize, kPreviewSize);
   std::memcpy(s.bounds, e.bounds, sizeof s.bounds);
   std::memcpy(s.size, e.size, sizeof s.size);
   s.light = e.light;

@@ -255,6 +255,8 @@ bool loadSnmpLibrary(RenderContext& rc, const std::string& path) {
 
 bool addLibrary(RenderContext& rc, const std::string& path, LibraryFault* fault) {
   attachLibraryView(rc);
+  // A diagram file holds no more, so a diagram never gets more than it can save.
+  if (rc.libraries.size() >= size_t(kMaxLibraries)) return false;
   try {
     if (rc.libraries.size() == rc.libraries.capacity()) rc.libraries.reserve(rc.libraries.size() + 10);
     auto lib = std::make_unique<MeshLibrary>();

@@ -18,11 +18,11 @@
 #include "data/data_def.h"
 #include "data/remote_access.h"
 #include "meshgroup/geometry.h"
+#include "meshgroup/library_block.h"
 #include "meshgroup/library_check.h"
 #include "meshgroup/mesh_group.h"
 
 constexpr int kLibraryNameSize = 128;
-constexpr int kPreviewSize = 64;
 // The name pattern of every texture the program makes from pixels or as a render target.
 constexpr const char* kGeneratedTextureName = "_kjashdajkrr%i";
 
@@ -95,6 +95,7 @@ bool loadSnmpLibrary(RenderContext& rc, const std::string& path);
 
 // Appends a library built from the file at path to the diagram's list; on failure the
 // half-built library is removed again, and fault (when given) names the mesh that stopped it.
+// Fails when the list already holds kMaxLibraries.
 bool addLibrary(RenderContext& rc, const std::string& path, LibraryFault* fault = nullptr);
 // Destroys library index and moves the later ones down. Its textures stay with the driver, as
 // scene nodes may still show them; its previews go.

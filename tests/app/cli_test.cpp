@@ -3,6 +3,7 @@
 // "Export WebGL..." writes for the same diagram, and nothing left behind by Ctrl+C), "render"
 // on the software driver and "import-xml".
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -363,6 +364,59 @@ TEST_F(CliFixture, ImportXmlSavesWhatTheWindowsImportThenSaveSaves) {
                          "diagram. (No such file or directory)\n");
   EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"bad.xml", "cli.m2d", "cut.m2d", "gui.m2d",
                                                     "libs", "plan.m2d", "plan.xml"}));
+}
+
+// A FIFO named like a diagram, a mesh group or an XML file, or named by an XML file as its
+// library, is refused at once: opening one waits for a writer that never comes.
+TEST_F(CliFixture, NamedPipesAreRefusedAtOnce) {
+  for (const char* name : {"pipe.m2d", "pipe.m2m", "pipe.xml"})
+    ASSERT_EQ(mkfifo((dir / name).c_str(), 0600), 0);
+  std::ofstream(dir / "uses-pipe.xml")
+      << "<diagram><meshgroupset><mg file=\"pipe.m2m\" /></meshgroupset></diagram>";
+  struct Case {
+    std::vector<std::string> args;
+    const char* err;
+  } cases[] = {
+      {{"info", "pipe.m2d"}, "UNABLE TO OPEN FILE"},
+      {{"info", "pipe.m2m"}, "pipe.m2m: UNABLE TO OPEN FILE"},
+      {{"import-xml", "pipe.xml", "out.m2d"}, "Error opening file"},
+      {{"import-xml", "uses-pipe.xml", "out.m2d"}, "Error loading meshgroups"},
+  };
+  for (const Case& c : cases) {
+    StartedProgram p = startProgram(c.args, dir);
+    ASSERT_GT(p.pid, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (stillRunning(p) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const bool waited = stillRunning(p);
+    if (waited) kill(p.pid, SIGKILL);
+    const ProgramRun r = finishProgram(p);
+    EXPECT_FALSE(waited) << c.args[1] << ": still reading after a minute";
+    EXPECT_EQ(r.status, 1) << c.args[1];
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args[1] << ": " << r.err;
+  }
+  EXPECT_FALSE(fs::exists(dir / "out.m2d"));
+}
+
+// What the command line writes gets the permissions a save in the window gives: a new diagram
+// that holds a community is readable by its owner only, an existing output keeps its mode.
+TEST_F(CliFixture, OutputsKeepCommunitiesPrivateAndExistingModes) {
+  umask(022);
+  std::ofstream(dir / "device.xml")
+      << "<diagram><meshgroupset><mg predef=\"3\" /></meshgroupset><elements><e name=\"r\">"
+         "<l3dev name=\"r1\" community=\"secret\" mgmtIPv4=\"10.0.0.1/32\" /></e>"
+         "</elements></diagram>";
+  auto modeOf = [this](const char* name) {
+    struct stat st;
+    return stat((dir / name).c_str(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+  };
+  ASSERT_EQ(run({"import-xml", "device.xml", "device.m2d"}).status, 0);
+  EXPECT_EQ(modeOf("device.m2d"), 0600u);
+  ASSERT_EQ(run({"render", "plan.m2d", "plan.png", "--size", "64x64"}).status, 0);
+  EXPECT_EQ(modeOf("plan.png"), 0644u);
+  ASSERT_EQ(chmod((dir / "plan.png").c_str(), 0600), 0);
+  ASSERT_EQ(run({"render", "plan.m2d", "plan.png", "--size", "64x64"}).status, 0);
+  EXPECT_EQ(modeOf("plan.png"), 0600u);
 }
 
 }  // namespace

@@ -285,17 +285,22 @@ TEST(DiscoveryRun, ReleasingTheJobFreesExactlyWhatItStillOwns) {
   setElementL3Device(drawnDevice, reinterpret_cast<Element*>(deviceElement), core1);
   setElementL3Network(drawnNetwork, reinterpret_cast<Element*>(networkElement), lanA);
   ASSERT_TRUE(setConnectorL3Interface(slot, connector, carried));
+  const std::vector<L3Interface*> found = core1->interfaces;
+  ASSERT_GT(found.size(), 1u);
+  std::vector<bool> onLanA;
+  for (const L3Interface* i : found) onLanA.push_back(i->network == lanA);
 
   discoveryRelease(*job);
   EXPECT_TRUE(job->devices.empty());
   EXPECT_TRUE(job->networks.empty());
-  // The drawn device keeps only its carried interface, still on the drawn network.
-  ASSERT_EQ(core1->interfaces.size(), 1u);
-  EXPECT_EQ(core1->interfaces[0], carried);
+  // The drawn device keeps every interface it was found with: those on the drawn network stay
+  // on it, the others lose the networks that went.
+  ASSERT_EQ(core1->interfaces, found);
   EXPECT_EQ(slot, carried);
-  EXPECT_EQ(carried->network, lanA);
-  ASSERT_EQ(lanA->interfaces.size(), 1u) << "the other interfaces on it were released";
-  EXPECT_EQ(lanA->interfaces[0], carried);
+  for (size_t i = 0; i < found.size(); ++i)
+    EXPECT_EQ(found[i]->network, onLanA[i] ? lanA : nullptr) << found[i]->name;
+  for (const L3Interface* i : lanA->interfaces)
+    EXPECT_EQ(i->device, core1) << "the other devices' interfaces on it were released";
   job.reset();  // a second release finds nothing left to free
 
   // The diagram side lets go of its records as it would when the elements are deleted.
