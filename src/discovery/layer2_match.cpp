@@ -142,6 +142,12 @@ bool matchLayer2(const std::vector<L3Device*>& devices,
             u.chassisSubtype = n.chassisSubtype;
             u.chassisId = n.chassisId;
             u.systemName = n.systemName;
+            u.description = n.description;
+            for (const L2Address& a : n.addresses)
+              if (a.family == 4 && !u.hasIPv4) {
+                u.hasIPv4 = 1;
+                std::memcpy(u.ipv4, a.bytes, 4);
+              }
             to.unmanaged = int32_t(map.unmanaged.size());
             map.unmanaged.push_back(std::move(u));
           }

@@ -33,6 +33,9 @@ struct L2Unmanaged {
   uint8_t chassisSubtype = 0;
   std::string chassisId;
   std::string systemName;
+  std::string description;  // LLDP's system description, CDP's platform
+  uint8_t hasIPv4 = 0;  // its first IPv4 management address, when it gave one
+  uint8_t ipv4[4] = {};
 };
 
 struct L2Map {
