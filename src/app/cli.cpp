@@ -26,7 +26,8 @@ constexpr const char* kProgram = "quorvandel";
 constexpr CliOption kInfoOptions[] = {{"json", false, true}};
 constexpr CliOption kRenderOptions[] = {{"size", false}, {"view", false}};
 constexpr CliOption kDiscoverOptions[] = {
-    {"initial", false}, {"mode", false}, {"community", true}, {"community-file", true}};
+    {"initial", false},        {"mode", false},      {"community", true},
+    {"community-file", true}, {"lldp-hops", false}, {"no-lldp", false, true}};
 
 enum CommandIndex { kInfo, kExportWebGl, kRender, kImportXml, kDiscover, kCommandCount };
 
@@ -66,9 +67,12 @@ const CliCommand kCommands[kCommandCount] = {
      "written under a temporary name and renamed when complete: a failed import leaves OUT as\n"
      "it was.\n",
      2, nullptr, 0},
-    {"discover", "--initial ADDR --community NAME [--community NAME ...] --mode arp|ping OUT.m2d",
+    {"discover",
+     "--initial ADDR --community NAME [--community NAME ...] --mode arp|ping "
+     "[--lldp-hops N | --no-lldp] OUT.m2d",
      "Runs the SNMP autodiscovery of \"Actions\" > \"SNMP Autodiscovery\" from the device at\n"
-     "ADDR, draws every device and network it finds as \"CREATE\" does, and saves the diagram\n"
+     "ADDR, draws every device and network it finds, and the layer-2 links between them with the\n"
+     "devices seen only by their neighbours, as \"CREATE\" does, and saves the diagram\n"
      "(\".m2d\" appended to an OUT without a three-letter extension). The status texts of the\n"
      "\"Discovery Status\" window are printed on stderr as they change. Ctrl+C (or SIGTERM)\n"
      "cancels the run: nothing is written and the exit status is 130 (143 for SIGTERM).\n"
@@ -87,8 +91,10 @@ const CliCommand kCommands[kCommandCount] = {
      "  --initial ADDR         the IPv4 address of the first device to ask\n"
      "  --mode arp|ping        follow the devices' ARP tables, or ping each network found\n"
      "  --community NAME       an SNMP community (may be repeated)\n"
-     "  --community-file PATH  a file of communities, one per line (may be repeated)\n",
-     1, kDiscoverOptions, 4},
+     "  --community-file PATH  a file of communities, one per line (may be repeated)\n"
+     "  --lldp-hops N          follow LLDP and CDP neighbours this many hops, 0 to 8 (default 2)\n"
+     "  --no-lldp              read no LLDP or CDP neighbours at all\n",
+     1, kDiscoverOptions, 6},
 };
 
 void printVersion() { std::printf("%s %s\n", kProgram, QV_VERSION); }

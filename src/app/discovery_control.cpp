@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int16_t kDeviceField = 11, kCommunitiesArea = 12, kModeOptions = 13;
+constexpr int16_t kDeviceField = 11, kCommunitiesArea = 12, kModeOptions = 13, kHopsField = 15;
 constexpr int16_t kStatusLabel = 10;
 
 void formError(Quorvandel& app, const char* text) {
@@ -70,7 +70,7 @@ void closeResults(Quorvandel& app) {
 
 // Starts a job and shows its status; the text of the failure, or null.
 const char* launch(Quorvandel& app, int32_t mode, const uint8_t address[4],
-                   const std::vector<std::string>& communities) {
+                   const std::vector<std::string>& communities, int32_t lldpHops = 0) {
   DiscoveryControl& d = app.discovery;
   std::unique_ptr<DiscoveryJob> job(new (std::nothrow) DiscoveryJob());
   if (!job) return "Internal ERROR starting discovery";
@@ -79,6 +79,7 @@ const char* launch(Quorvandel& app, int32_t mode, const uint8_t address[4],
   } catch (const std::bad_alloc&) {
     return "Internal ERROR starting discovery";
   }
+  job->layer2Hops = lldpHops;
   switch (discoveryStart(*job, mode, address, communities)) {
     case DiscoveryStart::Started: break;
     case DiscoveryStart::Communities: return "Internal ERROR creating comm struct2";
@@ -156,8 +157,12 @@ void discoveryFormStart(Quorvandel& app) {
                                           form.widgetText(kCommunitiesArea),
                                           modes ? modes->selected : kFormModeArp, request);
   if (problem) return formError(app, problem);
+  int32_t hops = kL2DefaultHops;
+  if (const char* bad = readLldpHopsField(form.widgetText(kHopsField), hops))
+    return formError(app, bad);
 
-  if (const char* failure = launch(app, request.mode, request.address, request.communities))
+  if (const char* failure =
+          launch(app, request.mode, request.address, request.communities, hops))
     return formError(app, failure);
   forgetCommunities(form);
   app.gui->closeWindow(&form);
