@@ -8,17 +8,14 @@
 #include "data/data_def.h"
 #include "diagram/connector_geometry.h"
 #include "diagram/diagram.h"
+#include "diagram/element_ops.h"
 
 namespace {
 
 // How far the shape of the element at an end reaches from its anchor on the floor.
 float elementReach(const Diagram& d, int32_t slot) {
   const Element* e = liveElement(d, slot);
-  if (!e) return 0;
-  const float x = std::max(std::abs(e->boundsMin.x), std::abs(e->boundsMax.x)) * std::abs(e->scale.x);
-  const float z = std::max(std::abs(e->boundsMin.z), std::abs(e->boundsMax.z)) * std::abs(e->scale.z);
-  const float r = std::max(x, z);
-  return std::isfinite(r) ? r : 0;
+  return e ? elementFloorReach(*e) : 0;
 }
 
 // A label over the segment from `at` towards `toward`.

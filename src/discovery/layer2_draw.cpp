@@ -21,14 +21,9 @@ namespace {
 constexpr float kLineWidth = 0.5f;
 constexpr float kUnmanagedShapeRadius = 0.45f;  // the wider of the two shapes
 
-// How far an element's shape reaches from its position on the floor.
 float reachOf(const Diagram& d, int32_t slot) {
   const Element* e = liveElement(d, slot);
-  if (!e) return 0;
-  const float x = std::max(std::abs(e->boundsMin.x), std::abs(e->boundsMax.x)) * std::abs(e->scale.x);
-  const float z = std::max(std::abs(e->boundsMin.z), std::abs(e->boundsMax.z)) * std::abs(e->scale.z);
-  const float r = std::max(x, z);
-  return std::isfinite(r) ? r : 0;
+  return e ? elementFloorReach(*e) : 0;
 }
 
 float footprintOf(const std::string& name) {

@@ -54,9 +54,7 @@ struct CliLayer2Live : ::testing::Test {
     lab = nullptr;
   }
   void SetUp() override {
-    if (!lab->ok() && (lab->error.find("root") != std::string::npos ||
-                       lab->error.find("not installed") != std::string::npos))
-      GTEST_SKIP() << lab->error;
+    if (lab->cannotBuild()) GTEST_SKIP() << lab->error;
     ASSERT_TRUE(lab->ok()) << lab->error;
     fs::remove_all(dir);
     fs::create_directories(dir);

@@ -63,6 +63,10 @@ struct Lab {
   Lab();
   ~Lab();
   bool ok() const { return error.empty(); }
+  // The machine lacks what the lab needs (root for namespaces, lldpd): the tests skip.
+  bool cannotBuild() const {
+    return error.find("root") != std::string::npos || error.find("not installed") != std::string::npos;
+  }
 
  private:
   bool build();

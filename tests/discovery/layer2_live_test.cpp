@@ -44,9 +44,7 @@ class Layer2Live : public testing::Test {
     lab_ = nullptr;
   }
   void SetUp() override {
-    if (!lab_->ok() && (lab_->error.find("root") != std::string::npos ||
-                        lab_->error.find("not installed") != std::string::npos))
-      GTEST_SKIP() << lab_->error;
+    if (lab_->cannotBuild()) GTEST_SKIP() << lab_->error;
     ASSERT_TRUE(lab_->ok()) << lab_->error;
   }
 

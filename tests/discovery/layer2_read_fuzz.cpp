@@ -1,6 +1,5 @@
-// A device's whole layer-2 read answered by arbitrary agent replies, as in
-// discovery_scan_fuzz.cpp (two length bytes, most significant first, then the datagram, for
-// each request), then matched into links against the device itself. However the agent lies,
+// A device's whole layer-2 read answered by arbitrary agent replies (fuzz_replies.h), then
+// matched into links against the device itself. However the agent lies,
 // the read keeps at most kL2MaxNeighbours neighbours with bounded fields, and every link end
 // names a device or an unmanaged device that exists.
 #include <atomic>
@@ -8,20 +7,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "discovery/fuzz_replies.h"
 #include "discovery/layer2_match.h"
 #include "discovery/layer2_scan.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t pos = 0;
   const SnmpSend send = [&](const SnmpRequest& req, SnmpResponse& resp) {
-    if (size - pos < 2) return false;
-    size_t n = size_t(data[pos]) << 8 | data[pos + 1];
-    pos += 2;
-    if (n > size - pos) n = size - pos;
-    const uint8_t* reply = data + pos;
-    pos += n;
-    const SnmpReply r = decodeSnmpResponseList(n ? reply : nullptr, n, 7, req, resp);
-    return r == SnmpReply::Accepted || r == SnmpReply::Error;
+    return nextFuzzedReply(data, size, pos, req, resp);
   };
   bool bulk = true;
   std::atomic<uint8_t> cancel{0};

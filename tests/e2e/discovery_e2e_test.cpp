@@ -104,7 +104,7 @@ struct Journey {
       person.type(communities[i]);
     }
     if (mode == 1) person.click(360, 427);  // "PINGing Networks"
-    person.click(400, 455);                 // START
+    person.click(400, 485);                 // START
     if (!p.waitForPixel(310, 105, kTitleActive, kTol, 4000))
       return ::testing::AssertionFailure() << "no status window";
     // The results window (150, 70): its Devices list at (160, 105), Networks at (160, 310).
