@@ -13,6 +13,7 @@
 #include "app/cli_targets.h"
 #include "app/cli_work.h"
 #include "app/camera_windows.h"
+#include "app/export_commands.h"
 #include "files/diagram_file.h"
 
 #ifndef QV_VERSION
@@ -25,11 +26,24 @@ constexpr const char* kProgram = "quorvandel";
 
 constexpr CliOption kInfoOptions[] = {{"json", false, true}};
 constexpr CliOption kRenderOptions[] = {{"size", false}, {"view", false}};
-constexpr CliOption kDiscoverOptions[] = {
-    {"initial", false},        {"mode", false},      {"community", true},
-    {"community-file", true}, {"lldp-hops", false}, {"no-lldp", false, true}};
+constexpr CliOption kExportOptions[] = {{"format", false}};
+constexpr CliOption kDiscoverOptions[] = {{"initial", false},       {"mode", false},
+                                          {"community", true},      {"community-file", true},
+                                          {"v3-profile", true},     {"lldp-hops", false},
+                                          {"no-lldp", false, true}};
+constexpr CliOption kSnmpProfileOptions[] = {
+    {"user", false}, {"level", false}, {"auth", false}, {"priv", false}};
 
-enum CommandIndex { kInfo, kExportWebGl, kRender, kImportXml, kDiscover, kCommandCount };
+enum CommandIndex {
+  kInfo,
+  kExportWebGl,
+  kExport,
+  kRender,
+  kImportXml,
+  kDiscover,
+  kSnmpProfile,
+  kCommandCount
+};
 
 const CliCommand kCommands[kCommandCount] = {
     {"info", "FILE [--json]",
@@ -49,6 +63,17 @@ const CliCommand kCommands[kCommandCount] = {
      "written beside OUTDIR first and moved in only when complete; a move that fails half-way\n"
      "puts the old files back: a failed export leaves OUTDIR as it was.\n",
      2, nullptr, 0},
+    {"export", "DIAGRAM.m2d OUT [--format drawio|graphml|svg]",
+     "Exports the diagram seen from above as a draw.io document, a GraphML graph (with yEd's\n"
+     "graphics) or an SVG picture, the same file as \"File\" > \"Export draw.io...\",\n"
+     "\"Export GraphML...\" or \"Export SVG...\" writes. The format comes from OUT's extension\n"
+     "(.drawio, .graphml, .svg) unless --format names it; with --format, the format's\n"
+     "extension is appended to an OUT without any. The file is written under a temporary name\n"
+     "and renamed when complete: a failed export leaves OUT as it was.\n"
+     "\n"
+     "Options:\n"
+     "  --format F    drawio, graphml or svg\n",
+     2, kExportOptions, 1},
     {"render", "DIAGRAM.m2d OUT.png [--size WxH] [--view 0..4]",
      "Draws the diagram off-screen with the software renderer (no display needed) and saves\n"
      "the picture as a PNG file (OUT ends in .png; \"-\" writes it to the standard output).\n"
@@ -68,8 +93,8 @@ const CliCommand kCommands[kCommandCount] = {
      "it was.\n",
      2, nullptr, 0},
     {"discover",
-     "--initial ADDR --community NAME [--community NAME ...] --mode arp|ping "
-     "[--lldp-hops N | --no-lldp] OUT.m2d",
+     "--initial ADDR [--v3-profile NAME ...] --community NAME [--community NAME ...] --mode "
+     "arp|ping [--lldp-hops N | --no-lldp] OUT.m2d",
      "Runs the SNMP autodiscovery of \"Actions\" > \"SNMP Autodiscovery\" from the device at\n"
      "ADDR, draws every device and network it finds, and the layer-2 links between them with the\n"
      "devices seen only by their neighbours, as \"CREATE\" does, and saves the diagram\n"
@@ -77,11 +102,13 @@ const CliCommand kCommands[kCommandCount] = {
      "\"Discovery Status\" window are printed on stderr as they change. Ctrl+C (or SIGTERM)\n"
      "cancels the run: nothing is written and the exit status is 130 (143 for SIGTERM).\n"
      "\n"
-     "Communities are tried in turn on each device. They are read from every source given:\n"
-     "--community options, --community-file files (one community per line) and the\n"
-     "environment variable QUORVANDEL_COMMUNITIES (separated by commas or line breaks). Prefer\n"
-     "the file or the variable: options show in the process list and the shell's history.\n"
-     "Communities are never printed.\n"
+     "SNMPv3 profiles (--v3-profile, see snmp-profile) are tried first on each device, then\n"
+     "the communities in turn: a device that speaks SNMPv3 is never sent a community in\n"
+     "clear. Communities are read from every source given: --community options,\n"
+     "--community-file files (one community per line) and the environment variable\n"
+     "QUORVANDEL_COMMUNITIES (separated by commas or line breaks). Prefer the file or the\n"
+     "variable: options show in the process list and the shell's history. Communities are\n"
+     "never printed. A device found with a profile keeps \"v3:NAME\" as its community.\n"
      "\n"
      "Example:\n"
      "  quorvandel discover --initial 192.0.2.1 --community-file ~/.snmp-communities \\\n"
@@ -92,9 +119,31 @@ const CliCommand kCommands[kCommandCount] = {
      "  --mode arp|ping        follow the devices' ARP tables, or ping each network found\n"
      "  --community NAME       an SNMP community (may be repeated)\n"
      "  --community-file PATH  a file of communities, one per line (may be repeated)\n"
+     "  --v3-profile NAME      an SNMPv3 profile (see snmp-profile; may be repeated)\n"
      "  --lldp-hops N          follow LLDP and CDP neighbours this many hops, 0 to 8 (default 2)\n"
      "  --no-lldp              read no LLDP or CDP neighbours at all\n",
-     1, kDiscoverOptions, 6},
+     1, kDiscoverOptions, 7},
+    {"snmp-profile", "add NAME --user USER --level LEVEL [--auth PROTOCOL] [--priv aes128] | list | remove NAME",
+     "Keeps the SNMPv3 profiles that \"discover --v3-profile NAME\" and the window's discovery\n"
+     "use: a user with its security level, protocols and passphrases, in the private file\n"
+     "snmp-profiles of the config folder ($QUORVANDEL_CONFIG_HOME, else\n"
+     "$XDG_CONFIG_HOME/quorvandel, else ~/.config/quorvandel). The file is created readable by\n"
+     "its owner only; a file others may read is not used.\n"
+     "\n"
+     "  add NAME      adds the profile, or replaces the one of that name. The passphrases are\n"
+     "                asked for on the terminal without echo (the authentication one, then the\n"
+     "                privacy one, as the level needs them), or read as the first and second\n"
+     "                lines of the standard input when it is not a terminal; never from the\n"
+     "                command line. At least 8 characters each.\n"
+     "  list          shows the names, users, levels and protocols, never a passphrase\n"
+     "  remove NAME   removes the profile\n"
+     "\n"
+     "Options of add:\n"
+     "  --user USER       the SNMPv3 user name\n"
+     "  --level LEVEL     noAuthNoPriv, authNoPriv or authPriv\n"
+     "  --auth PROTOCOL   sha (HMAC-SHA-96), sha224, sha256 (default), sha384, sha512, or md5\n"
+     "  --priv aes128     the privacy protocol (AES-128, the default)\n",
+     1, kSnmpProfileOptions, 4, 2},
 };
 
 void printVersion() { std::printf("%s %s\n", kProgram, QV_VERSION); }
@@ -200,6 +249,10 @@ int runCommand(int index, const CliArgs& a) {
     case kExportWebGl:
       status = exportWebGlCommand(a.positional[0], a.positional[1], error);
       break;
+    case kExport:
+      status = exportCommand(a, error);
+      if (status == kExitUsage) return usageError(c.name, error);
+      break;
     case kRender: {
       unsigned w = 1024, h = 700;
       int view = 0;
@@ -213,6 +266,10 @@ int runCommand(int index, const CliArgs& a) {
     case kImportXml: status = importXmlCommand(a.positional[0], a.positional[1], error); break;
     case kDiscover:
       status = discoverCommand(a, error, stderr);
+      if (status == kExitUsage) return usageError(c.name, error);
+      break;
+    case kSnmpProfile:
+      status = snmpProfileCommand(a, error, stdout);
       if (status == kExitUsage) return usageError(c.name, error);
       break;
     default: break;

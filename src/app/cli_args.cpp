@@ -90,8 +90,9 @@ CliArgs parseCliArgs(const CliCommand& cmd, int argc, char** argv, int first) {
   }
   if (out.error.empty() && int(out.positional.size()) < cmd.positionals)
     fail(out, "missing argument");
-  if (out.error.empty() && int(out.positional.size()) > cmd.positionals)
-    fail(out, "unexpected argument '" + out.positional[size_t(cmd.positionals)] + "'");
+  const int most = cmd.maxPositionals > cmd.positionals ? cmd.maxPositionals : cmd.positionals;
+  if (out.error.empty() && int(out.positional.size()) > most)
+    fail(out, "unexpected argument '" + out.positional[size_t(most)] + "'");
   return out;
 }
 

@@ -18,6 +18,7 @@ struct CliCommand {
   int positionals;         // how many positional arguments it takes
   const CliOption* options;
   int optionCount;
+  int maxPositionals = 0;  // when above positionals: it takes up to this many
 };
 
 struct CliArgs {

@@ -3,7 +3,8 @@
 // as "CREATE" draws them, and the diagram is saved as "Save As..." saves it.
 //
 // Communities are secrets: they come from --community, a file or the environment, and are
-// never printed.
+// never printed. SNMPv3 profiles are named with --v3-profile; their passphrases stay in the
+// user's profiles file.
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -18,6 +19,8 @@
 #include "common/fixed_text.h"
 #include "discovery/discovery_draw.h"
 #include "discovery/discovery_form.h"
+#include "discovery/snmp_profiles.h"
+#include "discovery/snmpv3_client.h"
 #include "files/diagram_open.h"
 
 namespace {
@@ -107,12 +110,38 @@ int discoverCommand(const CliArgs& a, std::string& error, FILE* progress) {
     error = a.has("mode") ? "bad mode '" + mode + "' (arp or ping)" : "missing option '--mode'";
     return 2;
   }
+  // The profiles first: a device that speaks SNMPv3 is never sent a community in clear.
   std::vector<std::string> communities;
+  for (const std::string& name : a.all("v3-profile")) {
+    const std::string credential = kSnmpV3CredentialPrefix + name;
+    bool had = false;
+    for (const std::string& o : communities) had = had || o == credential;
+    if (!had) communities.push_back(credential);
+  }
+  const size_t profileCount = communities.size();
   if (!gatherCommunities(a, communities, error)) return 1;
   if (communities.empty()) {
-    error = std::string("no community given (--community, --community-file or ") +
-            kCommunitiesVariable + ")";
+    error = std::string("no community or profile given (--community, --community-file, ") +
+            kCommunitiesVariable + " or --v3-profile)";
     return 2;
+  }
+  std::unique_ptr<SnmpProfiles> profiles;
+  if (profileCount > 0) {
+    profiles.reset(new (std::nothrow) SnmpProfiles());
+    if (!profiles) {
+      error = "no memory";
+      return 1;
+    }
+    if (!readSnmpProfiles(snmpProfilesPath(), *profiles, error)) return 1;
+    for (size_t i = 0; i < profileCount; ++i) {
+      const char* name = snmpV3ProfileOf(communities[i].c_str());
+      if (findSnmpProfile(*profiles, name) < 0) {
+        error = std::string("no SNMPv3 profile named '") + name +
+                "' (see 'quorvandel snmp-profile list')";
+        wipeSnmpProfiles(*profiles);
+        return 1;
+      }
+    }
   }
   std::string text;
   for (const std::string& c : communities) text += c + "\n";
@@ -147,8 +176,11 @@ int discoverCommand(const CliArgs& a, std::string& error, FILE* progress) {
   DiscoveryStart started;
   {
     const InterruptsBlocked blocked;  // the worker leaves the signals to this thread
-    started = discoveryStart(*job, request.mode, request.address, request.communities);
+    started = discoveryStart(*job, request.mode, request.address, request.communities,
+                             profiles.get());
   }
+  usmWipe(&text[0], text.size());
+  if (profiles) wipeSnmpProfiles(*profiles);
   if (started != DiscoveryStart::Started) {
     error = started == DiscoveryStart::Communities ? "Internal ERROR creating comm struct2"
                                                    : "Internal ERROR starting discovery";

@@ -1,7 +1,6 @@
 // "quorvandel info FILE": what a diagram file or a mesh-group file holds, read by the same
 // readers the program opens them with, as text or as one JSON object; for a mesh group also
 // whether the program's library loader takes it, on the engine without a display.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,19 +14,13 @@
 #include "app/cli_targets.h"
 #include "diagram/connector_labels.h"
 #include "app/cli_work.h"
+#include "common/byte_io.h"
 #include "data/l3.h"
 #include "files/diagram_file.h"
 #include "meshgroup/m2m_file.h"
 #include "meshgroup/mesh_library.h"
 
 namespace {
-
-// Whether path names a file the readers would open: a named pipe, a device or a folder is
-// refused before reading, so it is unopenable rather than damaged.
-bool readableRegularFile(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), R_OK) == 0;
-}
 
 constexpr const char* kStandardInputName = "(standard input)";
 constexpr size_t kStandardInputMax = size_t(1) << 31;  // as much as a file may hold
@@ -237,7 +230,7 @@ bool readContents(const std::string& path, Kind kind, Contents& c, std::string& 
   if (read) return true;
   c.group.reset();
   if (kind == Kind::Either) error = "not a diagram (.m2d) or mesh group (.m2m) file";
-  else if (!readableRegularFile(path)) error = diagramLoadText(DiagramLoadStage::kOpening);
+  else if (!isReadableRegularFile(path)) error = diagramLoadText(DiagramLoadStage::kOpening);
   else error = "not a mesh group, or damaged";
   return false;
 }

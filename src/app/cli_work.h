@@ -50,3 +50,9 @@ int discoverCommand(const CliArgs& a, std::string& error, FILE* progress);
 // itself is not repeated). Ctrl+C or SIGTERM cancels the job: "AutoDiscovery Cancelled", and
 // false once the job has ended.
 bool followDiscovery(DiscoveryJob& job, FILE* progress);
+
+// "snmp-profile add NAME | list | remove NAME" on the user's SNMPv3 profiles file
+// (discovery/snmp_profiles.h): what it did, or the list, goes to out. "add" reads the
+// passphrases its level needs from the terminal without echo, or as the lines of a standard
+// input that is not a terminal. Returns 2 with the usage problem in error for bad arguments.
+int snmpProfileCommand(const CliArgs& a, std::string& error, FILE* out);

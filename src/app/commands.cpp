@@ -6,6 +6,7 @@
 #include "app/diagram_files.h"
 #include "app/dispatch.h"
 #include "app/element_windows.h"
+#include "app/export_commands.h"
 #include "app/file_dialog.h"
 #include "app/help.h"
 #include "app/meshgroup_editor.h"
@@ -92,7 +93,8 @@ void runMenuCommand(Quorvandel& app, int command) {
       else if (app.discoveryState == 2) openFixed(app, FW_DISCOVERED_DATA);
       break;
     case 119: startAutoView(app); break;
-    default: break;
+    case kCmdSnmpProfiles: openSnmpProfilesWindow(app); break;
+    default: startTopViewExport(app, command); break;
   }
 }
 
@@ -164,6 +166,9 @@ void windowButton(Quorvandel& app, int id, int widget) {
       break;
     case kWindowDiscoveredData:
       discoveredDataClick(app, widget);
+      break;
+    case kWindowSnmpProfiles:
+      snmpProfilesClick(app, widget);
       break;
     // The settings windows apply to the selection.
     case kWindowConnectorSettings: case kWindowElementSettings: case kWindowNamePosition:

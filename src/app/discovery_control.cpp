@@ -14,10 +14,13 @@
 #include "diagram/selection.h"
 #include "discovery/discovery_draw.h"
 #include "discovery/discovery_form.h"
+#include "discovery/snmp_profiles.h"
+#include "discovery/snmpv3_client.h"
 
 namespace {
 
-constexpr int16_t kDeviceField = 11, kCommunitiesArea = 12, kModeOptions = 13, kHopsField = 15;
+constexpr int16_t kDeviceField = 11, kCommunitiesArea = 12, kModeOptions = 13, kProfilesField = 15;
+constexpr int16_t kHopsField = 16;
 constexpr int16_t kStatusLabel = 10;
 
 void formError(Quorvandel& app, const char* text) {
@@ -68,9 +71,56 @@ void closeResults(Quorvandel& app) {
   app.discovery.data = DiscoveredData{};
 }
 
+// The profiles the credentials name, read from the user's profiles file (none read when no
+// credential names one). False with the message to show when the file cannot be used or a
+// profile is not in it.
+bool profilesFor(const std::vector<std::string>& credentials,
+                 std::unique_ptr<SnmpProfiles>& out, std::string& message) {
+  bool any = false;
+  for (const std::string& c : credentials) any = any || snmpV3ProfileOf(c.c_str());
+  if (!any) return true;
+  out.reset(new (std::nothrow) SnmpProfiles());
+  if (!out) {
+    message = "Internal ERROR starting discovery";
+    return false;
+  }
+  if (!readSnmpProfiles(snmpProfilesPath(), *out, message)) return false;
+  for (const std::string& c : credentials) {
+    const char* name = snmpV3ProfileOf(c.c_str());
+    if (name && findSnmpProfile(*out, name) < 0) {
+      message = std::string("There is no SNMPv3 profile named ") + name + ".";
+      wipeSnmpProfiles(*out);
+      return false;
+    }
+  }
+  return true;
+}
+
+// The form's profile names (separated by commas or blanks) as "v3:NAME" lines, each once.
+std::string profileLines(const char* names) {
+  std::string lines;
+  std::vector<std::string> seen;
+  const char* p = names ? names : "";
+  while (*p) {
+    while (*p == ',' || *p == ' ' || *p == '\t') ++p;
+    const char* end = p;
+    while (*end && *end != ',' && *end != ' ' && *end != '\t') ++end;
+    if (end > p) {
+      std::string name(p, end);
+      if (std::find(seen.begin(), seen.end(), name) == seen.end()) {
+        lines += kSnmpV3CredentialPrefix + name + "\n";
+        seen.push_back(std::move(name));
+      }
+    }
+    p = end;
+  }
+  return lines;
+}
+
 // Starts a job and shows its status; the text of the failure, or null.
 const char* launch(Quorvandel& app, int32_t mode, const uint8_t address[4],
-                   const std::vector<std::string>& communities, int32_t lldpHops = 0) {
+                   const std::vector<std::string>& communities,
+                   const SnmpProfiles* profiles = nullptr, int32_t lldpHops = 0) {
   DiscoveryControl& d = app.discovery;
   std::unique_ptr<DiscoveryJob> job(new (std::nothrow) DiscoveryJob());
   if (!job) return "Internal ERROR starting discovery";
@@ -80,7 +130,7 @@ const char* launch(Quorvandel& app, int32_t mode, const uint8_t address[4],
     return "Internal ERROR starting discovery";
   }
   job->layer2Hops = lldpHops;
-  switch (discoveryStart(*job, mode, address, communities)) {
+  switch (discoveryStart(*job, mode, address, communities, profiles)) {
     case DiscoveryStart::Started: break;
     case DiscoveryStart::Communities: return "Internal ERROR creating comm struct2";
     default: return "Internal ERROR starting discovery";
@@ -153,17 +203,25 @@ void discoveryFormStart(Quorvandel& app) {
   GuiWindow& form = app.fixedWindows[FW_AUTODISCOVERY];
   const OptionListData* modes = widgetData<OptionListData>(form, kModeOptions);
   DiscoveryRequest request;
-  const char* problem = readDiscoveryForm(form.widgetText(kDeviceField),
-                                          form.widgetText(kCommunitiesArea),
+  // The profiles first: a device that speaks SNMPv3 is never sent a community in clear.
+  std::string credentials = profileLines(form.widgetText(kProfilesField));
+  const char* communities = form.widgetText(kCommunitiesArea);
+  credentials += communities ? communities : "";
+  const char* problem = readDiscoveryForm(form.widgetText(kDeviceField), credentials.c_str(),
                                           modes ? modes->selected : kFormModeArp, request);
+  std::fill(credentials.begin(), credentials.end(), char(0));
   if (problem) return formError(app, problem);
   int32_t hops = kL2DefaultHops;
   if (const char* bad = readLldpHopsField(form.widgetText(kHopsField), hops))
     return formError(app, bad);
+  std::unique_ptr<SnmpProfiles> profiles;
+  std::string message;
+  if (!profilesFor(request.communities, profiles, message)) return formError(app, message.c_str());
 
-  if (const char* failure =
-          launch(app, request.mode, request.address, request.communities, hops))
-    return formError(app, failure);
+  const char* failure =
+      launch(app, request.mode, request.address, request.communities, profiles.get(), hops);
+  if (profiles) wipeSnmpProfiles(*profiles);
+  if (failure) return formError(app, failure);
   forgetCommunities(form);
   app.gui->closeWindow(&form);
 }
@@ -183,8 +241,13 @@ void startDeviceScan(Quorvandel& app, int32_t elementId) {
   } catch (const std::bad_alloc&) {
     return runError(app, "Internal ERROR starting discovery");
   }
-  if (launch(app, kDiscoveryOneDevice, dev->mgmtIPv4, communities))
-    return runError(app, "Internal ERROR starting discovery");
+  // A device found with an SNMPv3 profile keeps its name: the profile is looked up now.
+  std::unique_ptr<SnmpProfiles> profiles;
+  std::string message;
+  if (!profilesFor(communities, profiles, message)) return runError(app, message.c_str());
+  const char* failure = launch(app, kDiscoveryOneDevice, dev->mgmtIPv4, communities, profiles.get());
+  if (profiles) wipeSnmpProfiles(*profiles);
+  if (failure) return runError(app, "Internal ERROR starting discovery");
   d.elementId = e->id;
   d.elementGeneration = e->generation;
 }

@@ -69,6 +69,7 @@ void performGuiClick(Quorvandel& app, const ClickResult& r) {
       break;
     case CLICK_CLOSE_BOX:
       if (GuiWindow* w = stackedWindow(gm, r.value)) gm.closeWindow(w);
+      if (r.value == kWindowSnmpProfiles) snmpProfilesClosed(app);  // its secrets go too
       elementWindowClosed(app, r.value);  // windows of elements and connectors are deleted
       break;
     case CLICK_TITLE_BAR:
@@ -149,7 +150,7 @@ bool diagramKey(Quorvandel& app, const SEvent::SKeyInput& k) {
   if (keyTest(gm, app.inputEnv, k.Key, keyCharacter(k), k.Shift)) {
     GuiWindow* top = topWindow(gm);
     // Up and Down in these windows' lists update them as clicks do.
-    if (top && (top->id == kWindowDiscoveredData ||
+    if (top && (top->id == kWindowDiscoveredData || top->id == kWindowSnmpProfiles ||
                 top->id == elementWindowTag(kElementInterfacesWindow, elementWindowIndex(top->id))))
       windowButton(app, top->id, top->focusedWidgetId());
     return true;

@@ -147,14 +147,17 @@ void autoDiscovery(GuiWindow& w) {
   w.addLabel(5, 40, 25, 180, 40, "Initial Device:");
   w.addEditField(11, 35, 40, 160, 55, "127.0.0.1", EV_IPV4, 0, 0);
   w.addLabel(5, 30, 65, 160, 80, "SNMP Communities:");
-  w.addTextArea("", 12, 15, 80, 185, 170, 0, nullptr);
+  w.addTextArea("", 12, 15, 80, 185, 130, 0, nullptr);
   if (auto* communities = widgetData<TextAreaData>(w, 12)) communities->masked = 1;  // secrets
+  // Names of SNMPv3 profiles ("Options" > "SNMP Profiles"), tried before the communities.
+  w.addLabel(5, 30, 133, 170, 148, "SNMPv3 Profiles:");
+  w.addEditField(15, 15, 148, 185, 163, "", EV_TEXT, 0, 0);
   w.addLabel(5, 30, 175, 170, 190, "Discovery Mode");
   auto modes = optionTexts({"Using ARP tables", "PINGing Networks"});
   w.addOptionList(13, 35, 190, 170, 220, 2, 0, modes.data());
   // How many hops of layer-2 neighbours the run follows to the devices behind them.
   w.addLabel(5, 30, 230, 110, 245, "LLDP hops");
-  w.addEditField(15, 115, 228, 165, 244, "2", EV_INTEGER, 0, kL2MaxHops);
+  w.addEditField(16, 115, 228, 165, 244, "2", EV_INTEGER, 0, kL2MaxHops);
   w.addButton(14, 70, 260, 130, 280, "START", "START");
 }
 

@@ -14,6 +14,7 @@
 #include "diagram/diagram_scene.h"
 #include "diagram/records.h"
 #include "app/print_dialog.h"
+#include "app/snmp_profiles_window.h"
 #include "app/unsaved_prompt.h"
 #include "app/window_ids.h"
 #include "render/render_context.h"
@@ -45,6 +46,9 @@ enum DialogState : int {
   DS_PRINT = 17,         // the "Print" window
   DS_PRINT_TO_PDF = 18,  // Save File: the printed page as a PDF file
   DS_UNSAVED_CHANGES = 19,  // "Unsaved Changes": SAVE, DISCARD or CANCEL before the diagram goes
+  DS_EXPORT_DRAWIO = 40,   // Save File: the top view as a draw.io document
+  DS_EXPORT_GRAPHML = 41,  // ... as GraphML
+  DS_EXPORT_SVG = 42,      // ... as an SVG picture
 };
 
 // How the engine device is made; the program uses OpenGL in a window, tests may use the
@@ -100,6 +104,7 @@ class Quorvandel : public irr::IEventReceiver {
   std::string fileDialogFilter;
   FileDialogListing fileListing;  // what the open file dialog lists
   PrintState print;               // the page being printed
+  SnmpProfilesWindow snmpProfiles;  // "Options" > "SNMP Profiles"
   bool controlHeld = false;
   bool quit = false;
   DiagramStep stepAfterPrompt = nullptr;  // what waits for the "Unsaved Changes" answer

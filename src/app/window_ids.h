@@ -63,4 +63,5 @@ constexpr int32_t kWindowDiscoveryStatus = fixedWindowId(FW_DISCOVERY_STATUS);  
 constexpr int32_t kWindowDiscoveredData = fixedWindowId(FW_DISCOVERED_DATA);        // 122
 
 // Windows made at run time.
-constexpr int32_t kWindowPrint = 130;  // "Print"
+constexpr int32_t kWindowPrint = 130;         // "Print"
+constexpr int32_t kWindowSnmpProfiles = 131;  // "SNMP Profiles"

@@ -235,6 +235,14 @@ bool FileBytes::load(size_t end) {
   return true;
 }
 
+bool isReadableRegularFile(const std::string& path) {
+  size_t size = 0;
+  const int fd = openRegular(path, kMaxInputFileBytes, size);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes) {
   out.clear();
   size_t size = 0;

@@ -115,6 +115,10 @@ class FileBytes {
   std::unique_ptr<uint8_t[]> buf_;
 };
 
+// Whether path is a regular file that can be opened for reading, checked as FileBytes opens
+// files (never waiting on a FIFO or a device). For files another library then opens by name.
+bool isReadableRegularFile(const std::string& path);
+
 // Reads a whole file, opened as FileBytes opens it. Fails (false, out empty) on any error or
 // when it is no regular file or exceeds maxBytes.
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out,

@@ -38,6 +38,8 @@ constexpr size_t kDiscoveryInterfaceNameMax = 255;
 enum class ScanResult : uint8_t {
   Done,       // name, tables and networks read; the device is marked scanned
   NoAnswer,   // no community answered
+  Refused,    // no credential answered, and an SNMPv3 agent refused a profile: the job's
+              // refusal text says which and why
   Failed,     // an exchange failed or a value had the wrong type; what was read stays
   Cancelled,  // the cancel byte was seen between two exchanges
   NoMemory,   // a record could not be stored

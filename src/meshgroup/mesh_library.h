@@ -83,6 +83,12 @@ bool buildLibrary(RenderContext& rc, MeshLibrary& lib, const std::string& path,
 bool buildLibraryFromGroup(RenderContext& rc, MeshLibrary& lib, const MeshGroup& group,
                            LibraryFault* fault = nullptr);
 
+// The entry's preview drawn afresh, as loading its library draws it, and read back into out;
+// the texture it was drawn into leaves the driver again. False where the driver has no render
+// targets, the entry has no geometry or its pixels cannot be read back.
+bool renderPreviewPixels(RenderContext& rc, const MeshLibrary& lib, int32_t entry,
+                         TextureRecord& out);
+
 // Drops every entry's mesh, frees the defaults and empties lib. The previews and the library
 // textures leave the driver when asked; textures only when no scene node can still use them.
 void destroyLibrary(RenderContext& rc, MeshLibrary& lib, bool removePreviews,

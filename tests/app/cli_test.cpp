@@ -1,7 +1,7 @@
 // The subcommands of the program, run as the built program with DISPLAY unset: usage and exit
 // statuses (those of "discover" too), "info", "export-webgl" (the same files as "File" >
-// "Export WebGL..." writes for the same diagram, and nothing left behind by Ctrl+C), "render"
-// on the software driver and "import-xml".
+// "Export WebGL..." writes for the same diagram, and nothing left behind by Ctrl+C), "export"
+// (draw.io, GraphML, SVG), "render" on the software driver and "import-xml".
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +28,7 @@
 #include "common/byte_io.h"
 #include "data/l3.h"
 #include "diagram/diagram.h"
+#include "diagram/model_env.h"
 #include "files/sample_diagram.h"
 
 namespace fs = std::filesystem;
@@ -53,6 +54,14 @@ TEST_F(CliFixture, UsageHelpAndVersionExitAsScriptsExpect) {
       {{"info", "a.m2d", "b.m2d"}, 2, "", "unexpected argument 'b.m2d'"},
       {{"info", "--all", "a.m2d"}, 2, "", "unknown option '--all'"},
       {{"export-webgl", "plan.m2d"}, 2, "", "missing argument"},
+      {{"--help"}, 0, "export DIAGRAM.m2d OUT [--format drawio|graphml|svg]", ""},
+      {{"export", "-h"}, 0, "Usage: quorvandel export DIAGRAM.m2d OUT [--format", ""},
+      {{"export", "plan.m2d"}, 2, "", "missing argument"},
+      {{"export", "plan.m2d", "o.xml"}, 2, "",
+       "quorvandel export: cannot tell the format from 'o.xml': name it .drawio, .graphml or "
+       ".svg, or give --format"},
+      {{"export", "plan.m2d", "o.svg", "--format", "png"}, 2, "",
+       "unknown format 'png' (drawio, graphml or svg)"},
       {{"import-xml", "--help"}, 0, "Usage: quorvandel import-xml IN.xml OUT.m2d", ""},
       {{"import-xml", "a.xml"}, 2, "", "missing argument"},
       {{"render", "plan.m2d", "p.png", "--size", "10x10"}, 2, "", "bad size '10x10'"},
@@ -62,7 +71,8 @@ TEST_F(CliFixture, UsageHelpAndVersionExitAsScriptsExpect) {
       {{"render", "plan.m2d", "p.png", "--view", "1", "--view=2"}, 2, "", "more than once"},
       {{"--bogus"}, 2, "", "quorvandel: unknown option '--bogus'"},
       {{"discover", "--help"}, 0, "--community-file PATH", ""},
-      {{"--help"}, 0, "discover --initial ADDR --community NAME", ""},
+      {{"--help"}, 0, "discover --initial ADDR [--v3-profile NAME ...] --community NAME", ""},
+      {{"--help"}, 0, "snmp-profile add NAME --user USER --level LEVEL", ""},
       {{"discover", "--mode", "arp", "--community", "sekrit", "o.m2d"}, 2, "",
        "quorvandel discover: missing option '--initial'\nTry 'quorvandel discover --help'."},
       {{"discover", "--initial", "192.0.2.1", "--community", "sekrit", "o.m2d"}, 2, "",
@@ -71,9 +81,10 @@ TEST_F(CliFixture, UsageHelpAndVersionExitAsScriptsExpect) {
         "o.m2d"},
        2, "", "bad mode 'icmp' (arp or ping)"},
       {{"discover", "--initial", "192.0.2.1", "--mode", "arp", "o.m2d"}, 2, "",
-       "no community given (--community, --community-file or QUORVANDEL_COMMUNITIES)"},
+       "no community or profile given (--community, --community-file, QUORVANDEL_COMMUNITIES or "
+       "--v3-profile)"},
       {{"discover", "--initial", "192.0.2.1", "--mode", "arp", "--community", "", "o.m2d"}, 2,
-       "", "no community given"},
+       "", "no community or profile given"},
       {{"discover", "--initial", "192.0.2.300", "--mode", "ping", "--community", "sekrit",
         "o.m2d"},
        2, "", "bad address '192.0.2.300' (an IPv4 address)"},
@@ -109,9 +120,11 @@ TEST_F(CliFixture, UsageHelpAndVersionExitAsScriptsExpect) {
     }
     EXPECT_EQ(r.err.find("sekrit"), std::string::npos) << "a community was printed: " << r.err;
   }
-  // Bad usage never starts the work: no picture, no diagram appeared.
+  // Bad usage never starts the work: no picture, no diagram, no export appeared.
   EXPECT_FALSE(fs::exists(dir / "p.png"));
   EXPECT_FALSE(fs::exists(dir / "o.m2d"));
+  EXPECT_FALSE(fs::exists(dir / "o.xml"));
+  EXPECT_FALSE(fs::exists(dir / "o.svg"));
 }
 
 TEST_F(CliFixture, DiscoverSaysItsFinalErrorOnce) {
@@ -193,21 +206,26 @@ TEST_F(CliFixture, InfoSaysWhyAFileCannotBeRead) {
   }
 }
 
+// The window: the diagram opened, then "File" > the export of menu item `item` (which opens
+// "Save File" for dialog state `state`) under `name`.
+void exportInWindow(AppDriver& gui, const fs::path& diagram, int item, int state,
+                    const char* name) {
+  ASSERT_TRUE(openDiagramAtStartup(*gui.app, diagram.string()));
+  gui.app->dialogState = DS_NONE;
+  gui.app->gui->clearModal();
+  gui.menu(0, item);
+  ASSERT_EQ(gui.app->dialogState, state);
+  const int top = gui.app->gui->modal->y1 + 15;
+  gui.click(400, top + 382);
+  gui.type(name);
+  gui.click(400, top + 410);
+  ASSERT_EQ(gui.app->dialogState, DS_MESSAGE);
+}
+
 TEST_F(CliFixture, ExportWebGlWritesTheSameFilesAsTheWindowsExport) {
-  // The window: the diagram opened, then "File" > "Export WebGL..." into "gui page".
+  // The window's "File" > "Export WebGL..." into "gui page".
   AppDriver gui(false);
-  {
-    ASSERT_TRUE(openDiagramAtStartup(*gui.app, (dir / "plan.m2d").string()));
-    gui.app->dialogState = DS_NONE;
-    gui.app->gui->clearModal();
-    gui.menu(0, 7);
-    ASSERT_EQ(gui.app->dialogState, DS_EXPORT_WEBGL);
-    const int top = gui.app->gui->modal->y1 + 15;
-    gui.click(400, top + 382);
-    gui.type("gui page");
-    gui.click(400, top + 410);
-    ASSERT_EQ(gui.app->dialogState, DS_MESSAGE);
-  }
+  ASSERT_NO_FATAL_FAILURE(exportInWindow(gui, dir / "plan.m2d", 7, DS_EXPORT_WEBGL, "gui page"));
   const fs::path guiPage = gui.home.dir / "Documents" / "gui page";
   ASSERT_TRUE(fs::is_regular_file(guiPage / "webgl.js"));
 
@@ -288,6 +306,72 @@ TEST_F(CliFixture, CtrlCDuringAnExportLeavesNoTemporaryDirectory) {
     }
     EXPECT_EQ(interrupted, 1) << "signal " << c.signal;
   }
+}
+
+size_t count(const std::string& hay, const std::string& needle) {
+  size_t n = 0;
+  for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(CliFixture, ExportWritesTheTopViewInEachFormat) {
+  // The sample's SNMP element shows a mesh the installed SNMP library has.
+  sample->elements[size_t(slots.snmp)]->meshRef = makeMeshRef(kSnmpMeshLibrary, 1);
+  ASSERT_TRUE(writeFileAtomic((dir / "plan.m2d").string(), fileImage(*sample, sampleLibraries())));
+  // The window's GraphML export of the same diagram (GraphML carries no pictures, which the
+  // window's NULL driver here could not give).
+  AppDriver gui(false);
+  ASSERT_NO_FATAL_FAILURE(exportInWindow(gui, dir / "plan.m2d", 9, DS_EXPORT_GRAPHML, "gui"));
+  const std::string guiGraph = fileText(gui.home.dir / "Documents" / "gui.graphml");
+  ASSERT_NE(guiGraph.find("<graphml"), std::string::npos);
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* written;
+    const char* start;
+  } cases[] = {
+      {{"export", "plan.m2d", "plan.svg"}, "plan.svg", "<svg "},
+      {{"export", "plan.m2d", "plan.DRAWIO"}, "plan.DRAWIO", "<mxfile "},
+      {{"export", "plan.m2d", "graph", "--format", "graphml"}, "graph.graphml", "<graphml "},
+      {{"export", "--format=svg", "plan.m2d", "picture.xml"}, "picture.xml", "<svg "},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun r = run(c.args);
+    ASSERT_EQ(r.status, 0) << c.written << r.err;
+    EXPECT_EQ(r.out + r.err, "");
+    EXPECT_NE(fileText(dir / c.written).find(c.start), std::string::npos) << c.written;
+  }
+  EXPECT_TRUE(fileText(dir / "graph.graphml") == guiGraph) << "the same diagram, the same graph";
+  // Pictures: the router, cloud and rack previews the file holds, and the SNMP router the
+  // software driver drew from the installed SNMP library, one each.
+  const std::string svg = fileText(dir / "plan.svg");
+  EXPECT_EQ(count(svg, "<symbol "), 4u);
+  EXPECT_EQ(count(svg, "<use "), size_t(liveElementCount(*sample)));
+  const std::string snmp = "<g id=\"n" + std::to_string(slots.snmp) + "\"><title></title><use ";
+  EXPECT_NE(svg.find(snmp), std::string::npos);
+  EXPECT_EQ(count(fileText(dir / "plan.DRAWIO"), "image=data:image/png,"),
+            size_t(liveElementCount(*sample)));
+}
+
+TEST_F(CliFixture, AFailedTopViewExportWritesNothing) {
+  std::ofstream(dir / "keep.svg") << "old";
+  struct Case {
+    const char* diagram;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {"cut.m2d", "keep.svg", "quorvandel export: cut.m2d: FILE CORRUPTED"},
+      {"missing.m2d", "keep.svg", "quorvandel export: missing.m2d: UNABLE TO OPEN FILE"},
+      {"plan.m2d", "no/such/plan.graphml",
+       "quorvandel export: There was an error exporting to GraphML. (no/such/plan.graphml)"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun r = run({"export", c.diagram, c.out});
+    EXPECT_EQ(r.status, 1) << c.diagram << " " << c.out;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"cut.m2d", "keep.svg", "plan.m2d"}));
+  }
+  EXPECT_EQ(fileText(dir / "keep.svg"), "old");
 }
 
 TEST_F(CliFixture, RenderDrawsTheDiagramOffScreen) {

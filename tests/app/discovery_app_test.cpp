@@ -8,13 +8,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/app_fixture.h"
 #include "app/camera_windows.h"
+#include "common/fixed_text.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"
 #include "diagram/selection.h"
@@ -480,4 +483,78 @@ TEST(DiscoveryApp, EndingTheProgramDuringARunStopsItsWorker) {
   d.net.watch(d.app->discovery.job.get());
   d.app.reset();  // joins the worker, which sees the cancel; nothing leaks
   SUCCEED();
+}
+
+namespace {
+
+// The router of smallNetwork answering the SNMPv3 profile "lab" as well as its community.
+void secureRouter(fake::Network& net) {
+  auto router = fake::device("c", "router",
+                             {Interface{1, "eth0", true, {{"10.30.1.1", 24}}, {}}});
+  router->v3Profile = "lab";
+  net.addAgent(router, {"127.0.0.1"});
+}
+
+// The user's profiles file, in a config folder of the test's, holding "lab".
+struct ProfilesFile {
+  std::filesystem::path dir;
+  explicit ProfilesFile(const std::filesystem::path& home) : dir(home / "qv-config") {
+    setenv("QUORVANDEL_CONFIG_HOME", dir.c_str(), 1);
+    SnmpProfiles list;
+    SnmpProfile lab;
+    copyFixed(lab.name, "lab");
+    copyFixed(lab.user, "operator");
+    copyFixed(lab.authPass, "auth-passphrase");
+    copyFixed(lab.privPass, "priv-passphrase");
+    putSnmpProfile(list, lab);
+    std::string error;
+    EXPECT_TRUE(writeSnmpProfiles(snmpProfilesPath(), list, error)) << error;
+  }
+  ~ProfilesFile() { unsetenv("QUORVANDEL_CONFIG_HOME"); }
+};
+
+}  // namespace
+
+TEST(DiscoveryApp, TheFormsProfilesAreTriedBeforeItsCommunities) {
+  DiscoveryDriver d(secureRouter);
+  ProfilesFile file(d.home.dir);
+  d.openForm();
+  d.click(kFormX + 100, kFormY + 15 + 155);  // SNMPv3 Profiles
+  d.type("lab");
+  d.typeCommunities("c");
+  d.start();
+  ASSERT_EQ(d.app->discoveryState, 1) << d.messageText();
+  ASSERT_TRUE(d.passUntil([&] { return d.app->discoveryState == 2; })) << d.statusLabel();
+  ASSERT_EQ(d.app->discovery.job->devices.size(), 1u);
+  EXPECT_EQ(d.app->discovery.job->devices[0]->community, "v3:lab");
+  // The router speaks SNMPv3: it was never sent the community.
+  EXPECT_GT(d.net.v3Requests.load(), 0);
+  EXPECT_EQ(d.net.gets + d.net.getNexts + d.net.getBulks, d.net.v3Requests.load());
+}
+
+TEST(DiscoveryApp, AProfileThatIsNotThereIsSaidBeforeAnyRun) {
+  DiscoveryDriver d(secureRouter);
+  ProfilesFile file(d.home.dir);
+  d.openForm();
+  d.click(kFormX + 100, kFormY + 15 + 155);
+  d.type("lab, labs");
+  d.start();
+  d.expectMessage("SNMP DISCOVERY FORM ERROR", "There is no SNMPv3 profile named labs.");
+  d.closeMessage();
+  EXPECT_EQ(d.app->discoveryState, 0);
+  // A device found with a profile since removed from the file.
+  startDeviceScan(*d.app, d.deviceElement("127.0.0.1", "v3:gone"));
+  d.expectMessage("SNMP DISCOVERY ERROR", "There is no SNMPv3 profile named gone.");
+  EXPECT_EQ(d.app->discoveryState, 0);
+  EXPECT_EQ(d.net.v3Requests.load() + d.net.gets.load(), 0);
+}
+
+TEST(DiscoveryApp, AScanOfADeviceFoundWithAProfileLooksTheProfileUp) {
+  DiscoveryDriver d(secureRouter);
+  ProfilesFile file(d.home.dir);
+  startDeviceScan(*d.app, d.deviceElement("127.0.0.1", "v3:lab"));
+  ASSERT_EQ(d.app->discoveryState, 1) << d.messageText();
+  ASSERT_TRUE(d.passUntil([&] { return d.app->discoveryState == 2; })) << d.statusLabel();
+  EXPECT_EQ(d.lines(10), (std::vector<std::string>{"router"}));
+  EXPECT_EQ(d.net.gets + d.net.getNexts + d.net.getBulks, d.net.v3Requests.load());
 }

@@ -53,7 +53,7 @@ TEST(Startup, WithoutArgumentsTheNewDiagramWindowIsModal) {
   EXPECT_STREQ(app->gui->modal->title, "New Diagram");
   EXPECT_EQ(app->gui->menuCount, 5);
   EXPECT_STREQ(app->gui->menus[4].title, "Help");
-  EXPECT_EQ(app->gui->menus[0].itemCount, 10);
+  EXPECT_EQ(app->gui->menus[0].itemCount, 13);
   EXPECT_FALSE(app->quit);
   // The working directory is the user's documents folder.
   std::string cwd = app->fileSystem->getWorkingDirectory().c_str();
@@ -316,7 +316,9 @@ const FixedWindowCase kFixedWindows[] = {
     {FW_AUTODISCOVERY, "AutoDiscovery", 300, 200, 500, 510,
      {"Label 5 (40, 25, 180, 40) \"Initial Device:\"",
       "EditField 11 (35, 40, 160, 55) \"127.0.0.1\" kind 3 0..0",
-      "Label 5 (30, 65, 160, 80) \"SNMP Communities:\"", "TextArea 12 (15, 80, 185, 170) \"\"",
+      "Label 5 (30, 65, 160, 80) \"SNMP Communities:\"", "TextArea 12 (15, 80, 185, 130) \"\"",
+      "Label 5 (30, 133, 170, 148) \"SNMPv3 Profiles:\"",
+      "EditField 15 (15, 148, 185, 163) \"\" kind 0 0..0",
       "Label 5 (30, 175, 170, 190) \"Discovery Mode\"",
       "OptionList 13 (35, 190, 170, 220) \"Using ARP tables\" \"PINGing Networks\" selected 0",
       "Label 5 (30, 230, 110, 245) \"LLDP hops\"",

@@ -327,7 +327,31 @@ DiscoveryNet Network::net() {
   };
   n.snmp = [this](const SnmpRequest& req, SnmpResponse& resp, const uint8_t addr[4], uint16_t,
                   const char* community) { return snmp(req, resp, addr, community); };
+  n.snmpV3 = [this](SnmpV3Session&, const char* profile, const SnmpRequest& req,
+                    SnmpResponse& resp, const uint8_t addr[4],
+                    uint16_t) { return snmpV3(profile, req, resp, addr); };
   return n;
+}
+
+bool Network::snmpV3(const char* profile, const SnmpRequest& req, SnmpResponse& resp,
+                     const uint8_t addr[4]) {
+  before();
+  ++v3Requests;
+  std::string community;
+  {
+    std::lock_guard<std::mutex> l(m_);
+    auto it = agents_.find(key(addr));
+    if (it == agents_.end()) return false;
+    const Agent& agent = *it->second;
+    if (agent.v3Profile != profile) {
+      auto refusal = agent.v3Refusals.find(profile);
+      resp = SnmpResponse();
+      if (refusal != agent.v3Refusals.end()) resp.refusal = refusal->second;
+      return false;
+    }
+    community = agent.community;
+  }
+  return snmp(req, resp, addr, community.c_str());
 }
 
 bool Network::sweep(PingList& list, const std::atomic<uint8_t>& cancel) {
@@ -418,11 +442,12 @@ bool Network::snmp(const SnmpRequest& req, SnmpResponse& resp, const uint8_t add
 }
 
 bool runToEnd(DiscoveryJob& job, Network& net, int32_t mode, const char* address,
-              const std::vector<std::string>& communities, std::string& status) {
+              const std::vector<std::string>& communities, std::string& status,
+              const SnmpProfiles* profiles) {
   job.net = net.net();
   net.watch(&job);
   auto a = ip(address);
-  if (discoveryStart(job, mode, a.data(), communities) != DiscoveryStart::Started) {
+  if (discoveryStart(job, mode, a.data(), communities, profiles) != DiscoveryStart::Started) {
     status = "the run did not start";
     return false;
   }

@@ -65,6 +65,10 @@ constexpr Tables kModernAgent = {true, true, false, true, true, true};
 
 struct Agent {
   std::string community;
+  // SNMPv3: the profile (by name) the agent answers as it answers its community, and the
+  // refusals other profiles get (a profile in neither meets silence).
+  std::string v3Profile;
+  std::map<std::string, SnmpRefusal> v3Refusals;
   std::map<Arcs, Value> mib;
   bool bulkError = false;       // answers every GETBULK with genErr
   int32_t maxRepetitions = 50;  // cuts longer GETBULK answers to this many rounds
@@ -145,6 +149,7 @@ class Network {
 
   // Requests by kind, and the bindings all GETNEXT and GETBULK answers held.
   std::atomic<int> gets{0}, getNexts{0}, getBulks{0}, sweeps{0}, nextBindings{0};
+  std::atomic<int> v3Requests{0};  // of those, the ones made with an SNMPv3 profile
   // The networks swept, as "a.b.c.d/m" of their first host's network (the list's mask).
   std::vector<std::string> swept() const;
 
@@ -152,6 +157,8 @@ class Network {
   bool sweep(PingList& list, const std::atomic<uint8_t>& cancel);
   bool snmp(const SnmpRequest& req, SnmpResponse& resp, const uint8_t addr[4],
             const char* community);
+  bool snmpV3(const char* profile, const SnmpRequest& req, SnmpResponse& resp,
+              const uint8_t addr[4]);
   void before();
 
   mutable std::mutex m_;
@@ -171,6 +178,7 @@ class Network {
 // the final status in `status`; false when the start failed or the run did not end (the job
 // is then released, and `status` says what happened).
 bool runToEnd(DiscoveryJob& job, Network& net, int32_t mode, const char* address,
-              const std::vector<std::string>& communities, std::string& status);
+              const std::vector<std::string>& communities, std::string& status,
+              const SnmpProfiles* profiles = nullptr);
 
 }  // namespace fake

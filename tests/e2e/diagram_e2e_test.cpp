@@ -113,7 +113,7 @@ TEST(NewDiagrams, AddMeshGroupAddsASixthAndDeleteRemovesAnUnusedOne) {
   EXPECT_TRUE(p.running()) << p.log();
 
   // The program still ends normally (and clean under the leak check).
-  person.menu(0, 9);
+  person.menu(0, 12);
   ASSERT_TRUE(p.waitForPixel(310, 146, kTitleActive, kTol, kWaitMs)) << "Quit window";
   person.click(540, 215);
   EXPECT_EQ(p.waitExit(20000), 0) << p.log();

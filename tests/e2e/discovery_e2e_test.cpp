@@ -138,7 +138,7 @@ struct Journey {
   }
 
   void quit() {
-    person.menu(0, 9);       // File > Quit
+    person.menu(0, 12);       // File > Quit
     person.click(540, 215);  // OK
     EXPECT_EQ(p.waitExit(10000), 0) << p.log();
   }
