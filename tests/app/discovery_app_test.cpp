@@ -225,7 +225,7 @@ void routerWithASwitch(fake::Network& net) {
 TEST(DiscoveryApp, LldpHopsFromTheFormAndTheLayer2LinksCreateDraws) {
   DiscoveryDriver d(routerWithASwitch);
   d.openForm();
-  EXPECT_STREQ(d.form().widgetText(15), "2");
+  EXPECT_STREQ(d.form().widgetText(16), "2");
   d.typeCommunities("c");
   d.typeHops("9");
   d.start();

@@ -322,7 +322,7 @@ const FixedWindowCase kFixedWindows[] = {
       "Label 5 (30, 175, 170, 190) \"Discovery Mode\"",
       "OptionList 13 (35, 190, 170, 220) \"Using ARP tables\" \"PINGing Networks\" selected 0",
       "Label 5 (30, 230, 110, 245) \"LLDP hops\"",
-      "EditField 15 (115, 228, 165, 244) \"2\" kind 1 0..8",
+      "EditField 16 (115, 228, 165, 244) \"2\" kind 1 0..8",
       "Button 14 (70, 260, 130, 280) \"START\" START"}},
     {FW_DISCOVERY_STATUS, "Discovery Status", 300, 100, 700, 250,
      {"Label 10 (10, 20, 390, 35) \"Not Running\"",
