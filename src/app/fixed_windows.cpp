@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "app/camera_windows.h"
+#include "app/editor/camera_windows.h"
 #include "app/quorvandel.h"
 #include "common/fixed_text.h"
 #include "discovery/layer2.h"

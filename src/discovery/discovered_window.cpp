@@ -3,7 +3,7 @@
 #include <new>
 #include <string>
 
-#include "data/address.h"
+#include "common/address.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "common/fixed_text.h"
-#include "data/address.h"
+#include "common/address.h"
 #include "data/data_def.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"

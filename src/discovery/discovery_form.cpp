@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "data/address.h"
+#include "common/address.h"
 #include "discovery/discovery_job.h"
 #include "discovery/layer2.h"
 

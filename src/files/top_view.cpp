@@ -6,7 +6,7 @@
 #include <map>
 #include <new>
 
-#include "data/address.h"
+#include "common/address.h"
 #include "diagram/connector_geometry.h"
 #include "diagram/element_ops.h"
 #include "webgl/image_data.h"

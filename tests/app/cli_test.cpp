@@ -21,9 +21,9 @@
 
 #include "app/app_fixture.h"
 #include "app/cli_fixture.h"
-#include "app/diagram_files.h"
+#include "app/dialogs/diagram_files.h"
 #include "app/program_run.h"
-#include "app/xml_open.h"
+#include "app/dialogs/xml_open.h"
 #include "app/xml_plan.h"
 #include "common/byte_io.h"
 #include "data/l3.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/app_fixture.h"
-#include "app/discovery_control.h"
+#include "app/dialogs/discovery_control.h"
 #include "app/lab_expected.h"
 #include "data/remote_command.h"
 #include "diagram/diagram.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/app_fixture.h"
-#include "app/camera_windows.h"
+#include "app/editor/camera_windows.h"
 #include "common/fixed_text.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"

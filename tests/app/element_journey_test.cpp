@@ -22,7 +22,7 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "app/element_windows.h"
+#include "app/editor/element_windows.h"
 #include "app_fixture.h"
 #include "data/data_def.h"
 #include "data/data_window.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/app_fixture.h"
-#include "app/editor_tools.h"
+#include "app/editor/editor_tools.h"
 #include "diagram/bindings.h"
 #include "diagram/diagram.h"
 #include "diagram/diagram_scene.h"

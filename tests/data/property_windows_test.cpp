@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/address.h"
+#include "common/address.h"
 #include "data/l3_windows.h"
 #include "data/properties_window.h"
 #include "data/window_input.h"

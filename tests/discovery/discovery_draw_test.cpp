@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "data/address.h"
+#include "common/address.h"
 #include "data/data_def.h"
 #include "data/mesh_defaults.h"
 #include "data/remote_access.h"

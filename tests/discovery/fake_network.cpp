@@ -7,7 +7,7 @@
 #include <thread>
 #include <cstring>
 
-#include "data/address.h"
+#include "common/address.h"
 #include "discovery/discovery_scan.h"
 
 namespace fake {

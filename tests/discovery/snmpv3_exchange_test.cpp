@@ -138,18 +138,19 @@ TEST(SnmpV3Exchange, ReplayedLateAndForgedAnswersAreDroppedAndTheRealOneIsTaken)
   Credentials c;
   ASSERT_TRUE(usmtest::makeCredentials(c, UsmLevel::AuthPriv, UsmAuth::Sha256));
   Bytes first;  // the agent's answer to the first request, kept to be sent again
-  ScriptedV3Agent* self = nullptr;
+  // Set once the agent exists; its thread reads it only when a request comes.
+  std::atomic<ScriptedV3Agent*> self{nullptr};
   ScriptedV3Agent agent(c, [&](const Asked& a) -> std::vector<Bytes> {
     if (first.empty()) {
-      first = self->answer(a, "first");
+      first = self.load()->answer(a, "first");
       return {first};
     }
-    Bytes forged = self->answer(a, "forged");
+    Bytes forged = self.load()->answer(a, "forged");
     forged[forged.size() - 1] ^= 1;  // the sealed PDU changed: its HMAC no longer fits
     return {first,                                   // an answer to the earlier request
-            self->answer(a, "late", kTime - 400),    // this request's, but from long ago
+            self.load()->answer(a, "late", kTime - 400),    // this request's, but from long ago
             forged,
-            self->answer(a, "real")};
+            self.load()->answer(a, "real")};
   });
   self = &agent;
   ASSERT_TRUE(agent.ok());
@@ -167,9 +168,10 @@ TEST(SnmpV3Exchange, ALateAnswerAloneEndsInTheTimeOut) {
   Credentials c;
   ASSERT_TRUE(usmtest::makeCredentials(c, UsmLevel::AuthNoPriv, UsmAuth::Sha512));
   int answered = 0;
-  ScriptedV3Agent* self = nullptr;
+  // Set once the agent exists; its thread reads it only when a request comes.
+  std::atomic<ScriptedV3Agent*> self{nullptr};
   ScriptedV3Agent agent(c, [&](const Asked& a) -> std::vector<Bytes> {
-    return {self->answer(a, "answer", answered++ == 0 ? kTime : kTime - 400)};
+    return {self.load()->answer(a, "answer", answered++ == 0 ? kTime : kTime - 400)};
   });
   self = &agent;
   ASSERT_TRUE(agent.ok());

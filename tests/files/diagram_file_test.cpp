@@ -10,7 +10,7 @@
 #include <sys/resource.h>
 
 #include "common/byte_io.h"
-#include "data/address.h"
+#include "common/address.h"
 #include "diagram/bindings.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"
