@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "data/address.h"
+#include "common/address.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <string>
 
-#include "data/address.h"
+#include "common/address.h"
 #include "data/data_def.h"
 #include "diagram/connector_labels.h"
 #include "diagram/connector_ops.h"
