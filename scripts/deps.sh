@@ -9,7 +9,7 @@ PKGS_ENGINE="libirrlicht-dev libx11-dev libxxf86vm-dev libgl-dev libgl1-mesa-dri
 # DejaVuSansCondensed-Bold (extra).
 PKGS_DATA="libfreetype-dev fonts-dejavu-core fonts-dejavu-extra"
 PKGS_DISPLAY="xvfb xauth xdotool x11-apps x11-utils imagemagick"
-PKGS_DISCOVERY="snmpd snmp fping iproute2 iputils-ping procps libssl-dev tcpdump"
+PKGS_DISCOVERY="snmpd snmp fping iproute2 iputils-ping procps libssl-dev tcpdump lldpd python3"
 PKGS_LAUNCH="xdg-utils"
 PKGS_PRINT="libcups2-dev libcairo2-dev cups-daemon cups-client poppler-utils"
 PKGS_DESKTOP="desktop-file-utils shared-mime-info libfile-mimeinfo-perl libxml2-utils"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "diagram/connector_geometry.h"
+#include "diagram/connector_labels.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"
 #include "webgl/script_text.h"
@@ -63,18 +64,27 @@ void appendSegments(std::string& out, const Diagram& d, const WebGlLibrary& glob
   }
 }
 
+void appendName(std::string& out, int n, Vec3 p, const char* name, size_t cap) {
+  appendFormat(out, "b[%i]=new Array(); b[%i].px=%f;b[%i].py=%f;b[%i].pz=%f;b[%i].name=\"", n,
+               n, f(p.x), n, f(p.y), n, f(p.z), n);
+  appendScriptString(out, std::string_view(name, strnlen(name, cap)));
+  out += "\";";
+}
+
 void appendNames(std::string& out, const Diagram& d) {
   out += "var b = new Array();";
   int n = 0;
   for (const auto& slot : d.elements) {
     const Element& e = *slot;
     if (!e.inUse || e.name[0] == 0) continue;
-    const Vec3 p = elementPointInWorld(e, nameLabelPosition(e));
-    appendFormat(out, "b[%i]=new Array(); b[%i].px=%f;b[%i].py=%f;b[%i].pz=%f;b[%i].name=\"", n,
-                 n, f(p.x), n, f(p.y), n, f(p.z), n);
-    appendScriptString(out, std::string_view(e.name, strnlen(e.name, sizeof e.name)));
-    out += "\";";
-    ++n;
+    appendName(out, n++, elementPointInWorld(e, nameLabelPosition(e)), e.name, sizeof e.name);
+  }
+  // The port names at connectors' ends are names too, where the scene shows them.
+  for (const auto& slot : d.connectors) {
+    ConnectorEndLabel labels[2];
+    const int32_t count = connectorEndLabels(d, *slot, labels);
+    for (int32_t i = 0; i < count; ++i)
+      appendName(out, n++, labels[i].position, labels[i].text, sizeof labels[i].text);
   }
   appendFormat(out, "b.ne=%i;\n", n);
 }

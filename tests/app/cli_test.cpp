@@ -163,7 +163,7 @@ TEST_F(CliFixture, InfoCountsWhatADiagramHolds) {
     want << "  " << lib.name << ": " << lib.entries.size() << " meshes, " << lib.textures.size()
          << " textures\n";
   want << "Elements: " << elements << "\nConnectors: " << connectors << "\nDevices: " << devices
-       << "\nNetworks: " << networks << "\n";
+       << "\nNetworks: " << networks << "\nLayer-2 links: 0\n";
   EXPECT_EQ(r.out, want.str());
 
   // Under another name the file is read for what it is.

@@ -93,7 +93,7 @@ struct DiscoveryJourney {
 
   // START; the status window, then the results window.
   ::testing::AssertionResult start() {
-    person.click(400, 455);
+    person.click(400, 485);
     if (!p.waitForPixel(310, 105, kTitleActive, kTol, 4000))
       return ::testing::AssertionFailure() << "no status window";
     // The results window (150, 70): its Devices list at (160, 105), Networks at (160, 310).

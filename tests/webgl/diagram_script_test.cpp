@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "data/data_def.h"
 #include "diagram/connector_geometry.h"
 #include "diagram/connector_ops.h"
+#include "diagram/diagram.h"
 #include "webgl/diagram_script.h"
 #include "webgl_env.h"
 
@@ -76,6 +78,27 @@ TEST(WebGlDiagramArrays, OnlyLiveElementsAreNumberedAndOnlyNamedOnesGetLabels) {
   EXPECT_NE(s.find("a.ne=3;\n"), std::string::npos);
   EXPECT_NE(s.find("b[0].name=\"first\";b[1]=new Array(); b[1].px=3.000000;"), std::string::npos);
   EXPECT_NE(s.find("b.ne=2;\n"), std::string::npos);
+}
+
+TEST(WebGlDiagramArrays, PortNamesOfConnectorsAreMoreNamesAfterTheElements) {
+  auto d = createDiagram();
+  const int32_t a = addBox(*d, {0, 0, 0});
+  const int32_t b = addBox(*d, {10, 0, 0});
+  ASSERT_TRUE(setElementName(*d, nullptr, a, "sw-1"));
+  const int32_t blue[3] = {0, 96, 192};
+  const int32_t k = newConnector(*d, nullptr, kConnectorLine, a, -1, b, -1, nullptr, 0, blue, 0.5f);
+  ASSERT_GE(k, 0);
+  DataDef* data = connectorData(*d, k);
+  ASSERT_TRUE(addTextField(*data, "A end", "Gi0/\"1\"", false, "1"));
+  ASSERT_TRUE(addTextField(*data, "B end", "eth0", false, "1"));
+  // Where the scene shows them: 0.35 beyond each box (it reaches 0.5), 0.18 over the line.
+  EXPECT_EQ(between(arrays(*d), "var b = new Array();", "\n"),
+            "b[0]=new Array(); b[0].px=0.000000;b[0].py=1.300000;b[0].pz=0.000000;"
+            "b[0].name=\"sw-1\";"
+            "b[1]=new Array(); b[1].px=0.850000;b[1].py=0.180000;b[1].pz=0.000000;"
+            "b[1].name=\"Gi0/\\\"1\\\"\";"
+            "b[2]=new Array(); b[2].px=9.150000;b[2].py=0.180000;b[2].pz=0.000000;"
+            "b[2].name=\"eth0\";b.ne=3;");
 }
 
 TEST(WebGlDiagramArrays, ThreeDTextLines) {

@@ -29,7 +29,8 @@ constexpr CliOption kRenderOptions[] = {{"size", false}, {"view", false}};
 constexpr CliOption kExportOptions[] = {{"format", false}};
 constexpr CliOption kDiscoverOptions[] = {{"initial", false},       {"mode", false},
                                           {"community", true},      {"community-file", true},
-                                          {"v3-profile", true}};
+                                          {"v3-profile", true},     {"lldp-hops", false},
+                                          {"no-lldp", false, true}};
 constexpr CliOption kSnmpProfileOptions[] = {
     {"user", false}, {"level", false}, {"auth", false}, {"priv", false}};
 
@@ -93,9 +94,10 @@ const CliCommand kCommands[kCommandCount] = {
      2, nullptr, 0},
     {"discover",
      "--initial ADDR [--v3-profile NAME ...] --community NAME [--community NAME ...] --mode "
-     "arp|ping OUT.m2d",
+     "arp|ping [--lldp-hops N | --no-lldp] OUT.m2d",
      "Runs the SNMP autodiscovery of \"Actions\" > \"SNMP Autodiscovery\" from the device at\n"
-     "ADDR, draws every device and network it finds as \"CREATE\" does, and saves the diagram\n"
+     "ADDR, draws every device and network it finds, and the layer-2 links between them with the\n"
+     "devices seen only by their neighbours, as \"CREATE\" does, and saves the diagram\n"
      "(\".m2d\" appended to an OUT without a three-letter extension). The status texts of the\n"
      "\"Discovery Status\" window are printed on stderr as they change. Ctrl+C (or SIGTERM)\n"
      "cancels the run: nothing is written and the exit status is 130 (143 for SIGTERM).\n"
@@ -117,8 +119,10 @@ const CliCommand kCommands[kCommandCount] = {
      "  --mode arp|ping        follow the devices' ARP tables, or ping each network found\n"
      "  --community NAME       an SNMP community (may be repeated)\n"
      "  --community-file PATH  a file of communities, one per line (may be repeated)\n"
-     "  --v3-profile NAME      an SNMPv3 profile (see snmp-profile; may be repeated)\n",
-     1, kDiscoverOptions, 5},
+     "  --v3-profile NAME      an SNMPv3 profile (see snmp-profile; may be repeated)\n"
+     "  --lldp-hops N          follow LLDP and CDP neighbours this many hops, 0 to 8 (default 2)\n"
+     "  --no-lldp              read no LLDP or CDP neighbours at all\n",
+     1, kDiscoverOptions, 7},
     {"snmp-profile", "add NAME --user USER --level LEVEL [--auth PROTOCOL] [--priv aes128] | list | remove NAME",
      "Keeps the SNMPv3 profiles that \"discover --v3-profile NAME\" and the window's discovery\n"
      "use: a user with its security level, protocols and passphrases, in the private file\n"

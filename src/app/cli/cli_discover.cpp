@@ -153,6 +153,16 @@ int discoverCommand(const CliArgs& a, std::string& error, FILE* progress) {
     return 2;
   }
 
+  int32_t hops = kL2DefaultHops;
+  if (a.has("lldp-hops") && a.has("no-lldp")) {
+    error = "--lldp-hops and --no-lldp exclude each other";
+    return 2;
+  }
+  if (a.has("lldp-hops") && readLldpHopsField(a.option("lldp-hops").c_str(), hops)) {
+    error = "bad hop count '" + a.option("lldp-hops") + "' (0 to 8)";
+    return 2;
+  }
+
   HeadlessEngine e;
   if (!startHeadless(e, false, 1024, 700, error)) return 1;
   std::unique_ptr<DiscoveryJob> job(new (std::nothrow) DiscoveryJob());
@@ -161,6 +171,8 @@ int discoverCommand(const CliArgs& a, std::string& error, FILE* progress) {
     return 1;
   }
   job->keepStatusTexts = true;  // every text is printed, however short its step
+  job->readLayer2 = a.has("no-lldp") ? 0 : 1;
+  job->layer2Hops = hops;
   DiscoveryStart started;
   {
     const InterruptsBlocked blocked;  // the worker leaves the signals to this thread
@@ -184,7 +196,8 @@ int discoverCommand(const CliArgs& a, std::string& error, FILE* progress) {
     error = last[0] ? last : "Error processing discovery data";
     return 1;
   }
-  // Every device and every network found is drawn, as "CREATE" with all "DRAW" boxes set.
+  // Every device and every network found is drawn, with the layer-2 links, as "CREATE" with
+  // all "DRAW" boxes set.
   DiscoveredData data;
   try {
     data.drawDevice.assign(job->devices.size(), 1);

@@ -13,6 +13,7 @@
 #include "app/cli/cli_interrupt.h"
 #include "app/cli/cli_targets.h"
 #include "app/cli/cli_work.h"
+#include "diagram/connector_labels.h"
 #include "common/byte_io.h"
 #include "data/l3.h"
 #include "files/diagram_file.h"
@@ -65,6 +66,7 @@ std::string jsonString(const char* text) {
 
 struct DiagramFacts {
   int elements = 0, connectors = 0, devices = 0, networks = 0;
+  int layer2Links = 0;  // connectors that name the ports at their ends
 };
 
 DiagramFacts countDiagram(const Diagram& d) {
@@ -75,7 +77,12 @@ DiagramFacts countDiagram(const Diagram& d) {
     if (e->l3.kind == kL3KindDevice) ++f.devices;
     if (e->l3.kind == kL3KindNetwork) ++f.networks;
   }
-  for (const auto& k : d.connectors) f.connectors += k->inUse ? 1 : 0;
+  for (const auto& k : d.connectors) {
+    if (!k->inUse) continue;
+    ++f.connectors;
+    if (connectorEndText(*k, kEndLabelFieldA) || connectorEndText(*k, kEndLabelFieldB))
+      ++f.layer2Links;
+  }
   return f;
 }
 
@@ -89,8 +96,9 @@ void printDiagram(const std::string& name, const DiagramFileContents& c, bool js
                    jsonString(c.libraries[i].name).c_str(), c.libraries[i].entries.size(),
                    c.libraries[i].textures.size());
     std::fprintf(out,
-                 "], \"elements\": %d, \"connectors\": %d, \"devices\": %d, \"networks\": %d}\n",
-                 f.elements, f.connectors, f.devices, f.networks);
+                 "], \"elements\": %d, \"connectors\": %d, \"devices\": %d, \"networks\": %d, "
+                 "\"layer2Links\": %d}\n",
+                 f.elements, f.connectors, f.devices, f.networks, f.layer2Links);
     return;
   }
   std::fprintf(out, "%s: diagram file, version %d\n", name.c_str(), int(c.version));
@@ -100,6 +108,7 @@ void printDiagram(const std::string& name, const DiagramFileContents& c, bool js
                  lib.textures.size());
   std::fprintf(out, "Elements: %d\nConnectors: %d\nDevices: %d\nNetworks: %d\n", f.elements,
                f.connectors, f.devices, f.networks);
+  std::fprintf(out, "Layer-2 links: %d\n", f.layer2Links);
 }
 
 // Whether the library loader takes the group, and if not what stops it: a texture it cannot

@@ -38,8 +38,9 @@ int importXmlCommand(const std::string& xmlPath, const std::string& diagramPath,
 // kCommunitiesVariable (common/secret_environment.h) may hold communities for "discover".
 
 // Autodiscovery from --initial ADDR in --mode arp|ping with the communities of --community,
-// --community-file and kCommunitiesVariable; every device and network found drawn and the
-// diagram saved as a.positional[0]. The status texts go to progress (followDiscovery). Returns
+// --community-file and kCommunitiesVariable, following layer-2 neighbours --lldp-hops hops
+// (default 2; --no-lldp reads none); every device, network and layer-2 link found drawn and
+// the diagram saved as a.positional[0]. The status texts go to progress (followDiscovery). Returns
 // 2 with the usage problem in error when the arguments are not complete. Ctrl+C or SIGTERM
 // cancels the run: nothing is written (1, "interrupted").
 int discoverCommand(const CliArgs& a, std::string& error, FILE* progress);

@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int16_t kDeviceField = 11, kCommunitiesArea = 12, kModeOptions = 13, kProfilesField = 15;
+constexpr int16_t kHopsField = 16;
 constexpr int16_t kStatusLabel = 10;
 
 void formError(Quorvandel& app, const char* text) {
@@ -119,7 +120,7 @@ std::string profileLines(const char* names) {
 // Starts a job and shows its status; the text of the failure, or null.
 const char* launch(Quorvandel& app, int32_t mode, const uint8_t address[4],
                    const std::vector<std::string>& communities,
-                   const SnmpProfiles* profiles = nullptr) {
+                   const SnmpProfiles* profiles = nullptr, int32_t lldpHops = 0) {
   DiscoveryControl& d = app.discovery;
   std::unique_ptr<DiscoveryJob> job(new (std::nothrow) DiscoveryJob());
   if (!job) return "Internal ERROR starting discovery";
@@ -128,6 +129,7 @@ const char* launch(Quorvandel& app, int32_t mode, const uint8_t address[4],
   } catch (const std::bad_alloc&) {
     return "Internal ERROR starting discovery";
   }
+  job->layer2Hops = lldpHops;
   switch (discoveryStart(*job, mode, address, communities, profiles)) {
     case DiscoveryStart::Started: break;
     case DiscoveryStart::Communities: return "Internal ERROR creating comm struct2";
@@ -209,12 +211,15 @@ void discoveryFormStart(Quorvandel& app) {
                                           modes ? modes->selected : kFormModeArp, request);
   std::fill(credentials.begin(), credentials.end(), char(0));
   if (problem) return formError(app, problem);
+  int32_t hops = kL2DefaultHops;
+  if (const char* bad = readLldpHopsField(form.widgetText(kHopsField), hops))
+    return formError(app, bad);
   std::unique_ptr<SnmpProfiles> profiles;
   std::string message;
   if (!profilesFor(request.communities, profiles, message)) return formError(app, message.c_str());
 
   const char* failure =
-      launch(app, request.mode, request.address, request.communities, profiles.get());
+      launch(app, request.mode, request.address, request.communities, profiles.get(), hops);
   if (profiles) wipeSnmpProfiles(*profiles);
   if (failure) return formError(app, failure);
   forgetCommunities(form);

@@ -10,6 +10,7 @@
 #include "data/properties_window.h"
 #include "data/remote_access_window.h"
 #include "data/remote_launch.h"
+#include "diagram/connector_ops.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"
 #include "diagram/properties.h"
@@ -161,8 +162,12 @@ ElementWindowOutcome connectorClick(Quorvandel& app, GuiWindow& w, int32_t kind,
     case kConnectorPropertiesWindow:
       connectorPropertiesClick(app, w, slot, widget);
       return kWindowUnchanged;
-    case kConnectorDataWindow:
-      return dataWindowClick(w, uint16_t(widget), c.data);
+    case kConnectorDataWindow: {
+      const ElementWindowOutcome o = dataWindowClick(w, uint16_t(widget), c.data);
+      // Its "A end" and "B end" fields are the port names it shows.
+      rebuildConnector(*app.diagram, &app.diagramLink, slot);
+      return o;
+    }
     case kConnectorInterfaceWindow: {
       if (!c.l3Interface) return kWindowClose;  // the connector dropped its interface
       WindowMessage msg;
