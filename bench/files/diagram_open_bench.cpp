@@ -40,7 +40,12 @@ double median(std::vector<double> v) {
 
 // The phases of an open as the program goes through them, timed one by one.
 void openInPhases(Quorvandel& app, const std::string& path) {
+  // The old diagram's records first (its nodes forgotten, as the reset does), then the rest of
+  // the reset: the scene cleared, the old libraries unloaded, the windows made again.
   Clock::time_point t = Clock::now();
+  forgetDiagramNodes(app.diagramScene);
+  app.diagram = createDiagram();
+  const double records = msSince(t);
   resetDiagram(app);
   const double teardown = msSince(t);
   t = Clock::now();
@@ -64,9 +69,9 @@ void openInPhases(Quorvandel& app, const std::string& path) {
   t = Clock::now();
   buildDiagramNodes(app.diagramScene, *app.diagram);
   const double scene = msSince(t);
-  std::printf("phases of an open: old diagram and scene torn down %.1f ms, file %.1f ms, "
-              "libraries %.1f ms, scene nodes %.1f ms\n",
-              teardown, file, libraries, scene);
+  std::printf("phases of an open: old diagram and scene torn down %.1f ms (its records %.1f ms), "
+              "file %.1f ms, libraries %.1f ms, scene nodes %.1f ms\n",
+              teardown, records, file, libraries, scene);
 }
 
 }  // namespace

@@ -1,45 +1,87 @@
 #include "data/remote_access_io.h"
 
+#include <cstddef>
+#include <cstring>
 #include <new>
+#include <type_traits>
 
-void writeRemoteAccessDef(ByteWriter& w, const RemoteAccessDef& d) {
-  w.text(d.name, kRaTextSize);
-  w.u8(d.protocol);
-  w.u8(d.addressSource);
-  w.zeros(2);
-  w.i32(d.dataFieldId);
-  w.text(d.interfaceName, kRaTextSize);
-  w.text(d.addressText, kRaTextSize);
-  w.u16(d.port);
-  w.text(d.path, kRaPathSize);
-}
-
-void writeRemoteAccessList(ByteWriter& w, const RemoteAccessList& list) {
-  w.i32(list.count());
-  for (const RemoteAccessDef& d : list.defs) writeRemoteAccessDef(w, d);
-}
+#include "common/fixed_text.h"
 
 namespace {
 
-// Reads one record into d, which holds no text yet; false on any fault.
-bool readInto(ByteReader& r, RemoteAccessDef& d) {
-  bool ok = r.text(d.name);
-  d.protocol = r.u8();
-  d.addressSource = r.u8();
-  r.skip(2);
-  d.dataFieldId = r.i32();
-  ok = r.text(d.interfaceName) && ok;
-  ok = r.text(d.addressText) && ok;
-  d.port = r.u16();
-  ok = r.text(d.path) && ok;
-  return ok && r.ok() && d.protocol < kRaProtocolCount && d.addressSource < kRaSourceCount;
+// A definition lies in memory as the file stores it (on the little-endian machines the formats
+// assume, common/byte_io.h), its two reserved bytes being the padding before the field id: a
+// record is read and written as one block, its texts checked and cleaned in place.
+static_assert(std::is_trivially_copyable_v<RemoteAccessDef>);
+static_assert(sizeof(RemoteAccessDef) == kRemoteAccessRecordSize);
+static_assert(offsetof(RemoteAccessDef, protocol) == 256);
+static_assert(offsetof(RemoteAccessDef, addressSource) == 257);
+static_assert(offsetof(RemoteAccessDef, dataFieldId) == 260);
+static_assert(offsetof(RemoteAccessDef, interfaceName) == 264);
+static_assert(offsetof(RemoteAccessDef, addressText) == 520);
+static_assert(offsetof(RemoteAccessDef, port) == 776);
+static_assert(offsetof(RemoteAccessDef, path) == 778);
+
+constexpr size_t kReservedAt = 258;
+constexpr size_t kReservedBytes = 2;
+
+struct TextField {
+  size_t at, size;
+};
+constexpr TextField kTexts[] = {{offsetof(RemoteAccessDef, name), kRaTextSize},
+                                {offsetof(RemoteAccessDef, interfaceName), kRaTextSize},
+                                {offsetof(RemoteAccessDef, addressText), kRaTextSize},
+                                {offsetof(RemoteAccessDef, path), kRaPathSize}};
+
+// Every text as a text field is written: cut to its size less one, zeros after it.
+void cleanTexts(uint8_t* record) {
+  for (const TextField& t : kTexts) {
+    char* text = reinterpret_cast<char*>(record + t.at);
+    const size_t length = fixedLength(text, t.size - 1);
+    std::memset(text + length, 0, t.size - length);
+  }
+}
+
+// The stored form of d at record.
+void storeRecord(uint8_t* record, const RemoteAccessDef& d) {
+  std::memcpy(record, &d, kRemoteAccessRecordSize);
+  std::memset(record + kReservedAt, 0, kReservedBytes);
+  cleanTexts(record);
+}
+
+// A record just copied in: every text ends within its field (zeros after it, as a text read
+// field by field leaves them), the protocol and the address source are known values, the
+// reserved bytes are zero. False on any fault.
+bool checkRecord(RemoteAccessDef& d) {
+  auto* record = reinterpret_cast<uint8_t*>(&d);
+  for (const TextField& t : kTexts) {
+    char* text = reinterpret_cast<char*>(record + t.at);
+    const size_t length = fixedLength(text, t.size);
+    if (length == t.size) return false;
+    std::memset(text + length, 0, t.size - length);
+  }
+  std::memset(record + kReservedAt, 0, kReservedBytes);
+  return d.protocol < kRaProtocolCount && d.addressSource < kRaSourceCount;
 }
 
 }  // namespace
 
+void writeRemoteAccessDef(ByteWriter& w, const RemoteAccessDef& d) {
+  storeRecord(w.grow(kRemoteAccessRecordSize), d);
+}
+
+void writeRemoteAccessList(ByteWriter& w, const RemoteAccessList& list) {
+  w.i32(list.count());
+  uint8_t* records = w.grow(list.defs.size() * kRemoteAccessRecordSize);
+  for (const RemoteAccessDef& d : list.defs) {
+    storeRecord(records, d);
+    records += kRemoteAccessRecordSize;
+  }
+}
+
 bool readRemoteAccessDef(ByteReader& r, RemoteAccessDef& d) {
   RemoteAccessDef out;
-  if (!readInto(r, out)) {
+  if (!r.bytes(&out, kRemoteAccessRecordSize) || !checkRecord(out)) {
     r.failed = true;
     return false;
   }
@@ -55,20 +97,27 @@ bool readRemoteAccessList(ByteReader& r, RemoteAccessList& list) {
     r.failed = true;
     return false;
   }
+  const uint8_t* records = r.peek(static_cast<size_t>(count) * kRemoteAccessRecordSize);
+  if (!records) return false;
   std::vector<RemoteAccessDef> defs;
   try {
-    defs.resize(static_cast<size_t>(count));
+    defs.reserve(static_cast<size_t>(count));
   } catch (const std::bad_alloc&) {
     r.failed = true;
     return false;
   }
-  // Straight into the new array: the records are large and a list can hold many.
-  for (RemoteAccessDef& d : defs) {
-    if (!readInto(r, d)) {
+  // Each record is checked where it was copied to, then copied into the new array once (the
+  // records are large and a list can hold many).
+  RemoteAccessDef d;
+  for (int32_t i = 0; i < count; ++i, records += kRemoteAccessRecordSize) {
+    std::memcpy(&d, records, kRemoteAccessRecordSize);
+    if (!checkRecord(d)) {
       r.failed = true;
       return false;
     }
+    defs.push_back(d);
   }
+  r.skip(static_cast<size_t>(count) * kRemoteAccessRecordSize);
   list.defs.swap(defs);
   return true;
 }

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "common/fixed_text.h"
+#include "meshgroup/texture_codec.h"
 
 using namespace irr;
 
@@ -72,10 +73,17 @@ bool storeEntry(const MeshEntry& e, StoredEntry& s) {
     }
   }
   s.textureIndex = e.textureIndex;
-  // The file keeps previews of one size only.
-  if (!readBack(e.preview, s.preview) || s.preview.width != uint32_t(kPreviewSize) ||
-      s.preview.height != uint32_t(kPreviewSize))
-    s.preview = greyPicture(kPreviewSize, kPreviewSize);
+  // The file keeps previews of one size only. A preview never changes: read back and packed
+  // once, it is stored the same way by every later save.
+  if (!e.storedPreview.packed) {
+    TextureRecord preview;
+    if (!readBack(e.preview, preview) || preview.width != uint32_t(kPreviewSize) ||
+        preview.height != uint32_t(kPreviewSize))
+      preview = greyPicture(kPreviewSize, kPreviewSize);
+    if (!packTextureRecord(preview)) return false;
+    e.storedPreview = std::move(preview);
+  }
+  s.preview = e.storedPreview;
   std::memcpy(s.bounds, e.bounds, sizeof s.bounds);
   std::memcpy(s.size, e.size, sizeof s.size);
   s.light = e.light;
@@ -135,6 +143,7 @@ bool restoreLibrary(RenderContext& rc, const StoredLibrary& stored, MeshLibrary&
       e.mesh = s.buffers.empty() ? nullptr : restoreMesh(s);
       e.textureIndex = s.textureIndex;
       e.preview = e.mesh ? makeTexture(rc, s.preview, nextTextureName(rc).c_str()) : nullptr;
+      if (e.preview && s.preview.packed) e.storedPreview = s.preview;
       std::memcpy(e.bounds, s.bounds, sizeof e.bounds);
       std::memcpy(e.size, s.size, sizeof e.size);
       e.light = s.light;

@@ -33,6 +33,9 @@ struct MeshEntry {
   irr::scene::SMesh* mesh = nullptr;  // one reference, dropped with the library; null: empty
   int32_t textureIndex = 0;           // into the library's textures
   irr::video::ITexture* preview = nullptr;  // null where the driver has no render targets
+  // The preview as a diagram file stores it, packed: taken from the file the entry came from,
+  // or read back from the driver by the first save (meshgroup/library_io.h).
+  mutable TextureRecord storedPreview;
   float bounds[6] = {};  // minimum X, Y, Z, maximum X, Y, Z of the merged geometry, unsized
   float size[3] = {1, 1, 1};
   uint8_t light = 1;

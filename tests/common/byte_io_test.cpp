@@ -148,3 +148,78 @@ TEST(ByteIo, OnlyRegularFilesAreReadAndNothingWaits) {
   }
   std::filesystem::remove_all(dir);
 }
+
+// A file is read through a window that moves along with the reader: reads that cross its
+// edges, skips past it, a look at more bytes than it holds and reads after a skip back to its
+// start all give the bytes the file holds, as a reader of the same bytes in memory gives them;
+// a file that has become shorter fails the read that reaches past its new end.
+TEST(ByteIo, AFileReadThroughItsWindowGivesItsBytes) {
+  auto dir = std::filesystem::temp_directory_path() / ("qv_window_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "big.bin").string();
+  std::vector<uint8_t> bytes(size_t(3) << 20);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t((i * 2654435761u) >> 13);
+  ASSERT_TRUE(writeFileAtomic(path, bytes));
+
+  struct Step {
+    enum Kind { kNumber, kBytes, kSkip, kPeek } kind;
+    size_t n;
+  };
+  const Step steps[] = {
+      {Step::kNumber, 4},         {Step::kBytes, 1000},       {Step::kSkip, 261000},
+      {Step::kNumber, 8},         {Step::kBytes, 5},          {Step::kPeek, 700000},
+      {Step::kBytes, 700000},     {Step::kSkip, 900000},      {Step::kBytes, 262144},
+      {Step::kNumber, 2},         {Step::kPeek, 3},           {Step::kBytes, 300000},
+      {Step::kSkip, 1},           {Step::kNumber, 4},
+  };
+  FileBytes file;
+  ASSERT_TRUE(file.open(path));
+  ByteReader r = file.reader();
+  ByteReader m(bytes.data(), bytes.size());
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    const Step& s = steps[i];
+    SCOPED_TRACE(i);
+    switch (s.kind) {
+      case Step::kNumber:
+        if (s.n == 2) EXPECT_EQ(r.u16(), m.u16());
+        if (s.n == 4) EXPECT_EQ(r.u32(), m.u32());
+        if (s.n == 8) EXPECT_EQ(r.u64(), m.u64());
+        break;
+      case Step::kBytes: {
+        std::vector<uint8_t> a(s.n), b(s.n);
+        ASSERT_TRUE(r.bytes(a.data(), s.n));
+        ASSERT_TRUE(m.bytes(b.data(), s.n));
+        EXPECT_EQ(a, b);
+        break;
+      }
+      case Step::kSkip:
+        ASSERT_TRUE(r.skip(s.n));
+        ASSERT_TRUE(m.skip(s.n));
+        break;
+      case Step::kPeek: {
+        const uint8_t* a = r.peek(s.n);
+        const uint8_t* b = m.peek(s.n);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(std::memcmp(a, b, s.n), 0);
+        break;
+      }
+    }
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.pos, m.pos);
+  }
+  EXPECT_EQ(r.remaining(), m.remaining());
+
+  // The file shrinks under a reader: what it still holds reads, the rest fails.
+  FileBytes shrinking;
+  ASSERT_TRUE(shrinking.open(path));
+  ByteReader s = shrinking.reader();
+  EXPECT_EQ(s.u8(), bytes[0]);
+  ASSERT_EQ(truncate(path.c_str(), off_t(1) << 20), 0);
+  ASSERT_TRUE(s.skip((size_t(1) << 20) - 100));
+  std::vector<uint8_t> tail(100);
+  EXPECT_TRUE(s.bytes(tail.data(), 99));
+  EXPECT_EQ(tail[0], bytes[(size_t(1) << 20) - 99]);
+  EXPECT_FALSE(s.bytes(tail.data(), 2));
+  EXPECT_FALSE(s.ok());
+  std::filesystem::remove_all(dir);
+}
