@@ -241,3 +241,90 @@ bool writeFileAtomic(const std::string& path, const void* data, size_t n, NewFil
   AtomicFileWriter f(path, access);
   return f.write(data, n) && f.commit();
 }
+
+AtomicFileSet::~AtomicFileSet() { discard(); }
+
+void AtomicFileSet::discard() {
+  for (const Pending& p : pending_) std::remove(p.tmp.c_str());
+  pending_.clear();
+}
+
+bool AtomicFileSet::add(const std::string& path, const void* data, size_t n,
+                        NewFileAccess access) {
+  if (!good_) return false;
+  good_ = false;  // until the file is written whole
+  Pending p;
+  if (!saveTarget(path, p.target)) return false;
+  const std::string folder = folderOf(p.target);
+  if (std::find(folders_.begin(), folders_.end(), folder) == folders_.end()) {
+    removeStaleSaveTemporaries(folder);
+    folders_.push_back(folder);
+  }
+  const int fd = createSaveTemporary(p.target, p.tmp);
+  if (fd < 0) return false;
+  giveSavedFileMode(fd, p.target, access == NewFileAccess::kPrivate);
+  const uint8_t* b = static_cast<const uint8_t*>(data);
+  bool written = true;
+  while (written && n > 0) {
+    const ssize_t w = ::write(fd, b, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) written = false;
+    else b += w, n -= size_t(w);
+  }
+  if (::close(fd) != 0) written = false;
+  if (!written) {
+    std::remove(p.tmp.c_str());
+    return false;
+  }
+  pending_.push_back(std::move(p));
+  good_ = true;
+  return true;
+}
+
+bool AtomicFileSet::flushEveryFile() const {
+  // One flush of each file system the folders are on, for all the files in them; where a
+  // system cannot do that, one flush per file.
+  std::vector<dev_t> flushed;
+  bool all = true;
+  for (const std::string& folder : folders_) {
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st;
+    if (dir < 0 || fstat(dir, &st) != 0) {
+      all = false;
+    } else if (std::find(flushed.begin(), flushed.end(), st.st_dev) == flushed.end()) {
+      if (syncfs(dir) == 0) flushed.push_back(st.st_dev);
+      else all = false;
+    }
+    if (dir >= 0) ::close(dir);
+  }
+  if (all) return true;
+  for (const Pending& p : pending_) {
+    const int fd = ::open(p.tmp.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool one = fd >= 0 && fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!one) return false;
+  }
+  return true;
+}
+
+bool AtomicFileSet::commit() {
+  bool good = good_;
+  if (!pending_.empty()) {
+    if (!flushEveryFile()) {
+      discard();
+      good_ = false;
+      return false;
+    }
+    size_t renamed = 0;
+    for (; renamed < pending_.size(); ++renamed)
+      if (std::rename(pending_[renamed].tmp.c_str(), pending_[renamed].target.c_str()) != 0) break;
+    pending_.erase(pending_.begin(), pending_.begin() + long(renamed));
+    if (!pending_.empty()) good = false;
+    discard();
+    for (const std::string& folder : folders_)
+      if (!syncFolder(folder)) good = false;
+  }
+  good_ = false;  // committed: nothing more goes in
+  return good;
+}

@@ -195,6 +195,37 @@ class AtomicFileWriter {
   bool good_ = false;
 };
 
+// Several files that take their places together, with one flush to the disk for all of them
+// (where a file each would cost a flush each): add() writes a file to its temporary file
+// beside its target at once, as AtomicFileWriter does (symbolic links followed, modes kept,
+// stale temporary files of the folder removed); commit() flushes the file system they are on
+// once, renames each over its target in the order they were added, and flushes their
+// folders. A file that could not be added is not renamed, nor is any added after it; a set
+// dropped without a commit removes its temporary files.
+class AtomicFileSet {
+ public:
+  AtomicFileSet() = default;
+  ~AtomicFileSet();
+  AtomicFileSet(const AtomicFileSet&) = delete;
+  AtomicFileSet& operator=(const AtomicFileSet&) = delete;
+
+  // False when the file could not be written whole (nothing of it will take its place).
+  bool add(const std::string& path, const void* data, size_t n,
+           NewFileAccess access = NewFileAccess::kUmask);
+  // True when every file added took its place.
+  bool commit();
+
+ private:
+  struct Pending {
+    std::string target, tmp;
+  };
+  std::vector<Pending> pending_;
+  std::vector<std::string> folders_;  // of the targets, each once
+  bool good_ = true;
+  void discard();
+  bool flushEveryFile() const;
+};
+
 // Writes bytes to path through an AtomicFileWriter. Reports any failure.
 bool writeFileAtomic(const std::string& path, const void* data, size_t n,
                      NewFileAccess access = NewFileAccess::kUmask);

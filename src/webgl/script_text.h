@@ -15,6 +15,32 @@
 // printf-style, appended to out.
 void appendFormat(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// A number as "%f" writes it: six decimals, the exact value rounded to the nearest, a tie to
+// the even neighbour, and a minus sign for every negative value (also one that rounds to
+// zero) and for -0. Made here, without the C library's formatting, which would cost a large
+// export most of its time. An integer as "%i".
+void appendFixed6(std::string& out, double v);
+void appendInt(std::string& out, long long v);
+
+// Appends texts, integers ("%i") and numbers ("%f") to a script in turn:
+//   ScriptOut(s) << "a[" << n << "].px=" << x << ";";
+struct ScriptOut {
+  std::string& s;
+  ScriptOut& operator<<(const char* text) {
+    s += text;
+    return *this;
+  }
+  ScriptOut& operator<<(int v) {
+    appendInt(s, v);
+    return *this;
+  }
+  ScriptOut& operator<<(double v) {
+    appendFixed6(s, v);
+    return *this;
+  }
+  ScriptOut& operator<<(float v) = delete;  // say which: a number for "%f" is a double
+};
+
 // A number for "%f": itself when finite, 0 otherwise (a script must never read "nan" or
 // "inf").
 double finiteOr0(double v);

@@ -12,6 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "common/atomic_save.h"
 #include "common/byte_io.h"
 #include "common/fixed_text.h"
 
@@ -222,4 +223,62 @@ TEST(ByteIo, AFileReadThroughItsWindowGivesItsBytes) {
   EXPECT_FALSE(s.bytes(tail.data(), 2));
   EXPECT_FALSE(s.ok());
   std::filesystem::remove_all(dir);
+}
+
+// Files of a set take their places together at the commit, each as a save would (through a
+// link to the file it names, keeping the mode of the file it replaces); before it, and when the
+// set is dropped without one, the targets are as they were and no temporary file stays. After
+// a file that could not be written, neither it nor any later one takes its place.
+TEST(ByteIo, AFileSetTakesItsPlacesTogether) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("qv_set_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  auto text = [](const fs::path& p) {
+    std::vector<uint8_t> b;
+    return readWholeFile(p.string(), b) ? std::string(b.begin(), b.end()) : "<none>";
+  };
+  auto put = [](const fs::path& p, const std::string& s) {
+    ASSERT_TRUE(writeFileAtomic(p.string(), s.data(), s.size()));
+  };
+  auto temporaries = [&] {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir))
+      n += isSaveTemporaryName(e.path().filename().c_str());
+    return n;
+  };
+  put(dir / "a", "old a");
+  ASSERT_EQ(chmod((dir / "a").c_str(), 0640), 0);
+  put(dir / "c", "old c");
+  fs::create_symlink("c", dir / "b");
+  {
+    AtomicFileSet set;
+    ASSERT_TRUE(set.add((dir / "a").string(), "new a", 5));
+    ASSERT_TRUE(set.add((dir / "b").string(), "new b", 5));
+    EXPECT_EQ(text(dir / "a"), "old a");
+    EXPECT_EQ(text(dir / "c"), "old c");
+    EXPECT_EQ(temporaries(), 2);
+    ASSERT_TRUE(set.commit());
+  }
+  EXPECT_EQ(text(dir / "a"), "new a");
+  EXPECT_EQ(fs::status(dir / "a").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_TRUE(fs::is_symlink(dir / "b"));
+  EXPECT_EQ(text(dir / "c"), "new b");
+  EXPECT_EQ(temporaries(), 0);
+  {
+    AtomicFileSet set;
+    ASSERT_TRUE(set.add((dir / "x").string(), "x", 1));
+    EXPECT_FALSE(set.add((dir / "missing" / "y").string(), "y", 1));
+    EXPECT_FALSE(set.add((dir / "z").string(), "z", 1));
+    EXPECT_FALSE(set.commit());
+  }
+  EXPECT_EQ(text(dir / "x"), "x");
+  EXPECT_FALSE(fs::exists(dir / "z"));
+  {
+    AtomicFileSet set;
+    ASSERT_TRUE(set.add((dir / "a").string(), "dropped", 7));
+  }
+  EXPECT_EQ(text(dir / "a"), "new a");
+  EXPECT_EQ(temporaries(), 0);
+  fs::remove_all(dir);
 }
