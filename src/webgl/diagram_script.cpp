@@ -22,7 +22,9 @@ double f(double v) { return finiteOr0(v); }
 void appendObject(std::string& out, int n, Vec3 p, Vec3 r, Vec3 s, const int32_t colour[3],
                   int mg, int me) {
   ScriptOut o{out};
-  auto field = [&](const char* name, double v) { o << "a[" << n << "]." << name << "=" << v << ";"; };
+  auto field = [&](const char* name, double v) {
+    o << "a[" << n << "]." << name << "=" << v << ";";
+  };
   o << "a[" << n << "]=new Array();";
   field("px", f(p.x));
   field("py", f(p.y));
