@@ -76,20 +76,19 @@ void appendSegments(std::string& out, const Diagram& d, const WebGlLibrary& glob
 }
 
 void appendNames(std::string& out, const Diagram& d) {
-  out += "var b = new Array();";
+  ScriptOut o{out};
+  o << "var b = new Array();";
   int n = 0;
   for (const auto& slot : d.elements) {
     const Element& e = *slot;
     if (!e.inUse || e.name[0] == 0) continue;
     const Vec3 p = elementPointInWorld(e, nameLabelPosition(e));
-    ScriptOut(out) << "b[" << n << "]=new Array(); b[" << n << "].px=" << f(p.x) << ";b[" << n
-                   << "].py=" << f(p.y) << ";b[" << n << "].pz=" << f(p.z) << ";b[" << n
-                   << "].name=\"";
-    appendScriptString(out, std::string_view(e.name, strnlen(e.name, sizeof e.name)));
-    out += "\";";
+    o << "b[" << n << "]=new Array(); b[" << n << "].px=" << f(p.x) << ";b[" << n
+      << "].py=" << f(p.y) << ";b[" << n << "].pz=" << f(p.z) << ";b[" << n << "].name=\"";
+    o.scriptText(std::string_view(e.name, strnlen(e.name, sizeof e.name))) << "\";";
     ++n;
   }
-  ScriptOut(out) << "b.ne=" << n << ";\n";
+  o << "b.ne=" << n << ";\n";
 }
 
 // The text's lines: a line feed or a carriage return each ends a line.
@@ -101,7 +100,7 @@ void appendTextLines(std::string& out, int n, const std::string& text) {
     if (ch == '\n' || ch == '\r') {
       o << "\";c[" << n << "].text.line[" << ++line << "] = \"";
     } else {
-      appendScriptChar(out, static_cast<unsigned char>(ch));
+      o.scriptText(std::string_view(&ch, 1));
     }
   }
   o << "\";c[" << n << "].text.nlines = " << line + 1 << ";";

@@ -28,12 +28,12 @@ void appendLibraryBlock(std::string& out, const WebGlLibrary& lib, const char* v
     o << v << "[" << int(j) << "]=[";
     const std::vector<float>& p = m.vertices;
     for (size_t k = 0; k + 8 <= p.size(); k += 8) {
-      out += '\t';
-      for (size_t c = k; c < k + 8; ++c) o << finiteOr0(p[c]) << ",";
+      o << '\t';
+      for (size_t c = k; c < k + 8; ++c) o << finiteOr0(p[c]) << ',';
     }
-    out += "];\n";
+    o << "];\n";
     o << i << "[" << int(j) << "] = [";
-    for (uint16_t index : m.indices) o << int(index) << ",";
+    for (uint16_t index : m.indices) o << int(index) << ',';
     o << "];\n" << i << "[" << int(j) << "].numIndex = " << int(m.indices.size()) << ";\n";
     o << i << "[" << int(j) << "].imgid = " << int(m.textureIndex) << ";\n";
   }
