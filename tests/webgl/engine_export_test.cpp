@@ -44,14 +44,24 @@ void expectSameLibrary(const MeshLibrary& lib, const WebGlLibrary& web) {
     EXPECT_EQ(web.textures[t].pixels, lib.textureRecords[t].pixels);
 }
 
-TEST(WebGlEngine, LoadedLibrariesInThePlainForm) {
-  EngineContext e(false);
-  ASSERT_TRUE(e.ok());
-  ASSERT_TRUE(loadBuiltInLibraries(e.rc));
-  ASSERT_TRUE(addLibrary(e.rc, meshFile("network.m2m")));
-  ASSERT_TRUE(addLibrary(e.rc, meshFile("racks.m2m")));
+// The built-in libraries and "network" and "racks" as the diagram's, and their plain form.
+struct TwoLibraries {
+  EngineContext e{false};
   WebGlLibraries libs;
-  collectWebGlLibraries(e.rc, libs);
+  bool loaded() {
+    if (!e.ok() || !loadBuiltInLibraries(e.rc) || !addLibrary(e.rc, meshFile("network.m2m")) ||
+        !addLibrary(e.rc, meshFile("racks.m2m")))
+      return false;
+    collectWebGlLibraries(e.rc, libs);
+    return true;
+  }
+};
+
+TEST(WebGlEngine, LoadedLibrariesInThePlainForm) {
+  TwoLibraries two;
+  ASSERT_TRUE(two.loaded());
+  const EngineContext& e = two.e;
+  const WebGlLibraries& libs = two.libs;
   expectSameLibrary(*e.rc.globalLibrary, libs.global);
   expectSameLibrary(*e.rc.snmpLibrary, libs.snmp);
   ASSERT_EQ(libs.diagram.size(), 2u);
@@ -373,13 +383,9 @@ uint64_t fnv1a(std::string_view bytes, uint64_t h = 0xcbf29ce484222325ull) {
 // taken from the export before its numbers were formatted without the C library and its
 // PNGs kept from one export to the next.
 TEST(WebGlEngine, TheGeneratedScriptsAndPicturesAreAsTheyWere) {
-  EngineContext e(false);
-  ASSERT_TRUE(e.ok());
-  ASSERT_TRUE(loadBuiltInLibraries(e.rc));
-  ASSERT_TRUE(addLibrary(e.rc, meshFile("network.m2m")));
-  ASSERT_TRUE(addLibrary(e.rc, meshFile("racks.m2m")));
-  WebGlLibraries libs;
-  collectWebGlLibraries(e.rc, libs);
+  TwoLibraries two;
+  ASSERT_TRUE(two.loaded());
+  const WebGlLibraries& libs = two.libs;
   auto d = createDiagram();
   const float odd[] = {0.0078125f, -0.0078125f, 2.5e-7f, -2.5e-7f, 1234.5678f, -0.0f, 0.5f,
                        1e-9f,      -98765.43f,  3.0f,    0.1f,     1.0f / 3};
