@@ -53,8 +53,9 @@ int main(int argc, char** argv) {
     for (std::string line; std::getline(lines, line);) {
       if (line.rfind("frame_ms:", 0) == 0) {
         times.push_back(std::atof(line.substr(line.rfind(':') + 1).c_str()));
-      } else {
-        std::printf("%s\n", line.c_str());
+      } else if (line.rfind("load_ms:", 0) == 0 || line.rfind("draws:", 0) == 0 ||
+                 line.rfind("error:", 0) == 0) {
+        std::printf("%s\n", line.c_str());  // the rest is the browser's own chatter
       }
     }
     if (!times.empty()) {
