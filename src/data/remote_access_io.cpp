@@ -49,18 +49,20 @@ void storeRecord(uint8_t* record, const RemoteAccessDef& d) {
   cleanTexts(record);
 }
 
-// A record just copied in: every text ends within its field (zeros after it, as a text read
-// field by field leaves them), the protocol and the address source are known values, the
-// reserved bytes are zero. False on any fault.
-bool checkRecord(RemoteAccessDef& d) {
-  auto* record = reinterpret_cast<uint8_t*>(&d);
+// The fields of the stored record at record into d, which is cleared: every text must end
+// within its field, the protocol and the address source must be known values.
+bool readFields(const uint8_t* record, RemoteAccessDef& d) {
+  auto* out = reinterpret_cast<uint8_t*>(&d);
   for (const TextField& t : kTexts) {
-    char* text = reinterpret_cast<char*>(record + t.at);
+    const char* text = reinterpret_cast<const char*>(record + t.at);
     const size_t length = fixedLength(text, t.size);
     if (length == t.size) return false;
-    std::memset(text + length, 0, t.size - length);
+    std::memcpy(out + t.at, text, length);
   }
-  std::memset(record + kReservedAt, 0, kReservedBytes);
+  d.protocol = record[offsetof(RemoteAccessDef, protocol)];
+  d.addressSource = record[offsetof(RemoteAccessDef, addressSource)];
+  std::memcpy(&d.dataFieldId, record + offsetof(RemoteAccessDef, dataFieldId), 4);
+  std::memcpy(&d.port, record + offsetof(RemoteAccessDef, port), 2);
   return d.protocol < kRaProtocolCount && d.addressSource < kRaSourceCount;
 }
 
@@ -80,11 +82,13 @@ void writeRemoteAccessList(ByteWriter& w, const RemoteAccessList& list) {
 }
 
 bool readRemoteAccessDef(ByteReader& r, RemoteAccessDef& d) {
+  const uint8_t* record = r.peek(kRemoteAccessRecordSize);
   RemoteAccessDef out;
-  if (!r.bytes(&out, kRemoteAccessRecordSize) || !checkRecord(out)) {
+  if (!record || !readFields(record, out)) {
     r.failed = true;
     return false;
   }
+  r.skip(kRemoteAccessRecordSize);
   d = out;
   return true;
 }
@@ -101,21 +105,19 @@ bool readRemoteAccessList(ByteReader& r, RemoteAccessList& list) {
   if (!records) return false;
   std::vector<RemoteAccessDef> defs;
   try {
-    defs.reserve(static_cast<size_t>(count));
+    defs.resize(static_cast<size_t>(count));
   } catch (const std::bad_alloc&) {
     r.failed = true;
     return false;
   }
-  // Each record is checked where it was copied to, then copied into the new array once (the
-  // records are large and a list can hold many).
-  RemoteAccessDef d;
+  // The records are large and a list can hold many: each new record is cleared in one sweep,
+  // and only the bytes that mean something (the texts up to their zero, the numbers) are
+  // copied into it.
   for (int32_t i = 0; i < count; ++i, records += kRemoteAccessRecordSize) {
-    std::memcpy(&d, records, kRemoteAccessRecordSize);
-    if (!checkRecord(d)) {
+    if (!readFields(records, defs[size_t(i)])) {
       r.failed = true;
       return false;
     }
-    defs.push_back(d);
   }
   r.skip(static_cast<size_t>(count) * kRemoteAccessRecordSize);
   list.defs.swap(defs);
