@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -32,6 +33,14 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Processor time of this thread, in milliseconds: a busy machine disturbs it less than the
+// clock on the wall.
+double threadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -115,7 +124,7 @@ int main(int argc, char** argv) {
                    dataDir.c_str());
     } else {
       const std::vector<uint8_t> same(size_t(fs::file_size(path)), 0x5A);
-      std::vector<double> save, write, open, read;
+      std::vector<double> save, write, open, read, openCpu, readCpu;
       std::vector<uint8_t> bytes;
       bool good = true;
       for (int r = 0; r < runs && good; ++r) {
@@ -129,19 +138,25 @@ int main(int argc, char** argv) {
       // Each open replaces the diagram opened before, as opening one file after another does.
       for (int r = 0; r < runs && good; ++r) {
         Clock::time_point t = Clock::now();
+        double cpu = threadMs();
         good = openDiagramAtStartup(*app, path);
         open.push_back(msSince(t));
+        openCpu.push_back(threadMs() - cpu);
         t = Clock::now();
+        cpu = threadMs();
         good = readWholeFile(path, bytes) && good;
         read.push_back(msSince(t));
+        readCpu.push_back(threadMs() - cpu);
       }
       if (good) {
         std::printf("%d elements, %d connectors, file %.1f MB, %d runs (medians)\n", count,
                     count, double(same.size()) / 1e6, runs);
         std::printf("save %.1f ms, raw write %.1f ms: save / raw %.2f\n", median(save),
                     median(write), median(save) / median(write));
-        std::printf("open until drawable %.1f ms, raw read %.1f ms: open / raw %.2f\n",
-                    median(open), median(read), median(open) / median(read));
+        std::printf("open until drawable %.1f ms, raw read %.1f ms: open / raw %.2f (by "
+                    "processor time %.2f)\n",
+                    median(open), median(read), median(open) / median(read),
+                    median(openCpu) / median(readCpu));
         openInPhases(*app, path);
         status = 0;
       } else {

@@ -9,9 +9,10 @@
 
 namespace {
 
-// A definition lies in memory as the file stores it (on the little-endian machines the formats
-// assume, common/byte_io.h), its two reserved bytes being the padding before the field id: a
-// record is read and written as one block, its texts checked and cleaned in place.
+// A definition's fields lie in memory at the offsets the file stores them at (numbers as the
+// little-endian machines the formats assume keep them, common/byte_io.h), the two reserved
+// bytes being the padding before the field id; so a record is read and written as a cleared
+// block of 1036 bytes into which only what the fields hold is copied.
 static_assert(std::is_trivially_copyable_v<RemoteAccessDef>);
 static_assert(sizeof(RemoteAccessDef) == kRemoteAccessRecordSize);
 static_assert(offsetof(RemoteAccessDef, protocol) == 256);
@@ -22,9 +23,6 @@ static_assert(offsetof(RemoteAccessDef, addressText) == 520);
 static_assert(offsetof(RemoteAccessDef, port) == 776);
 static_assert(offsetof(RemoteAccessDef, path) == 778);
 
-constexpr size_t kReservedAt = 258;
-constexpr size_t kReservedBytes = 2;
-
 struct TextField {
   size_t at, size;
 };
@@ -33,20 +31,17 @@ constexpr TextField kTexts[] = {{offsetof(RemoteAccessDef, name), kRaTextSize},
                                 {offsetof(RemoteAccessDef, addressText), kRaTextSize},
                                 {offsetof(RemoteAccessDef, path), kRaPathSize}};
 
-// Every text as a text field is written: cut to its size less one, zeros after it.
-void cleanTexts(uint8_t* record) {
-  for (const TextField& t : kTexts) {
-    char* text = reinterpret_cast<char*>(record + t.at);
-    const size_t length = fixedLength(text, t.size - 1);
-    std::memset(text + length, 0, t.size - length);
-  }
-}
-
-// The stored form of d at record.
+// The stored form of d into record, which is zeros: every text as a text field is written
+// (cut to its size less one, zeros after it), the numbers, and the reserved bytes left zero.
 void storeRecord(uint8_t* record, const RemoteAccessDef& d) {
-  std::memcpy(record, &d, kRemoteAccessRecordSize);
-  std::memset(record + kReservedAt, 0, kReservedBytes);
-  cleanTexts(record);
+  const auto* in = reinterpret_cast<const uint8_t*>(&d);
+  for (const TextField& t : kTexts)
+    std::memcpy(record + t.at, in + t.at,
+                fixedLength(reinterpret_cast<const char*>(in + t.at), t.size - 1));
+  record[offsetof(RemoteAccessDef, protocol)] = d.protocol;
+  record[offsetof(RemoteAccessDef, addressSource)] = d.addressSource;
+  std::memcpy(record + offsetof(RemoteAccessDef, dataFieldId), &d.dataFieldId, 4);
+  std::memcpy(record + offsetof(RemoteAccessDef, port), &d.port, 2);
 }
 
 // The fields of the stored record at record into d, which is cleared: every text must end
