@@ -52,9 +52,10 @@ bool previewValid(const TextureRecord& t) {
          t.height == uint32_t(kPreviewSize);
 }
 
-bool writable(const std::vector<StoredLibrary>& libs) {
+bool writable(const std::vector<const StoredLibrary*>& libs) {
   if (libs.size() > size_t(kMaxLibraries)) return false;
-  for (const StoredLibrary& lib : libs) {
+  for (const StoredLibrary* one : libs) {
+    const StoredLibrary& lib = *one;
     if (lib.entries.size() > size_t(kMaxMeshes) || lib.textures.size() > size_t(kMaxTextures))
       return false;
     for (const TextureRecord& t : lib.textures)
@@ -171,9 +172,17 @@ bool readLibrary(ByteReader& in, int32_t version, StoredLibrary& lib) {
 }  // namespace
 
 bool writeLibraryBlock(ByteWriter& out, const std::vector<StoredLibrary>& libs) {
+  std::vector<const StoredLibrary*> refs;
+  refs.reserve(libs.size());
+  for (const StoredLibrary& lib : libs) refs.push_back(&lib);
+  return writeLibraryBlock(out, refs);
+}
+
+bool writeLibraryBlock(ByteWriter& out, const std::vector<const StoredLibrary*>& libs) {
   if (!writable(libs)) return false;
   out.u32(uint32_t(libs.size()));
-  for (const StoredLibrary& lib : libs) {
+  for (const StoredLibrary* one : libs) {
+    const StoredLibrary& lib = *one;
     out.text(lib.name, kNameSize);
     out.i32(int32_t(lib.entries.size()));
     for (const StoredEntry& e : lib.entries) writeEntry(out, e);

@@ -122,6 +122,19 @@ bool storeLibrary(const MeshLibrary& lib, StoredLibrary& out) {
   return true;
 }
 
+const StoredLibrary* storedForm(const MeshLibrary& lib) {
+  if (!lib.stored) {
+    try {
+      auto made = std::make_shared<StoredLibrary>();
+      if (!storeLibrary(lib, *made)) return nullptr;
+      lib.stored = std::move(made);
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+  }
+  return lib.stored.get();
+}
+
 bool restoreLibrary(RenderContext& rc, const StoredLibrary& stored, MeshLibrary& lib) {
   try {
     copyFixed(lib.name, sizeof lib.name, stored.name);
@@ -160,9 +173,11 @@ bool restoreLibrary(RenderContext& rc, const StoredLibrary& stored, MeshLibrary&
 }
 
 bool writeLoadedLibraries(const RenderContext& rc, ByteWriter& out) {
-  std::vector<StoredLibrary> stored(rc.libraries.size());
-  for (size_t i = 0; i < rc.libraries.size(); ++i)
-    if (!rc.libraries[i] || !storeLibrary(*rc.libraries[i], stored[i])) return false;
+  std::vector<const StoredLibrary*> stored;
+  for (const MeshLibrary* lib : rc.libraries) {
+    stored.push_back(lib ? storedForm(*lib) : nullptr);
+    if (!stored.back()) return false;
+  }
   return writeLibraryBlock(out, stored);
 }
 

@@ -9,6 +9,7 @@
 // of libraries. Wherever a library index is expected, kSnmpLibraryIndex (0x7FFF) means the
 // SNMP library.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ struct MeshLibrary {
   // The pixels of those textures as the files store them: what a diagram file embeds, read
   // back exactly as loaded whatever the driver made of them.
   std::vector<TextureRecord> textureRecords;
+  // The library as a diagram file stores it, made by the first save that needs it and kept
+  // (meshgroup/library_io.h, storedForm): a loaded library never changes.
+  mutable std::shared_ptr<const StoredLibrary> stored;
 
   MeshLibrary() = default;
   MeshLibrary(const MeshLibrary&) = delete;  // entries own engine references
