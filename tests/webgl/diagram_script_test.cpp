@@ -1,6 +1,8 @@
 // The diagram arrays of "webgl.js" (a, b, c) as the viewer reads them, text for text.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include "diagram/connector_ops.h"
 #include "diagram/diagram.h"
 #include "webgl/diagram_script.h"
+#include "webgl/script_text.h"
 #include "webgl_env.h"
 
 namespace {
@@ -280,6 +283,43 @@ TEST(WebGlDiagramArrays, NumbersThatAreNotFiniteAreWrittenAsZero) {
   EXPECT_NE(out.find("a[1].sy=0.000000;"), std::string::npos);
   EXPECT_NE(out.find("c[0].rx=0.000000;"), std::string::npos);
   for (const char* bad : {"nan", "inf", "NAN", "INF"}) EXPECT_EQ(out.find(bad), std::string::npos) << bad;
+}
+
+// Numbers are written as "%f" writes them, digit for digit: edge cases (ties of the sixth
+// decimal, which go to the even digit; negative numbers that round to zero, and -0, keep their
+// sign; the largest and smallest magnitudes), then random floats and doubles of every size.
+TEST(WebGlScriptText, NumbersAreWrittenAsPrintfWritesThem) {
+  std::vector<double> values = {0.0,       -0.0,        0.0078125,  -0.0078125, 0.5e-6,
+                                1.5e-6,    2.5e-6,      -2.5e-6,    1e-7,       -1e-7,
+                                0.1,       1.0 / 3,     2.0 / 3,    255 / 255.0, 200 / 255.0,
+                                123456.75, 999999.9999995, 1e14,     -1e14,      9.999999e14,
+                                1e15,      -3e16,       1e300,      5e-324,     -5e-324,
+                                0.0000005, 0.0000015,   4503599627370496.5};
+  std::mt19937_64 rng(29);
+  for (int i = 0; i < 200000; ++i) {
+    const uint64_t bits = rng();
+    double v;
+    if (i % 2) {
+      std::memcpy(&v, &bits, sizeof v);
+    } else {
+      const uint32_t b = uint32_t(bits);
+      float f;
+      std::memcpy(&f, &b, sizeof f);
+      v = f;
+    }
+    if (std::isfinite(v)) values.push_back(v);
+    values.push_back(std::ldexp(double(bits >> 11), int(rng() % 80) - 100));
+  }
+  for (double v : values) {
+    char expect[512];
+    std::snprintf(expect, sizeof expect, "%f", v);
+    std::string got;
+    appendFixed6(got, v);
+    ASSERT_EQ(got, expect) << std::hexfloat << v;
+  }
+  std::string ints;
+  for (long long v : {0LL, -1LL, 7LL, -2147483648LL, 2147483647LL}) appendInt(ints, v);
+  EXPECT_EQ(ints, "0-17-21474836482147483647");
 }
 
 }  // namespace
