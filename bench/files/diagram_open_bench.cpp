@@ -19,8 +19,8 @@
 
 #include <unistd.h>
 
-#include "app/diagram_files.h"
-#include "app/new_diagram.h"
+#include "app/dialogs/diagram_files.h"
+#include "app/dialogs/new_diagram.h"
 #include "app/quorvandel.h"
 #include "common/byte_io.h"
 #include "diagram/diagram.h"
