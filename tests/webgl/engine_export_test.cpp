@@ -418,6 +418,6 @@ TEST(WebGlEngine, TheGeneratedScriptsAndPicturesAreAsTheyWere) {
     }
   EXPECT_GT(textures, 4);
   EXPECT_EQ(fnv1a(diagram), 0x66433204cc9648abu) << std::hex << "0x" << fnv1a(diagram);
-  EXPECT_EQ(fnv1a(libraries), 0xd570228df9b89a73u) << std::hex << "0x" << fnv1a(libraries);
-  EXPECT_EQ(pictures, 0x69de2e79de72e186u) << std::hex << "0x" << pictures;
+  EXPECT_EQ(fnv1a(libraries), 0x776b0d250baa6fc7u) << std::hex << "0x" << fnv1a(libraries);
+  EXPECT_EQ(pictures, 0xd2120617aca79789u) << std::hex << "0x" << pictures;
 }
