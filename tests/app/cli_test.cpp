@@ -37,6 +37,7 @@ using namespace cli_test;
 namespace {
 
 TEST_F(CliFixture, UsageHelpAndVersionExitAsScriptsExpect) {
+  fs::create_directory(dir / "folder");
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -97,7 +98,10 @@ TEST_F(CliFixture, UsageHelpAndVersionExitAsScriptsExpect) {
        2, "", "option '--initial' given more than once"},
       {{"discover", "--initial", "192.0.2.1", "--mode", "arp", "--community-file", "none",
         "o.m2d"},
-       1, "", "quorvandel discover: cannot read the community file none\n"},
+       1, "", "quorvandel discover: cannot read the community file none: No such file or directory\n"},
+      {{"discover", "--initial", "192.0.2.1", "--mode", "arp", "--community-file", "folder",
+        "o.m2d"},
+       1, "", "quorvandel discover: cannot read the community file folder: Is a directory\n"},
       {{"info", "--json=yes", "plan.m2d"}, 2, "", "option '--json' takes no value"},
       // A mistyped command with more arguments is no file for the window to open.
       {{"rnder", "plan.m2d", "p.png"}, 2, "",
