@@ -72,7 +72,7 @@ TEST_F(CliFixture, UsageHelpAndVersionExitAsScriptsExpect) {
       {{"render", "plan.m2d", "p.png", "--view", "1", "--view=2"}, 2, "", "more than once"},
       {{"--bogus"}, 2, "", "quorvandel: unknown option '--bogus'"},
       {{"discover", "--help"}, 0, "--community-file PATH", ""},
-      {{"--help"}, 0, "discover --initial ADDR [--v3-profile NAME ...] --community NAME", ""},
+      {{"--help"}, 0, "discover --initial ADDR [--v3-profile NAME ...] [--community NAME ...] --mode", ""},
       {{"--help"}, 0, "snmp-profile add NAME --user USER --level LEVEL", ""},
       {{"discover", "--mode", "arp", "--community", "sekrit", "o.m2d"}, 2, "",
        "quorvandel discover: missing option '--initial'\nTry 'quorvandel discover --help'."},

@@ -93,7 +93,7 @@ const CliCommand kCommands[kCommandCount] = {
      "it was.\n",
      2, nullptr, 0},
     {"discover",
-     "--initial ADDR [--v3-profile NAME ...] --community NAME [--community NAME ...] --mode "
+     "--initial ADDR [--v3-profile NAME ...] [--community NAME ...] --mode "
      "arp|ping OUT.m2d",
      "Runs the SNMP autodiscovery of \"Actions\" > \"SNMP Autodiscovery\" from the device at\n"
      "ADDR, draws every device and network it finds as \"CREATE\" does, and saves the diagram\n"
