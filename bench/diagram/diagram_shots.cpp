@@ -15,7 +15,7 @@
 #include <vector>
 
 
-#include "app/new_diagram.h"
+#include "app/dialogs/new_diagram.h"
 #include "app/quorvandel.h"
 #include "diagram/connector_geometry.h"
 #include "diagram/diagram.h"

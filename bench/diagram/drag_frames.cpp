@@ -7,10 +7,10 @@
 #include <vector>
 
 
-#include "app/new_diagram.h"
-#include "app/editor_tools.h"
+#include "app/dialogs/new_diagram.h"
+#include "app/editor/editor_tools.h"
 #include "app/quorvandel.h"
-#include "app/tool_math.h"
+#include "app/editor/tool_math.h"
 #include "diagram/node_ids.h"
 #include "files/templates.h"
 #include "bench_program.h"

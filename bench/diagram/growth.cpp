@@ -6,8 +6,8 @@
 #include <vector>
 
 
-#include "app/new_diagram.h"
-#include "app/editor_tools.h"
+#include "app/dialogs/new_diagram.h"
+#include "app/editor/editor_tools.h"
 #include "app/quorvandel.h"
 #include "diagram/diagram.h"
 #include "diagram/node_ids.h"
@@ -45,12 +45,12 @@ bool measure(Quorvandel& app, int side, const std::filesystem::path& dir, Figure
   Clock::time_point t = Clock::now();
   {
     std::unique_ptr<Diagram> alone = createDiagram();
-    buildDiagram(*alone, nullptr, meshes, side);
+    buildDiagram(*alone, nullptr, meshes, side * side);
     f.model = msSince(t);
   }
   const double heap = heapMiB();
   t = Clock::now();
-  buildDiagram(*app.diagram, &app.diagramLink, meshes, side);
+  buildDiagram(*app.diagram, &app.diagramLink, meshes, side * side);
   f.build = msSince(t);
   overview(app.rc.mainCamera, side);
   f.firstFrame = frame(app);

@@ -33,9 +33,10 @@ double heapMiB();
 
 // Every mesh of the loaded libraries, in turn.
 std::vector<MeshRef> allMeshes(const RenderContext& rc);
-// The grid (side x side) and its connectors, through the link (null: the model alone).
+// The grid and its connectors, through the link (null: the model alone); count elements on a
+// square grid of at least kSide a side, and as many connectors.
 void buildDiagram(Diagram& d, const SceneLink* link, const std::vector<MeshRef>& meshes,
-                  int side = kSide);
+                  int32_t count = kSide * kSide);
 // A camera high above the middle of the grid that sees all of it.
 void overview(irr::scene::ICameraSceneNode* camera, int side = kSide);
 // Where grid element i stands.

@@ -4,15 +4,15 @@
 // meshgroup_editor_input.cpp.
 #include "app/dispatch.h"
 
-#include "app/actions.h"
-#include "app/context_menus.h"
-#include "app/editor_tools.h"
-#include "app/element_windows.h"
-#include "app/file_dialog.h"
-#include "app/new_diagram.h"
+#include "app/editor/actions.h"
+#include "app/editor/context_menus.h"
+#include "app/editor/editor_tools.h"
+#include "app/editor/element_windows.h"
+#include "app/dialogs/file_dialog.h"
+#include "app/dialogs/new_diagram.h"
 #include "app/quorvandel.h"
 #include "app/scene_setup.h"
-#include "app/view_camera.h"
+#include "app/editor/view_camera.h"
 #include "data/element_window.h"
 #include "gui/draw_primitives.h"
 

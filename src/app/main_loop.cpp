@@ -1,5 +1,5 @@
 #include "app/quorvandel.h"
-#include "app/view_camera.h"
+#include "app/editor/view_camera.h"
 #include "gui/draw.h"
 #include "platform/window_close.h"
 

@@ -1,7 +1,7 @@
-#include "app/meshgroup_editor.h"
-#include "app/export_commands.h"
+#include "app/meshedit/meshgroup_editor.h"
+#include "app/dialogs/export_commands.h"
 #include "app/quorvandel.h"
-#include "app/snmp_profiles_window.h"
+#include "app/dialogs/snmp_profiles_window.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 
 #include <irrlicht.h>
 
-#include "app/discovery_control.h"
-#include "app/editor_state.h"
-#include "app/file_dialog.h"
+#include "app/dialogs/discovery_control.h"
+#include "app/editor/editor_state.h"
+#include "app/dialogs/file_dialog.h"
 #include "app/modes.h"
 #include "diagram/diagram_scene.h"
 #include "diagram/records.h"
-#include "app/print_dialog.h"
-#include "app/snmp_profiles_window.h"
-#include "app/unsaved_prompt.h"
+#include "app/dialogs/print_dialog.h"
+#include "app/dialogs/snmp_profiles_window.h"
+#include "app/dialogs/unsaved_prompt.h"
 #include "app/window_ids.h"
 #include "render/render_context.h"
 #include "gui/input.h"

@@ -3,7 +3,7 @@
 // place these numbers are written; builders, handlers and tests use the names.
 #include <cstdint>
 
-#include "meshgroup/mesh_editor_windows.h"
+#include "app/meshedit/mesh_editor_windows.h"
 
 constexpr int kFixedWindowCount = 23;
 

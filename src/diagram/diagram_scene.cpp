@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "diagram/connector_geometry.h"
+#include "diagram/connector_labels.h"
 #include "diagram/element_ops.h"
 #include "diagram/node_selectors.h"
 #include "diagram/node_ids.h"
@@ -122,6 +123,8 @@ void forgetBatched(DiagramScene& s, bool fromScene) {
     n.pieces = -1;
     n.ids.clear();
     n.picks.clear();
+    n.fixedEnds.clear();
+    n.fixedLabels.clear();
   }
   s.picks.clear();
   irr::scene::ISceneNode* batches = s.batches;
@@ -451,9 +454,20 @@ void clearConnectorNodes(DiagramScene& s, int32_t slot, bool fromScene) {
   ConnectorNodes& n = s.connectors[size_t(slot)];
   for (ISceneNode*& node : n.segments) drop(node, fromScene);
   for (ISceneNode*& node : n.handles) drop(node, fromScene);
+  for (irr::scene::CNameLabel* label : n.labels) {
+    ISceneNode* node = label;
+    drop(node, fromScene);
+  }
   n.segments.clear();
   n.handles.clear();
+  n.labels.clear();
   n.shape = -1;
+}
+
+void dropFixedEndLabels(DiagramScene& s, ConnectorNodes& n) {
+  for (int32_t l : n.fixedLabels) s.labels->removeFixed(l);
+  n.fixedEnds.clear();
+  n.fixedLabels.clear();
 }
 
 void unbatchConnector(DiagramScene& s, int32_t slot) {
@@ -461,6 +475,7 @@ void unbatchConnector(DiagramScene& s, int32_t slot) {
   ConnectorNodes& n = s.connectors[size_t(slot)];
   if (!n.batched) return;
   dropPieces(s, n.pieces);
+  dropFixedEndLabels(s, n);
   for (int32_t p : n.picks) s.picks.remove(p);
   n.ids.clear();
   n.picks.clear();
@@ -503,6 +518,35 @@ bool sameNodes(const ConnectorNodes& n, int32_t shape, const ConnectorSegment* s
   return true;
 }
 
+// The connector's port labels: moved when their texts stay, made again when they change.
+void placeEndLabels(DiagramScene& s, const Diagram& d, const Connector& c, ConnectorNodes& n) {
+  ConnectorEndLabel wanted[2];
+  const int32_t count = connectorEndLabels(d, c, wanted);
+  bool same = n.labels.size() == size_t(count);
+  wchar_t text[kElementNameSize];
+  for (int32_t i = 0; same && i < count; ++i) {
+    widenName(wanted[i].text, text);
+    same = n.labels[size_t(i)]->getID() == endLabelNodeId(nodeSlot(c.id), wanted[i].end) &&
+           n.labels[size_t(i)]->getText() == text;
+  }
+  if (!same) {
+    for (irr::scene::CNameLabel* label : n.labels) {
+      ISceneNode* node = label;
+      drop(node, true);
+    }
+    n.labels.clear();
+    for (int32_t i = 0; i < count; ++i) {
+      const size_t chars = widenName(wanted[i].text, text);
+      auto* label = new irr::scene::CNameLabel(
+          s.rc->smgr->getRootSceneNode(), s.rc->smgr, endLabelNodeId(nodeSlot(c.id), wanted[i].end),
+          &labelsOf(s), text, v3(wanted[i].position),
+          irr::core::dimension2df(kEndLabelCharWidth * float(chars), kEndLabelHeight));
+      n.labels.push_back(label);  // the scene holds it, and so do we
+    }
+  }
+  for (int32_t i = 0; i < count; ++i) n.labels[size_t(i)]->setPosition(v3(wanted[i].position));
+}
+
 struct ConnectorShape {
   int32_t shape = 0;
   vector3df shapeScale, handleScale;
@@ -522,7 +566,39 @@ ConnectorShape connectorShape(const RenderContext& rc, const Diagram& d, const C
   return k;
 }
 
-void buildConnectorNodes(DiagramScene& s, const Connector& c, const ConnectorShape& k) {
+// A batched connector's port names as fixed labels: moved when their texts stay, made again
+// when they change.
+void placeFixedEndLabels(DiagramScene& s, const Diagram& d, const Connector& c,
+                         ConnectorNodes& n) {
+  ConnectorEndLabel wanted[2];
+  const int32_t count = connectorEndLabels(d, c, wanted);
+  bool same = n.fixedLabels.size() == size_t(count);
+  wchar_t text[kElementNameSize];
+  for (int32_t i = 0; same && i < count; ++i) {
+    vector3df at;
+    irr::core::stringw shown;
+    irr::core::dimension2df size;
+    widenName(wanted[i].text, text);
+    same = n.fixedEnds[size_t(i)] == wanted[i].end &&
+           s.labels->fixedLabel(n.fixedLabels[size_t(i)], at, shown, size) && shown == text;
+  }
+  if (!same) {
+    if (s.labels) dropFixedEndLabels(s, n);
+    for (int32_t i = 0; i < count; ++i) {
+      const size_t chars = widenName(wanted[i].text, text);
+      n.fixedEnds.push_back(wanted[i].end);
+      n.fixedLabels.push_back(labelsOf(s).addFixed(
+          text, v3(wanted[i].position),
+          irr::core::dimension2df(kEndLabelCharWidth * float(chars), kEndLabelHeight)));
+    }
+    return;
+  }
+  for (int32_t i = 0; i < count; ++i)
+    s.labels->moveFixed(n.fixedLabels[size_t(i)], v3(wanted[i].position));
+}
+
+void buildConnectorNodes(DiagramScene& s, const Diagram& d, const Connector& c,
+                         const ConnectorShape& k) {
   const int32_t slot = nodeSlot(c.id);
   RenderContext& rc = *s.rc;
   ConnectorNodes& n = at(s.connectors, slot);
@@ -559,6 +635,7 @@ void buildConnectorNodes(DiagramScene& s, const Connector& c, const ConnectorSha
   }
   for (size_t i = 0; i < k.handles; ++i)
     if (n.handles[i]) n.handles[i]->setPosition({c.points[i].x, c.points[i].y, c.points[i].z});
+  placeEndLabels(s, d, c, n);
   showConnectorState(s, c);
 }
 
@@ -572,7 +649,8 @@ std::vector<int32_t> connectorIds(int32_t slot, const ConnectorShape& k) {
 
 // Draws the connector in the batches as its nodes would show it; false when its shapes cannot
 // be batched (it then needs nodes).
-bool batchConnector(DiagramScene& s, const Connector& c, const ConnectorShape& k) {
+bool batchConnector(DiagramScene& s, const Diagram& d, const Connector& c,
+                    const ConnectorShape& k) {
   const int32_t slot = nodeSlot(c.id);
   RenderContext& rc = *s.rc;
   const MeshEntry* shape = findGlobalEntry(rc, k.shape);
@@ -601,6 +679,7 @@ bool batchConnector(DiagramScene& s, const Connector& c, const ConnectorShape& k
       }
       s.picks.move(n.picks[i], worlds[i]);
     }
+    placeFixedEndLabels(s, d, c, n);
     return true;
   }
   unbatchConnector(s, slot);
@@ -629,6 +708,7 @@ bool batchConnector(DiagramScene& s, const Connector& c, const ConnectorShape& k
   n.pieces = pieces;
   n.ids = shown.size() == ids.size() ? ids : shown;
   n.picks = std::move(picks);
+  placeFixedEndLabels(s, d, c, n);
   return true;
 }
 
@@ -653,10 +733,10 @@ void showConnector(DiagramScene& s, const Diagram& d, const Connector& c) {
   const ConnectorShape k = connectorShape(*s.rc, d, c);
   if (!connectorEdited(s, c)) {
     clearConnectorNodes(s, slot, true);
-    if (batchConnector(s, c, k)) return;
+    if (batchConnector(s, d, c, k)) return;
   }
   unbatchConnector(s, slot);
-  buildConnectorNodes(s, c, k);
+  buildConnectorNodes(s, d, c, k);
 }
 
 void connectorChanged(DiagramScene& s, const Diagram& d, const Connector& c, uint32_t change) {
@@ -818,6 +898,8 @@ ISceneNode* nodeOf(const DiagramScene& scene, int32_t nodeId) {
     if (node && node->getID() == nodeId) return node;
   for (ISceneNode* node : n.handles)
     if (node && node->getID() == nodeId) return node;
+  for (ISceneNode* node : n.labels)
+    if (node && node->getID() == nodeId) return node;
   return nullptr;
 }
 
@@ -841,8 +923,30 @@ bool itemShown(const DiagramScene& scene, int32_t nodeId) {
   if (nodeOf(scene, nodeId) || batchedPick(scene, nodeId) != -1) return true;
   vector3df at;
   irr::core::stringw text;
-  return isElementNode(nodeId) && nodePart(nodeId) == kPartNameLabel &&
+  irr::core::dimension2df size;
+  const int32_t part = nodePart(nodeId);
+  if (isConnectorNode(nodeId) && part > kPartEndLabel && part <= kPartEndLabel + 2)
+    return connectorEndLabelShown(scene, nodeSlot(nodeId), part - kPartEndLabel, at, text, size);
+  return isElementNode(nodeId) && part == kPartNameLabel &&
          elementLabelShown(scene, nodeSlot(nodeId), at, text);
+}
+
+bool connectorEndLabelShown(const DiagramScene& scene, int32_t slot, int32_t end,
+                            vector3df& at, irr::core::stringw& text,
+                            irr::core::dimension2df& size) {
+  if (slot < 0 || size_t(slot) >= scene.connectors.size()) return false;
+  const ConnectorNodes& n = scene.connectors[size_t(slot)];
+  for (irr::scene::CNameLabel* label : n.labels)
+    if (label->getID() == endLabelNodeId(slot, end)) {
+      label->updateAbsolutePosition();
+      at = label->getAbsolutePosition();
+      text = label->getText();
+      size = label->getSize();
+      return true;
+    }
+  for (size_t i = 0; i < n.fixedEnds.size(); ++i)
+    if (n.fixedEnds[i] == end) return scene.labels->fixedLabel(n.fixedLabels[i], at, text, size);
+  return false;
 }
 
 namespace {

@@ -6,13 +6,14 @@
 // - Being edited: nodes of its own, made with the scene-node operations of
 //   meshgroup/scene_nodes.h. An element as its body node with the children that follow it
 //   (three handles, name label, 3D text, hook markers), a connector as one stretched shape per
-//   segment and a marker per point. An element has them while it is selected, shows its hooks,
-//   is not pickable (being dragged) or carries a 3D text; a connector while it or one of its
-//   points is selected, or an element at one of its ends has nodes.
+//   segment, a marker per point and the port names of its ends (diagram/connector_labels.h).
+//   An element has them while it is selected, shows its hooks, is not pickable (being dragged)
+//   or carries a 3D text; a connector while it or one of its points is selected, or an element
+//   at one of its ends has nodes.
 // - Everything else: drawn in the scene's batches (diagram/scene_batches.h) exactly as its
-//   nodes would draw it, its name in the label batch's fixed labels (diagram/label_batch.h),
-//   and listed in the pick index (diagram/pick_index.h) under the node ids its nodes would
-//   have, which the render context's picker (and so pickAt) consults.
+//   nodes would draw it, its name and port names as the label batch's fixed labels
+//   (diagram/label_batch.h), and listed in the pick index (diagram/pick_index.h) under the node
+//   ids its nodes would have, which the render context's picker (and so pickAt) consults.
 //
 // So picking finds bodies by the triangles of their meshes, the small built-in shapes
 // (handles, hook markers, segments, point handles) by their bounding boxes, hidden ones not at
@@ -43,13 +44,16 @@ constexpr int32_t kTextFont = FONT_LUCIDA;
 struct ConnectorNodes {
   std::vector<irr::scene::ISceneNode*> segments;
   std::vector<irr::scene::ISceneNode*> handles;  // by point index; null where none
+  std::vector<irr::scene::CNameLabel*> labels;   // its port names, drawn by the label batch
   int32_t shape = -1;                            // the global shape of the segments
-  // In the batches instead: the shape, the first of its pieces (segments, then point handles)
-  // and the node id and pick item of each segment and handle.
+  // In the batches instead: the shape, the first of its pieces (segments, then point handles),
+  // the node id and pick item of each segment and handle, and its port names' fixed labels
+  // (the end, 1 or 2, and the label of each).
   bool batched = false;
   int32_t batchedShape = -1;
   int32_t pieces = -1;
   std::vector<int32_t> ids, picks;
+  std::vector<int32_t> fixedEnds, fixedLabels;
 };
 
 // An element drawn in the batches.
@@ -117,3 +121,7 @@ bool connectorBatched(const DiagramScene& scene, int32_t slot);
 // Where the element's name label is drawn and what it says, in either form; false without one.
 bool elementLabelShown(const DiagramScene& scene, int32_t slot, irr::core::vector3df& at,
                        irr::core::stringw& text);
+// The same for the port name at a connector's end (1 or 2), with its width and height.
+bool connectorEndLabelShown(const DiagramScene& scene, int32_t slot, int32_t end,
+                            irr::core::vector3df& at, irr::core::stringw& text,
+                            irr::core::dimension2df& size);

@@ -10,6 +10,7 @@
 
 #include "common/fixed_text.h"
 #include "discovery/discovery_scan.h"
+#include "discovery/layer2_follow.h"
 #include "discovery/ping.h"
 #include "discovery/snmp_client.h"
 #include "discovery/special_networks.h"
@@ -323,6 +324,9 @@ DiscoveryStart discoveryStart(DiscoveryJob& job, int32_t mode, const uint8_t add
   }
   job.currentMask = 32;
   job.swept.clear();
+  job.layer2.clear();
+  job.layer2Neighbours = 0;
+  job.links = L2Map();
   setDiscoveryStatus(job, mode == kDiscoveryPing ? "Pinging device %i.%i.%i.%i."
                                                  : "Scanning device %i.%i.%i.%i.",
                      address[0], address[1], address[2], address[3]);
@@ -340,6 +344,20 @@ DiscoveryStart discoveryStart(DiscoveryJob& job, int32_t mode, const uint8_t add
   return DiscoveryStart::Started;
 }
 
+namespace {
+
+// The neighbours' devices, hop by hop (the modes that search).
+Flow followNeighbours(DiscoveryJob& job) {
+  uint8_t at[4] = {};
+  switch (followDiscoveryNeighbours(job, at)) {
+    case ScanResult::Cancelled: return Flow::Cancelled;
+    case ScanResult::NoMemory: return fail(job, "Error scanning %i.%i.%i.%i (memory).", at);
+    default: return Flow::Go;
+  }
+}
+
+}  // namespace
+
 void discoveryWork(DiscoveryJob& job) {
   // The profiles' keys are made here, off the GUI thread (a million bytes hashed per
   // passphrase); the passphrases then leave memory. A profile whose user cannot be made is
@@ -352,17 +370,22 @@ void discoveryWork(DiscoveryJob& job) {
   }
   wipeSnmpProfiles(job.profiles);
   Flow f = Flow::Go;
-  switch (job.mode.load()) {
+  const int32_t mode = job.mode.load();
+  switch (mode) {
     case kDiscoveryPing: f = pingNetworks(job); break;
     case kDiscoveryArp: f = followArpTables(job); break;
     case kDiscoveryOneDevice: f = scanOneDevice(job); break;
     default: break;
   }
+  if (f == Flow::Go && mode != kDiscoveryOneDevice && job.readLayer2 && job.layer2Hops > 0)
+    f = followNeighbours(job);
   if (f == Flow::Error) {
     finish(job, false);
     return;
   }
-  if (job.mode.load() != kDiscoveryOneDevice) prune(job);
+  // Before pruning: the addresses neighbours are matched by are all still there.
+  if (job.readLayer2) matchDiscoveryLayer2(job);
+  if (mode != kDiscoveryOneDevice) prune(job);
   finish(job, true);
 }
 
@@ -421,6 +444,9 @@ void discoveryRelease(DiscoveryJob& job) {
   snmpV3SessionClear(job.v3);
   job.refusal[0] = 0;
   job.swept.clear();
+  job.layer2.clear();
+  job.layer2Neighbours = 0;
+  job.links = L2Map();
   if (lockStatus(job)) {
     job.statusTexts.clear();
     job.lock.unlock();

@@ -13,12 +13,14 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "data/l3.h"
+#include "discovery/layer2_match.h"
 #include "discovery/ping_list.h"
 #include "discovery/snmp_message.h"
 #include "discovery/snmp_profiles.h"
@@ -85,6 +87,16 @@ struct DiscoveryJob {
   // Worker bookkeeping: the networks already swept (address bytes and mask), so that each is
   // swept once however many devices report it.
   std::vector<std::array<uint8_t, 5>> swept;
+
+  // Layer 2, set before the start: whether the devices' neighbour tables are read, and how
+  // many hops of neighbours are followed (0..kL2MaxHops) in the modes that search.
+  uint8_t readLayer2 = 1;
+  int32_t layer2Hops = kL2DefaultHops;
+  // Worker: what each device's tables said, and how many neighbours that is in all. After
+  // the run: the links and unmanaged devices they make (device indexes into `devices`).
+  std::map<const L3Device*, L2Device> layer2;
+  size_t layer2Neighbours = 0;
+  L2Map links;
 
   DiscoveryJob() = default;
   DiscoveryJob(const DiscoveryJob&) = delete;

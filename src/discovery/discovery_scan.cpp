@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "common/fixed_text.h"
+#include "discovery/layer2_scan.h"
 #include "discovery/snmp_table.h"
 #include "discovery/special_networks.h"
 
@@ -86,11 +87,14 @@ bool tableStart(const Agent& a, Table& t, std::initializer_list<const char*> col
   return snmpTableStart(*t.walk, columns.begin(), int(columns.size()));
 }
 
+// Requests to the agent, as a table walk sends them (with the agent's credential).
+SnmpSend sendTo(const Agent& a) {
+  return [&a](const SnmpRequest& req, SnmpResponse& resp) { return ask(a, req, resp); };
+}
+
 // The next row of a table; false at its end, with the scan's result so far in `result`.
 bool nextRow(Agent& a, Table& t, ScanResult& result) {
-  const SnmpSend send = [&a](const SnmpRequest& req, SnmpResponse& resp) {
-    return ask(a, req, resp);
-  };
+  const SnmpSend send = sendTo(a);
   const SnmpTableStep step = snmpTableNext(*t.walk, send, &a.job.cancel);
   a.bulk = t.walk->bulk;  // an agent that refused GETBULK once is asked row by row from then on
   switch (step) {
@@ -413,6 +417,32 @@ ScanResult readArp(Agent& a, L3Device& dev) {
 
 }  // namespace
 
+namespace {
+
+// Step: the neighbours cabled to the device's ports. Extra knowledge: when the tables cannot
+// be read, the scan goes on without them.
+ScanResult readLayer2(Agent& a, const L3Device& dev) {
+  DiscoveryJob& job = a.job;
+  auto old = job.layer2.find(&dev);
+  if (old != job.layer2.end()) {
+    job.layer2Neighbours -= old->second.neighbours.size();
+    job.layer2.erase(old);
+  }
+  const size_t room = kL2MaxRunNeighbours - std::min(job.layer2Neighbours, kL2MaxRunNeighbours);
+  L2Device l2;
+  const ScanResult r = readDiscoveryLayer2(sendTo(a), a.bulk, &job.cancel, room, l2);
+  if (r == ScanResult::Cancelled || r == ScanResult::NoMemory) return r;
+  try {
+    job.layer2Neighbours += l2.neighbours.size();
+    job.layer2.emplace(&dev, std::move(l2));
+  } catch (const std::bad_alloc&) {
+    return ScanResult::NoMemory;
+  }
+  return ScanResult::Done;
+}
+
+}  // namespace
+
 ScanResult readDiscoveryArp(DiscoveryJob& job, L3Device& dev, const char* community) {
   Agent a{job, dev.mgmtIPv4, dev.snmpPort, community};
   return readArp(a, dev);
@@ -493,6 +523,7 @@ ScanResult scanDiscoveryDevice(DiscoveryJob& job, L3Device& dev) {
     dropEmptyL3Interfaces(dev);
   }
   ScanResult r = readArp(a, dev);
+  if (r == ScanResult::Done && job.readLayer2) r = readLayer2(a, dev);
   if (r != ScanResult::Done) return r;
   for (L3Interface* iface : dev.interfaces) {
     if (iface->ipv4.empty() && iface->ipv6.empty()) continue;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/cli_fixture.h"
+#include "data/data_def.h"
 #include "app/xml_plan.h"
 
 namespace fs = std::filesystem;
@@ -51,6 +52,9 @@ TEST_F(CliFixture, OutputsThatAreInputsOrOfTheWrongKindAreRefusedBeforeAnyWork) 
        "discover: communities.m2d: is an input of the command"},
       {discoverInto("communities.m2d", "communities"),
        "discover: communities.m2d: is an input of the command"},
+      {{"export", "plan.m2d", "plan.m2d", "--format", "svg"},
+       "export: plan.m2d: is an input of the command"},
+      {{"export", "plan.m2d", "soft.png", "--format=drawio"}, "soft.png: is an input of the command"},
       {{"render", "plan.m2d", "out.jpg"},
        "render: out.jpg: the output is a PNG picture, its name must end in .png\n"},
       {{"render", "plan.m2d", "out"}, "out: the output is a PNG picture"},
@@ -60,9 +64,11 @@ TEST_F(CliFixture, OutputsThatAreInputsOrOfTheWrongKindAreRefusedBeforeAnyWork) 
       {{"import-xml", "plan.xml", "-"}, "import-xml: cannot write to the standard output"},
       {{"export-webgl", "plan.m2d", "-"}, "export-webgl: cannot write to the standard output"},
       {discoverInto("communities.m2d", "-"), "discover: cannot write to the standard output"},
+      {{"export", "plan.m2d", "-", "--format", "svg"}, "export: cannot write to the standard output"},
       {{"render", "-", "out.png"}, "render: cannot read the standard input ('-')"},
       {{"import-xml", "-", "out.m2d"}, "import-xml: cannot read the standard input"},
       {discoverInto("-", "lan.m2d"), "discover: cannot read the standard input"},
+      {{"export", "-", "plan.svg"}, "export: cannot read the standard input"},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -75,6 +81,7 @@ TEST_F(CliFixture, OutputsThatAreInputsOrOfTheWrongKindAreRefusedBeforeAnyWork) 
   }
   EXPECT_FALSE(fs::exists(dir / "-"));
   EXPECT_FALSE(fs::exists(dir / "-.m2d"));
+  EXPECT_FALSE(fs::exists(dir / "-.svg"));
   // Upper case is the same extension.
   EXPECT_EQ(run({"render", "plan.m2d", "PLAN.PNG", "--size", "32x32"}).status, 0);
 }
@@ -236,6 +243,34 @@ TEST_F(CliFixture, RenderDrawsAnOrthographicViewNearestFirstAsTheWindowDoes) {
   EXPECT_NE(middle["router"], middle["area"]);
   EXPECT_EQ(middle["router_over"], middle["router"]);
   EXPECT_EQ(middle["area_over"], middle["area"]);
+}
+
+TEST_F(CliFixture, RenderShowsThePortNamesOfConnectorsThatHoldThem) {
+  // The sample with "A end" and "B end" on every connector: only the labels tell the two
+  // pictures apart, as dark text over what the other shows.
+  for (const auto& c : sample->connectors) {
+    if (!c->inUse) continue;
+    ASSERT_TRUE(addTextField(c->data, "A end", "GigabitEthernet0/1", false, "1"));
+    ASSERT_TRUE(addTextField(c->data, "B end", "GigabitEthernet0/2", false, "1"));
+  }
+  ASSERT_TRUE(writeFileAtomic((dir / "links.m2d").string(), fileImage(*sample, sampleLibraries())));
+  for (const char* name : {"plan", "links"})
+    ASSERT_EQ(run({"render", std::string(name) + ".m2d", std::string(name) + ".png", "--size",
+                   "600x400"})
+                  .status,
+              0)
+        << name;
+  const Picture plain = readPicture(dir / "plan.png"), labelled = readPicture(dir / "links.png");
+  ASSERT_EQ(plain.argb.size(), labelled.argb.size());
+  auto light = [](uint32_t c) { return ((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255); };
+  size_t darker = 0, lighter = 0;
+  for (size_t i = 0; i < plain.argb.size(); ++i) {
+    const int d = int(light(plain.argb[i])) - int(light(labelled.argb[i]));
+    darker += d > 150 ? 1 : 0;
+    lighter += d < -150 ? 1 : 0;
+  }
+  EXPECT_GT(darker, 100u) << "the labels' text";
+  EXPECT_LT(lighter, darker / 4) << "nothing else changed";
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/app_fixture.h"
-#include "app/snmp_profiles_window.h"
+#include "app/dialogs/snmp_profiles_window.h"
 #include "common/fixed_text.h"
 
 namespace {

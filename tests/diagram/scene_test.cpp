@@ -7,6 +7,8 @@
 
 #include "app/scene_setup.h"
 #include "diagram/bindings.h"
+#include "data/data_def.h"
+#include "diagram/connector_labels.h"
 #include "diagram/connector_ops.h"
 #include "diagram/diagram.h"
 #include "diagram/diagram_scene.h"
@@ -371,6 +373,73 @@ TEST_F(SceneFixture, ConnectorSegmentsStretchFromAnchorToAnchor) {
   }
   EXPECT_FALSE(itemShown(scene, pointHandleNodeId(k, 0)));
   EXPECT_EQ(count(pointHandleNodeId(k, 0)), 0);
+}
+
+TEST_F(SceneFixture, PortNamesOfAConnectorFollowItsDataAndItsEnds) {
+  const int32_t a = add({0, 0, 0});
+  const int32_t b = add({6, 0, 0});
+  const int32_t k = newConnector(d, &link, kConnectorLine, a, -1, b, -1, nullptr, 0, kGrey, 0.5f);
+  ASSERT_GE(k, 0);
+  EXPECT_FALSE(itemShown(scene, endLabelNodeId(k, 1)));  // no fields, no labels
+  // The port name shown at an end, in either form of the connector.
+  struct Shown {
+    bool there = false;
+    vector3df at;
+    irr::core::stringw text;
+    irr::core::dimension2df size;
+  };
+  auto label = [&](int32_t end) {
+    Shown l;
+    l.there = connectorEndLabelShown(scene, k, end, l.at, l.text, l.size);
+    return l;
+  };
+  auto expectAt = [&](int32_t end) {
+    ConnectorEndLabel want[2];
+    const int32_t n = connectorEndLabels(d, *liveConnector(d, k), want);
+    for (int32_t i = 0; i < n; ++i)
+      if (want[i].end == end)
+        EXPECT_TRUE(near(label(end).at, {want[i].position.x, want[i].position.y,
+                                         want[i].position.z}));
+  };
+  // A user adds the fields in the connector's "Data" window: the window's click rebuilds it.
+  DataDef* data = connectorData(d, k);
+  ASSERT_TRUE(addTextField(*data, "A end", "swp1", false, "1"));
+  ASSERT_TRUE(addTextField(*data, "B end", "eth0", false, "1"));
+  rebuildConnector(d, &link, k);
+  Selection sel;
+  for (bool edited : {false, true}) {
+    SCOPED_TRACE(edited ? "with nodes of its own" : "in the batches");
+    if (edited) ASSERT_TRUE(select(d, sel, &link, segmentNodeId(k, 0)));
+    ASSERT_TRUE(label(1).there);
+    ASSERT_TRUE(label(2).there);
+    EXPECT_TRUE(label(1).text == L"swp1");
+    EXPECT_TRUE(label(2).text == L"eth0");
+    EXPECT_FLOAT_EQ(label(1).size.Width, 4 * kEndLabelCharWidth);
+    expectAt(1);
+    expectAt(2);
+  }
+  // As nodes, the labels hang from the root: never scaled with a segment.
+  ASSERT_NE(node(endLabelNodeId(k, 1)), nullptr);
+  EXPECT_EQ(node(endLabelNodeId(k, 1))->getParent(), rc.smgr->getRootSceneNode());
+  // They follow an end that moves, and are not made twice.
+  ASSERT_TRUE(moveElement(d, &link, b, 0, 3));
+  expectAt(2);
+  EXPECT_EQ(count(endLabelNodeId(k, 2)), 1);
+  clearSelection(d, sel, &link);
+  const irr::u32 fixed = scene.labels->fixedCount();
+  ASSERT_TRUE(moveElement(d, &link, b, 0, -1));
+  expectAt(2);
+  EXPECT_EQ(scene.labels->fixedCount(), fixed);
+  EXPECT_EQ(count(endLabelNodeId(k, 2)), 0);
+  // A new value shows; a field taken away takes its label.
+  ASSERT_TRUE(setTextValue(*data, 0, "swp24"));
+  ASSERT_TRUE(removeField(*data, 1));
+  rebuildConnector(d, &link, k);
+  EXPECT_TRUE(label(1).text == L"swp24");
+  EXPECT_FALSE(itemShown(scene, endLabelNodeId(k, 2)));
+  deleteConnector(d, k, &link);
+  EXPECT_FALSE(itemShown(scene, endLabelNodeId(k, 1)));
+  EXPECT_EQ(count(endLabelNodeId(k, 1)), 0);
 }
 
 TEST_F(SceneFixture, RemovingAMeshGroupUnloadsItThroughTheScene) {

@@ -82,22 +82,8 @@ const std::string kLanB = "10.1.2.0/24 [core-1:eth-b core-2:eth-b]";
 std::string run(DiscoveryJob& job, fake::Network& net, int32_t mode, const char* address,
                 const std::vector<std::string>& communities,
                 const SnmpProfiles* profiles = nullptr) {
-  job.net = net.net();
-  net.watch(&job);
-  auto a = fake::ip(address);
-  EXPECT_EQ(discoveryStart(job, mode, a.data(), communities, profiles), DiscoveryStart::Started);
-  char text[kDiscoveryStatusSize] = "";
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (discoveryPoll(job, text, sizeof text)) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ADD_FAILURE() << "the run did not end; last status: " << text;
-      discoveryRelease(job);
-      return text;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  EXPECT_TRUE(discoveryEnded(job));
-  discoveryPoll(job, text, sizeof text);
+  std::string text;
+  EXPECT_TRUE(fake::runToEnd(job, net, mode, address, communities, text, profiles)) << text;
   return text;
 }
 

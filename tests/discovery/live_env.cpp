@@ -259,7 +259,8 @@ bool SnmpAgent::start(const Netns* netns, const uint8_t addr[4], uint16_t port,
       conf << "\n";
     }
     conf << "sysName " << config.sysName << "\n"
-         << "sysLocation test\nsysContact test\n";
+         << "sysLocation test\nsysContact test\n"
+         << extraConfig;
   }
   std::vector<std::string> argv;
   if (netns) argv = {"ip", "netns", "exec", netns->name()};

@@ -102,6 +102,9 @@ class SnmpAgent {
              const SnmpAgentConfig& config);
   void stop();
   std::string error;
+  // Lines added to the agent's configuration (set before start): an AgentX master, a
+  // pass_persist script.
+  std::string extraConfig;
 
  private:
   pid_t pid_ = -1;
