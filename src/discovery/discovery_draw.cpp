@@ -7,6 +7,7 @@
 #include "data/address.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"
+#include "diagram/journal.h"
 #include "discovery/discovery_layout.h"
 #include "discovery/special_networks.h"
 
@@ -53,6 +54,7 @@ int32_t indexOf(const std::vector<L3Network*>& networks, const L3Network* net) {
 void nameElement(Diagram& d, const SceneLink* link, int32_t slot, const char* name) {
   Element* e = liveElement(d, slot);
   if (!e) return;
+  noteElement(d, slot);
   copyFixed(e->name, name);
   linkElement(link, d, *e, kElementNamed);
 }
