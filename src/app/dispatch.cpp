@@ -6,6 +6,7 @@
 
 #include "app/actions.h"
 #include "app/context_menus.h"
+#include "app/edit_history.h"
 #include "app/editor_tools.h"
 #include "app/element_windows.h"
 #include "app/file_dialog.h"
@@ -146,11 +147,13 @@ bool diagramKey(Quorvandel& app, const SEvent::SKeyInput& k) {
       windowButton(app, top->id, top->focusedWidgetId());
     return true;
   }
-  Shortcut s = shortcutFor(app.mode, k.Key, k.Control);
+  Shortcut s = shortcutFor(app.mode, k.Key, k.Control, k.Shift);
   switch (s.action) {
     case SHORTCUT_DELETE: deleteSelection(app); return true;
     case SHORTCUT_COPY: copySelection(app); return true;
     case SHORTCUT_PASTE: pasteAtViewCentre(app); return true;
+    case SHORTCUT_UNDO: undoCommand(app); return true;
+    case SHORTCUT_REDO: redoCommand(app); return true;
     case SHORTCUT_OPEN_LIBRARY:
       if (s.value >= panelLibraryCount(app.rc)) return false;  // not loaded
       gm.setOpenLibrary(panelEntryCount(app.rc, s.value), s.value);

@@ -1,5 +1,6 @@
 // The engine's events enter the program here and go to the pending dialog or the active editor.
 #include "app/dispatch.h"
+#include "app/edit_history.h"
 #include "app/element_windows.h"
 #include "app/meshgroup_editor.h"
 #include "app/quorvandel.h"
@@ -37,6 +38,13 @@ bool controlHeldAfter(const SEvent& event, bool before) {
 }
 
 bool Quorvandel::OnEvent(const SEvent& event) {
+  const bool taken = handleEvent(event);
+  // What the event changed is one step of the undo history, unless a drag goes on.
+  endEditStep(*this);
+  return taken;
+}
+
+bool Quorvandel::handleEvent(const SEvent& event) {
   // Every event may change what is shown.
   redraw = true;
   if (event.EventType == EET_LOG_TEXT_EVENT) return true;  // the engine's log stays silent

@@ -12,6 +12,7 @@
 #include "app/file_dialog.h"
 #include "app/modes.h"
 #include "diagram/diagram_scene.h"
+#include "diagram/history.h"
 #include "diagram/records.h"
 #include "app/print_dialog.h"
 #include "app/unsaved_prompt.h"
@@ -23,6 +24,7 @@
 #include "gui/window.h"
 
 struct MeshEditorSession;  // app/meshgroup_editor.h
+struct RecoveryState;      // app/recovery.h
 
 // Which editor is active.
 enum Editor : int { EDITOR_NONE = 0, EDITOR_DIAGRAM = 1, EDITOR_MESHGROUP = 2 };
@@ -45,6 +47,7 @@ enum DialogState : int {
   DS_PRINT = 17,         // the "Print" window
   DS_PRINT_TO_PDF = 18,  // Save File: the printed page as a PDF file
   DS_UNSAVED_CHANGES = 19,  // "Unsaved Changes": SAVE, DISCARD or CANCEL before the diagram goes
+  DS_RECOVERY = 20,         // "Recovery": RESTORE or DISCARD what an earlier run left
 };
 
 // How the engine device is made; the program uses OpenGL in a window, tests may use the
@@ -102,18 +105,22 @@ class Quorvandel : public irr::IEventReceiver {
   PrintState print;               // the page being printed
   bool controlHeld = false;
   bool quit = false;
+  bool displayLost = false;  // the program ends because its window went
   DiagramStep stepAfterPrompt = nullptr;  // what waits for the "Unsaved Changes" answer
   int discoveryState = 0;  // 0 none, 1 running, 2 results shown
   DiscoveryControl discovery;
   std::unique_ptr<MeshEditorSession> meshEditor;  // the edited mesh group, in the editor 2
-  // The diagram being edited (replaced by new, open and import), its selection, its nodes in
-  // the scene and the link through which the model keeps them in step.
+  // The diagram being edited (replaced by new, open and import), its undo history, its
+  // selection, its nodes in the scene and the link through which the model keeps them in step.
+  History history;
+  std::unique_ptr<RecoveryState> recovery;  // the recovery file (app/recovery.h)
   std::unique_ptr<Diagram> diagram;
   Selection selection;
   DiagramScene diagramScene;
   SceneLink diagramLink;
 
  private:
+  bool handleEvent(const irr::SEvent& event);  // OnEvent without ending the edit step
   void createRenderContext(DeviceChoice choice);
   void releaseRenderContext();
   void buildFixedWindows();

@@ -1,5 +1,6 @@
 #include "app/xml_open.h"
 
+#include "app/edit_history.h"
 #include "app/file_dialog.h"
 #include "app/new_diagram.h"
 #include "app/quorvandel.h"
@@ -49,6 +50,8 @@ bool importXmlDiagram(Quorvandel& app, const std::string& path, std::string& err
     // Whatever part of the file was made goes, libraries included.
     resetDiagram(app);
   }
+  // The import's own operations are no step: the history starts with the imported diagram.
+  startDiagramHistory(app, true);
   settle(app);
   return ok;
 }

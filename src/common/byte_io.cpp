@@ -138,8 +138,8 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t ma
   return good;
 }
 
-AtomicFileWriter::AtomicFileWriter(const std::string& path)
-    : path_(path), tmp_(path + ".tmpXXXXXX") {
+AtomicFileWriter::AtomicFileWriter(const std::string& path, bool ownerOnly)
+    : path_(path), tmp_(path + ".tmpXXXXXX"), ownerOnly_(ownerOnly) {
   fd_ = mkstemp(tmp_.data());
   good_ = fd_ >= 0;
 }
@@ -169,9 +169,11 @@ bool AtomicFileWriter::commit() {
   if (fd_ < 0) return false;
   bool good = good_ && fsync(fd_) == 0;
   // mkstemp makes the file private; a saved document gets the usual permissions.
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd_, 0666 & ~mask);
+  if (!ownerOnly_) {
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd_, 0666 & ~mask);
+  }
   if (::close(fd_) != 0) good = false;
   fd_ = -1;
   if (good && std::rename(tmp_.c_str(), path_.c_str()) != 0) good = false;
@@ -180,7 +182,7 @@ bool AtomicFileWriter::commit() {
   return good;
 }
 
-bool writeFileAtomic(const std::string& path, const void* data, size_t n) {
-  AtomicFileWriter f(path);
+bool writeFileAtomic(const std::string& path, const void* data, size_t n, bool ownerOnly) {
+  AtomicFileWriter f(path, ownerOnly);
   return f.write(data, n) && f.commit();
 }

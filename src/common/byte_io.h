@@ -65,10 +65,12 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& out,
 // go to a temporary file in the same directory, and commit() flushes it to the disk and renames
 // it over the target, so the target is always either the old file or the whole new one. Every
 // write is checked; after a failure nothing more is written and commit() fails. A writer
-// dropped without a successful commit removes its temporary file.
+// dropped without a successful commit removes its temporary file. The file gets the usual
+// permissions of a document, or only its owner's (0600) when ownerOnly: never more, not even
+// while it is written.
 class AtomicFileWriter {
  public:
-  explicit AtomicFileWriter(const std::string& path);
+  explicit AtomicFileWriter(const std::string& path, bool ownerOnly = false);
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -81,10 +83,12 @@ class AtomicFileWriter {
   std::string path_, tmp_;
   int fd_ = -1;
   bool good_ = false;
+  bool ownerOnly_ = false;
 };
 
 // Writes bytes to path through an AtomicFileWriter. Reports any failure.
-bool writeFileAtomic(const std::string& path, const void* data, size_t n);
-inline bool writeFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes) {
-  return writeFileAtomic(path, bytes.data(), bytes.size());
+bool writeFileAtomic(const std::string& path, const void* data, size_t n, bool ownerOnly = false);
+inline bool writeFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
+                            bool ownerOnly = false) {
+  return writeFileAtomic(path, bytes.data(), bytes.size(), ownerOnly);
 }

@@ -102,9 +102,13 @@ struct Journey {
     e2e::pause(500);  // the frame after it
   }
 
+  // The drawn diagram is not saved: "Quit" asks first, and DISCARD ends the program.
   void quit() {
-    person.menu(0, 9);       // File > Quit
-    person.click(540, 215);  // OK
+    person.menu(0, 9);  // File > Quit
+    EXPECT_TRUE(p.waitForPixel(e2e::kPromptTitleX, e2e::kPromptTitleY, e2e::kTitleActive,
+                               e2e::kTol, e2e::kWaitMs))
+        << "Unsaved Changes";
+    person.click(e2e::kPromptDiscardX, e2e::kPromptY);
     EXPECT_EQ(p.waitExit(10000), 0) << p.log();
   }
 };

@@ -94,7 +94,7 @@ bool ProgramUnderTest::start(const std::vector<std::string>& args, int timeoutMs
   for (char** e = environ; *e; ++e) {
     std::string kv(*e);
     if (kv.rfind("HOME=", 0) == 0 || kv.rfind("QUORVANDEL_HOME=", 0) == 0 ||
-        kv.rfind("DISPLAY=", 0) == 0)
+        kv.rfind("DISPLAY=", 0) == 0 || kv.rfind("XDG_STATE_HOME=", 0) == 0)
       continue;
     env.push_back(kv);
   }
