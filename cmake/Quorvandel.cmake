@@ -73,10 +73,14 @@ function(qv_fuzzer name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${name} PRIVATE ${A_DEPS})
   set(corpus "${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus")
+  # A reader may allocate 128 MiB plus 64 bytes for each byte of its input
+  # (kAllocationAllowance and kAllocationPerInputByte, common/byte_io.h). Fuzz inputs stay
+  # below 256 KiB, so no single allocation may exceed 144 MiB, and the whole process, the
+  # sanitizer's own memory included, stays well under 1 GiB.
   add_test(NAME ${name}
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
-            $<TARGET_FILE:${name}> -max_total_time=${A_SECONDS} -rss_limit_mb=2048
-            -timeout=10 ${corpus} ${A_CORPUS})
+            $<TARGET_FILE:${name}> -max_total_time=${A_SECONDS} -rss_limit_mb=1024
+            -malloc_limit_mb=144 -timeout=10 ${corpus} ${A_CORPUS})
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300
     FIXTURES_REQUIRED ${name}_corpus)
   add_test(NAME ${name}_corpus_dir COMMAND ${CMAKE_COMMAND} -E make_directory ${corpus})

@@ -14,8 +14,10 @@ PKGS_LAUNCH="xdg-utils"
 PKGS_PRINT="libcups2-dev libcairo2-dev cups-daemon cups-client poppler-utils"
 PKGS_DESKTOP="desktop-file-utils shared-mime-info libfile-mimeinfo-perl libxml2-utils"
 PKGS_WEB="chromium"
+# The exports read back by another tool: GraphML by networkx.
+PKGS_EXPORT="python3-networkx"
 
-want="$PKGS_BUILD $PKGS_ENGINE $PKGS_DATA $PKGS_DISPLAY $PKGS_DISCOVERY $PKGS_LAUNCH $PKGS_PRINT $PKGS_DESKTOP $PKGS_WEB"
+want="$PKGS_BUILD $PKGS_ENGINE $PKGS_DATA $PKGS_DISPLAY $PKGS_DISCOVERY $PKGS_LAUNCH $PKGS_PRINT $PKGS_DESKTOP $PKGS_WEB $PKGS_EXPORT"
 missing=""
 for p in $want; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
@@ -31,11 +33,12 @@ if [ -n "$missing" ]; then
 fi
 
 # npm area: the web page's matrix library (its minified file becomes the page's
-# "glMatrix-0.9.5.min.js" at build time) and the driver of the browser tests, installed into the
-# project-local, git-ignored folder .deps/npm. Node.js and npm come from Debian when missing.
-# Exact versions: playwright-core 1.62 and later refuse Debian 12's Node.js 18; 1.60 takes it
-# and drives Debian's Chromium.
-NPM_PKGS="gl-matrix@3.4.4 playwright-core@1.60.0"
+# "glMatrix-0.9.5.min.js" at build time), the driver of the browser tests, and mxGraph (the
+# diagram library draw.io is built on), which the tests load in the browser to read our draw.io
+# files back; installed into the project-local, git-ignored folder .deps/npm. Node.js and npm
+# come from Debian when missing. Exact versions: playwright-core 1.62 and later refuse Debian
+# 12's Node.js 18; 1.60 takes it and drives Debian's Chromium.
+NPM_PKGS="gl-matrix@3.4.4 playwright-core@1.60.0 mxgraph@4.2.2"
 if ! command -v npm >/dev/null 2>&1; then
   SUDO=""
   [ "$(id -u)" -ne 0 ] && SUDO="sudo"

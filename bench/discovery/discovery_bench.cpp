@@ -4,10 +4,6 @@
 // Run as root: bench_discovery [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <sched.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -120,35 +116,13 @@ Peers* peers() {
   return p.get();
 }
 
-// Moves the calling thread into the client namespace for its lifetime.
-class InClient {
- public:
-  explicit InClient(const Peers& p) {
-    home_ = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
-    int fd = open(("/run/netns/" + p.client->name()).c_str(), O_RDONLY | O_CLOEXEC);
-    ok_ = home_ >= 0 && fd >= 0 && setns(fd, CLONE_NEWNET) == 0;
-    if (fd >= 0) close(fd);
-  }
-  ~InClient() {
-    if (home_ >= 0) {
-      setns(home_, CLONE_NEWNET);
-      close(home_);
-    }
-  }
-  bool ok() const { return ok_; }
-
- private:
-  int home_ = -1;
-  bool ok_ = false;
-};
-
 #define LIVE_OR_SKIP(state)                                         \
   Peers* p = peers();                                               \
   if (!p) {                                                         \
     state.SkipWithError("no namespaces: run as root");              \
     return;                                                         \
   }                                                                 \
-  InClient inClient(*p);                                            \
+  live::InNetns inClient(*p->client);                               \
   if (!inClient.ok()) {                                             \
     state.SkipWithError("cannot enter the client namespace");       \
     return;                                                         \

@@ -13,6 +13,7 @@
 #include "app/cli_targets.h"
 #include "app/cli_work.h"
 #include "app/camera_windows.h"
+#include "app/export_commands.h"
 #include "files/diagram_file.h"
 
 #ifndef QV_VERSION
@@ -25,10 +26,19 @@ constexpr const char* kProgram = "quorvandel";
 
 constexpr CliOption kInfoOptions[] = {{"json", false, true}};
 constexpr CliOption kRenderOptions[] = {{"size", false}, {"view", false}};
+constexpr CliOption kExportOptions[] = {{"format", false}};
 constexpr CliOption kDiscoverOptions[] = {
     {"initial", false}, {"mode", false}, {"community", true}, {"community-file", true}};
 
-enum CommandIndex { kInfo, kExportWebGl, kRender, kImportXml, kDiscover, kCommandCount };
+enum CommandIndex {
+  kInfo,
+  kExportWebGl,
+  kExport,
+  kRender,
+  kImportXml,
+  kDiscover,
+  kCommandCount
+};
 
 const CliCommand kCommands[kCommandCount] = {
     {"info", "FILE [--json]",
@@ -48,6 +58,17 @@ const CliCommand kCommands[kCommandCount] = {
      "written beside OUTDIR first and moved in only when complete; a move that fails half-way\n"
      "puts the old files back: a failed export leaves OUTDIR as it was.\n",
      2, nullptr, 0},
+    {"export", "DIAGRAM.m2d OUT [--format drawio|graphml|svg]",
+     "Exports the diagram seen from above as a draw.io document, a GraphML graph (with yEd's\n"
+     "graphics) or an SVG picture, the same file as \"File\" > \"Export draw.io...\",\n"
+     "\"Export GraphML...\" or \"Export SVG...\" writes. The format comes from OUT's extension\n"
+     "(.drawio, .graphml, .svg) unless --format names it; with --format, the format's\n"
+     "extension is appended to an OUT without any. The file is written under a temporary name\n"
+     "and renamed when complete: a failed export leaves OUT as it was.\n"
+     "\n"
+     "Options:\n"
+     "  --format F    drawio, graphml or svg\n",
+     2, kExportOptions, 1},
     {"render", "DIAGRAM.m2d OUT.png [--size WxH] [--view 0..4]",
      "Draws the diagram off-screen with the software renderer (no display needed) and saves\n"
      "the picture as a PNG file (OUT ends in .png; \"-\" writes it to the standard output).\n"
@@ -193,6 +214,10 @@ int runCommand(int index, const CliArgs& a) {
     case kInfo: status = infoCommand(a.positional[0], a.has("json"), error, stdout); break;
     case kExportWebGl:
       status = exportWebGlCommand(a.positional[0], a.positional[1], error);
+      break;
+    case kExport:
+      status = exportCommand(a, error);
+      if (status == kExitUsage) return usageError(c.name, error);
       break;
     case kRender: {
       unsigned w = 1024, h = 700;

@@ -1,12 +1,9 @@
 // "discover": autodiscovery from the command line. The run is the window's own (the same job,
-// the same status texts, printed as they change), every device and network it found is drawn
+// the same status texts, every one printed in the order set), every device and network it found is drawn
 // as "CREATE" draws them, and the diagram is saved as "Save As..." saves it.
 //
 // Communities are secrets: they come from --community, a file or the environment, and are
 // never printed.
-#include <time.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -26,7 +23,8 @@
 namespace {
 
 constexpr size_t kCommunityFileMax = size_t(1) << 20;
-constexpr long kPollNanoseconds = 20 * 1000 * 1000;  // about a frame of the window
+// The longest wait for the next status text: how soon Ctrl+C is seen while nothing happens.
+constexpr int kInterruptCheckMs = 50;
 
 // Adds the pieces of text between separators (CR and LF, and the extra one when given) that
 // are not empty and not had yet; nothing is trimmed, as in the window's form.
@@ -63,49 +61,41 @@ bool gatherCommunities(const CliArgs& a, std::vector<std::string>& out, std::str
   return true;
 }
 
-void waitAMoment() {
-  timespec t{0, kPollNanoseconds};
-  nanosleep(&t, nullptr);  // a signal ends it early, which is what we want
-}
+}  // namespace
 
-// Runs the job to its end, printing each new status text. False when Ctrl+C or SIGTERM came
-// (the job cancelled and ended); the job's own outcome is in job.success.
-//
-// A new text is printed at the next poll, once the job is seen going on, or finished well:
-// the text a failed run ends with is its error, which the command prints once, as its message.
-bool runToEnd(DiscoveryJob& job, FILE* progress) {
-  char shown[kDiscoveryStatusSize] = "Initializing Discovery";  // the last text seen
-  std::fprintf(progress, "%s\n", shown);
+// Prints each status text once, in order, as the job sets them. The text a failed run ends
+// with is its error, which the command prints once, as its message: so a text is held back
+// until the next one comes or the run is seen ending well.
+bool followDiscovery(DiscoveryJob& job, FILE* progress) {
+  std::string shown = "Initializing Discovery";
+  std::fprintf(progress, "%s\n", shown.c_str());
   bool pending = false;  // shown is not printed yet
   bool cancelled = false;
+  std::vector<std::string> texts;
   for (;;) {
     if (!cancelled && interruptSignal()) {
       discoveryCancel(job);
       cancelled = true;
-      if (pending) std::fprintf(progress, "%s\n", shown);
+      if (pending) std::fprintf(progress, "%s\n", shown.c_str());
       pending = false;
       std::fprintf(progress, "AutoDiscovery Cancelled\n");
     }
-    char text[kDiscoveryStatusSize];
-    const bool running = discoveryPoll(job, text, sizeof text);
-    const bool ended = !running && discoveryEnded(job);
-    const bool failed = !running && !job.success.load();  // final once the job is idle
-    const bool fresh = !cancelled && text[0] && std::strcmp(text, shown) != 0;
-    if (pending && (fresh || !failed)) std::fprintf(progress, "%s\n", shown);
-    pending = false;
-    if (fresh) {
-      copyFixed(shown, text);
+    texts.clear();
+    const bool running = discoveryTakeStatusTexts(job, texts, kInterruptCheckMs);
+    // A step that sets the text it already has (a scan names the device the start named) adds
+    // no line.
+    for (const std::string& t : texts) {
+      if (cancelled || t == shown) continue;
+      if (pending) std::fprintf(progress, "%s\n", shown.c_str());
+      shown = t;
       pending = true;
     }
-    if (ended) {
-      if (pending && !failed) std::fprintf(progress, "%s\n", shown);
+    if (!running && discoveryEnded(job)) {
+      if (pending && job.success.load()) std::fprintf(progress, "%s\n", shown.c_str());
       return !cancelled;
     }
-    waitAMoment();
   }
 }
-
-}  // namespace
 
 int discoverCommand(const CliArgs& a, std::string& error, FILE* progress) {
   if (!a.has("initial")) {
@@ -141,6 +131,7 @@ int discoverCommand(const CliArgs& a, std::string& error, FILE* progress) {
     error = "Internal ERROR starting discovery";
     return 1;
   }
+  job->keepStatusTexts = true;  // every text is printed, however short its step
   DiscoveryStart started;
   {
     const InterruptsBlocked blocked;  // the worker leaves the signals to this thread
@@ -151,7 +142,7 @@ int discoverCommand(const CliArgs& a, std::string& error, FILE* progress) {
                                                    : "Internal ERROR starting discovery";
     return 1;
   }
-  if (!runToEnd(*job, progress)) {
+  if (!followDiscovery(*job, progress)) {
     error = "interrupted";
     return 1;
   }

@@ -13,6 +13,7 @@
 #include "app/cli_interrupt.h"
 #include "app/cli_targets.h"
 #include "app/cli_work.h"
+#include "common/byte_io.h"
 #include "data/l3.h"
 #include "files/diagram_file.h"
 #include "meshgroup/m2m_file.h"
@@ -113,7 +114,8 @@ bool checkLibrary(const MeshGroup& g, LibraryCheck& out, std::string& error) {
   HeadlessEngine e;
   if (!startHeadlessDevice(e, false, 64, 64, error)) return false;
   MeshLibrary lib;
-  out.loads = buildLibraryFromGroup(e.rc, lib, g);
+  LibraryFault fault;  // the loader's own words for the mesh that stops it
+  out.loads = buildLibraryFromGroup(e.rc, lib, g, &fault);
   const size_t textures = lib.textures.size(), entries = lib.entries.size();
   destroyLibrary(e.rc, lib, true, true);
   if (out.loads) return true;
@@ -127,12 +129,13 @@ bool checkLibrary(const MeshGroup& g, LibraryCheck& out, std::string& error) {
     std::snprintf(text, sizeof text, "Texture %s cannot be used.", g.textureNames[textures]);
     out.reason = text;
   } else if (entries < size_t(g.meshCount) && g.meshes[entries]) {
-    const Mesh& m = *g.meshes[entries];
     out.mesh = int32_t(entries);
-    const bool textured = m.textureIndex >= 0 && m.textureIndex < g.textureCount;
-    std::snprintf(text, sizeof text,
-                  textured ? "Mesh %s cannot be built." : "Mesh %s has no texture.", m.name);
-    out.reason = text;
+    if (fault.text[0]) {
+      out.reason = fault.text;
+    } else {
+      std::snprintf(text, sizeof text, "Mesh %s cannot be built.", g.meshes[entries]->name);
+      out.reason = text;
+    }
   } else {
     out.reason = "The library cannot be loaded.";
   }
@@ -218,7 +221,7 @@ bool readContents(const std::string& path, Kind kind, Contents& c, std::string& 
   if (read) return true;
   c.group.reset();
   if (kind == Kind::Either) error = "not a diagram (.m2d) or mesh group (.m2m) file";
-  else if (::access(path.c_str(), R_OK) != 0) error = diagramLoadText(DiagramLoadStage::kOpening);
+  else if (!isReadableRegularFile(path)) error = diagramLoadText(DiagramLoadStage::kOpening);
   else error = "not a mesh group, or damaged";
   return false;
 }

@@ -24,7 +24,9 @@ void watchInterrupts() {
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = onInterrupt;
   sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
+  // No SA_RESTART: a read or a wait that blocks returns with EINTR, so the work sees the
+  // signal instead of waiting on for input that may never come.
+  sa.sa_flags = 0;
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
 }

@@ -5,8 +5,9 @@
 // 128 + the signal's number (130 for Ctrl+C, 143 for SIGTERM), having written nothing.
 #include <signal.h>
 
-// Installs the handlers (system calls interrupted by them are restarted); again after anything
-// that puts its own in their place.
+// Installs the handlers; again after anything that puts its own in their place. A blocking
+// system call they interrupt is not restarted: it fails with EINTR, and the file readers give
+// up (common/byte_io.h).
 void watchInterrupts();
 
 // The signal received since watchInterrupts(), or 0.

@@ -9,6 +9,8 @@
 #include "app/cli_args.h"
 #include "common/secret_environment.h"
 
+struct DiscoveryJob;
+
 // Errors name the file concerned and the reason ("plan.m2d: FILE VERSION MISMATCH").
 
 // What a .m2d or .m2m file holds (path "-": the standard input), written to out as text or as
@@ -37,7 +39,13 @@ int importXmlCommand(const std::string& xmlPath, const std::string& diagramPath,
 
 // Autodiscovery from --initial ADDR in --mode arp|ping with the communities of --community,
 // --community-file and kCommunitiesVariable; every device and network found drawn and the
-// diagram saved as a.positional[0]. The status texts go to progress as they change. Returns
+// diagram saved as a.positional[0]. The status texts go to progress (followDiscovery). Returns
 // 2 with the usage problem in error when the arguments are not complete. Ctrl+C or SIGTERM
 // cancels the run: nothing is written (1, "interrupted").
 int discoverCommand(const CliArgs& a, std::string& error, FILE* progress);
+
+// Follows a discovery started with keepStatusTexts to its end: "Initializing Discovery", then
+// every status text the job sets, in order, one line each (a text set again right after
+// itself is not repeated). Ctrl+C or SIGTERM cancels the job: "AutoDiscovery Cancelled", and
+// false once the job has ended.
+bool followDiscovery(DiscoveryJob& job, FILE* progress);

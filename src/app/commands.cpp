@@ -7,6 +7,7 @@
 #include "app/edit_history.h"
 #include "app/dispatch.h"
 #include "app/element_windows.h"
+#include "app/export_commands.h"
 #include "app/file_dialog.h"
 #include "app/help.h"
 #include "app/meshgroup_editor.h"
@@ -99,7 +100,7 @@ void runMenuCommand(Quorvandel& app, int command) {
       else if (app.discoveryState == 2) openFixed(app, FW_DISCOVERED_DATA);
       break;
     case 119: startAutoView(app); break;
-    default: break;
+    default: startTopViewExport(app, command); break;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "app/dispatch.h"
 #include "app/quorvandel.h"
 #include "app/scene_setup.h"
+#include "app/view_camera.h"
 #include "common/fixed_text.h"
 #include "diagram/diagram.h"
 #include "diagram/node_ids.h"
@@ -50,6 +51,14 @@ void retire(Quorvandel& app) {
     }
   }
   d.job.reset();  // joins and releases unless it was parked
+}
+
+// The communities leave the form once a run holds its own copy: nobody reads them there later.
+void forgetCommunities(GuiWindow& form) {
+  TextAreaData* area = widgetData<TextAreaData>(form, kCommunitiesArea);
+  if (!area) return;
+  std::fill(area->buffer.begin(), area->buffer.end(), char(0));
+  area->cursor = area->scrollX = area->scrollY = 0;
 }
 
 void closeResults(Quorvandel& app) {
@@ -122,7 +131,9 @@ void createDiscovered(Quorvandel& app) {
         mergeDiscoveredDevice(*app.diagram, link, *d.job, d.data, slot);
       }
     } else {
-      drawn = drawDiscovery(*app.diagram, link, *d.job, d.data, shown ? rootX(app) : 0.0f);
+      DrawnArea area;
+      drawn = drawDiscovery(*app.diagram, link, *d.job, d.data, shown ? rootX(app) : 0.0f, &area);
+      if (drawn && shown && area.any) frameView(app.rc, area.low, area.high);  // what was drawn
     }
   }
   closeResults(app);
@@ -148,6 +159,7 @@ void discoveryFormStart(Quorvandel& app) {
 
   if (const char* failure = launch(app, request.mode, request.address, request.communities))
     return formError(app, failure);
+  forgetCommunities(form);
   app.gui->closeWindow(&form);
 }
 

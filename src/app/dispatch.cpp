@@ -101,6 +101,14 @@ bool leftPress(Quorvandel& app, int32_t x, int32_t y) {
   return true;
 }
 
+// Whether the pointer is over the GUI, windows included: a mesh, connector end or binding
+// dragged there shows no preview and is not dropped into the scene hidden behind the window.
+// hoverTest runs first for the highlights it keeps.
+bool overGuiOrWindow(Quorvandel& app, int32_t x, int32_t y) {
+  const bool overGui = hoverTest(*app.gui, app.inputEnv, x, y);
+  return overGui || pressReachesGui(*app.gui, app.inputEnv, x, y);
+}
+
 bool leftRelease(Quorvandel& app, int32_t x, int32_t y) {
   GuiManager& gm = *app.gui;
   gm.releaseAllButtons();  // a button looks pressed only while the mouse button is held
@@ -108,7 +116,7 @@ bool leftRelease(Quorvandel& app, int32_t x, int32_t y) {
     setPointerVisible(app, true);
     app.dragWindowId = -1;
   } else {
-    toolLeftRelease(app, x, y, hoverTest(gm, app.inputEnv, x, y));
+    toolLeftRelease(app, x, y, overGuiOrWindow(app, x, y));
   }
   applyModeChange(app, afterLeftRelease(app.mode, app.previousMode));
   return true;
@@ -121,7 +129,7 @@ bool rightRelease(Quorvandel& app) {
 }
 
 bool mouseMove(Quorvandel& app, int32_t x, int32_t y) {
-  const bool overGui = hoverTest(*app.gui, app.inputEnv, x, y);
+  const bool overGui = overGuiOrWindow(app, x, y);
   if (app.mode == MODE_WINDOW_DRAG) {
     moveDraggedWindow(app, x, y);
     return true;

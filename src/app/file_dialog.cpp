@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "app/quorvandel.h"
+#include "common/atomic_save.h"
 #include "common/fixed_text.h"
 #include "platform/paths.h"
 
@@ -69,6 +70,8 @@ void fill(Quorvandel& app, bool saving, const std::string& name) {
   std::vector<uint8_t> items;
   for (DirEntry& e : listing.entries) {
     if (!saving && !e.isDirectory && !filterAdmits(app.fileDialogFilter, e.name)) continue;
+    // A save in progress (or one that was killed) is nothing to open or to save over.
+    if (!e.isDirectory && isSaveTemporaryName(e.name.c_str())) continue;
     listAppendItem(items, uint8_t(fileListIcon(e)), displayText(e.name).c_str());
     shown.entries.push_back(std::move(e));
   }

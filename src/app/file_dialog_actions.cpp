@@ -2,6 +2,7 @@
 // state's work is one call here.
 #include "app/diagram_files.h"
 #include "app/dispatch.h"
+#include "app/export_commands.h"
 #include "app/file_dialog.h"
 #include "app/meshgroup_editor.h"
 #include "app/print_dialog.h"
@@ -53,7 +54,7 @@ void saveFileChosen(Quorvandel& app, const std::string& path) {
     case DS_SAVE_DIAGRAM: saveDiagram(app, path); break;
     case DS_EXPORT_WEBGL: exportWebGl(app, path); break;
     case DS_PRINT_TO_PDF: printToPdfFile(app, path); break;
-    default: break;
+    default: topViewExportChosen(app, path); break;
   }
 }
 

@@ -148,6 +148,7 @@ void autoDiscovery(GuiWindow& w) {
   w.addEditField(11, 35, 40, 160, 55, "127.0.0.1", EV_IPV4, 0, 0);
   w.addLabel(5, 30, 65, 160, 80, "SNMP Communities:");
   w.addTextArea("", 12, 15, 80, 185, 170, 0, nullptr);
+  if (auto* communities = widgetData<TextAreaData>(w, 12)) communities->masked = 1;  // secrets
   w.addLabel(5, 30, 175, 170, 190, "Discovery Mode");
   auto modes = optionTexts({"Using ARP tables", "PINGing Networks"});
   w.addOptionList(13, 35, 190, 170, 220, 2, 0, modes.data());

@@ -1,5 +1,6 @@
 #include "app/edit_history.h"
 #include "app/meshgroup_editor.h"
+#include "app/export_commands.h"
 #include "app/quorvandel.h"
 
 namespace {
@@ -20,7 +21,9 @@ void buildDiagramMenus(GuiManager& gm) {
   addMenu(gm, "File",
           {{100, "New Diagram..."}, {101, "Open Diagram..."}, {120, "Open XML Diagram..."},
            {102, "New Mesh Group"}, {103, "Open Mesh Group..."}, {104, "Save"},
-           {105, "Save As..."}, {121, "Export WebGL..."}, {106, "Print..."}, {107, "Quit"}});
+           {105, "Save As..."}, {121, "Export WebGL..."}, {kCommandExportDrawio, "Export draw.io..."},
+           {kCommandExportGraphml, "Export GraphML..."}, {kCommandExportSvg, "Export SVG..."},
+           {106, "Print..."}, {107, "Quit"}});
   addMenu(gm, "View", {{109, "Camera Type"}, {118, "Predefined Cameras"}, {119, "Auto View"}});
   addMenu(gm, "Options",
           {{110, "Add MeshGroup"}, {111, "Connector Settings"}, {112, "Element Settings"},

@@ -48,6 +48,9 @@ enum DialogState : int {
   DS_PRINT_TO_PDF = 18,  // Save File: the printed page as a PDF file
   DS_UNSAVED_CHANGES = 19,  // "Unsaved Changes": SAVE, DISCARD or CANCEL before the diagram goes
   DS_RECOVERY = 20,         // "Recovery": RESTORE or DISCARD what an earlier run left
+  DS_EXPORT_DRAWIO = 40,   // Save File: the top view as a draw.io document
+  DS_EXPORT_GRAPHML = 41,  // ... as GraphML
+  DS_EXPORT_SVG = 42,      // ... as an SVG picture
 };
 
 // How the engine device is made; the program uses OpenGL in a window, tests may use the

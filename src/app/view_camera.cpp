@@ -1,5 +1,8 @@
 #include "app/view_camera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/dispatch.h"
 #include "app/quorvandel.h"
 #include "app/scene_setup.h"
@@ -53,6 +56,46 @@ void wheelView(RenderContext& rc, float wheel) {
   }
   float w = rc.viewWidth, h = rc.viewHeight;
   if (orthoWheelResize(w, h, wheel)) setOrthographic(rc, w, h);
+}
+
+void frameView(RenderContext& rc, Vec3 low, Vec3 high) {
+  irr::scene::ICameraSceneNode* cam = rc.mainCamera;
+  if (!cam) return;
+  constexpr float kStandHeight = 0.9f;  // a shape with its name label above it
+  constexpr float kFill = 0.92f;        // of the view's half width and height
+  constexpr float kSteepest = 0.5f;     // sin 30 degrees: the view looks down at least that
+  vector3df forward = cam->getTarget() - cam->getPosition();
+  if (forward.getLength() <= 0) forward = vector3df(0, -1, 1);
+  forward.normalize();
+  if (-forward.Y < kSteepest) {  // too flat: 45 degrees down on the same heading
+    vector3df flat(forward.X, 0, forward.Z);
+    if (flat.getLength() <= 0) flat = vector3df(0, 0, 1);
+    flat.normalize();
+    forward = (flat - vector3df(0, 1, 0)).normalize();
+  }
+  const vector3df right = forward.crossProduct(vector3df(0, 1, 0)).normalize();
+  const vector3df up = right.crossProduct(forward).normalize();
+  const vector3df middle((low.x + high.x) / 2, 0, (low.z + high.z) / 2);
+  // The view's half sizes: at unit distance (perspective) or across (orthographic).
+  const bool ortho = cam->isOrthogonal();
+  const float halfW = ortho ? rc.viewWidth / 2 : rc.viewWidth / 2 / 0.05f;
+  const float halfH = ortho ? rc.viewHeight / 2 : rc.viewHeight / 2 / 0.05f;
+  float distance = 3, scale = 0;
+  for (int c = 0; c < 8; ++c) {
+    const vector3df corner(c & 1 ? high.x : low.x, c & 2 ? kStandHeight : 0, c & 4 ? high.z : low.z);
+    const vector3df rel = corner - middle;
+    const float x = std::abs(rel.dotProduct(right)), y = std::abs(rel.dotProduct(up));
+    const float depth = rel.dotProduct(forward);
+    distance = std::max({distance, x / (halfW * kFill) - depth, y / (halfH * kFill) - depth});
+    scale = std::max({scale, x / (halfW * kFill), y / (halfH * kFill)});
+  }
+  if (ortho) distance = std::max(distance, 10.0f);
+  const vector3df position = middle - forward * distance;
+  if (!viewPositionAllowed(vec(position)) || !std::isfinite(distance)) return;
+  cam->bindTargetAndRotation(false);
+  aimCamera(cam, position, middle);
+  cam->bindTargetAndRotation(true);
+  if (ortho && scale > 0) setOrthographic(rc, rc.viewWidth * scale, rc.viewHeight * scale);
 }
 
 void startAutoView(Quorvandel& app) {

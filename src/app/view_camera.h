@@ -22,6 +22,12 @@ void turnView(RenderContext& rc, float a, float b);
 // (orthographic).
 void wheelView(RenderContext& rc, float wheel);
 
+// Puts the main camera so that the floor area from low to high (x and z; what stands on it up
+// to about one unit) fills the view: aimed at the area's middle from its heading of now, at
+// least 30 degrees from above; the orthographic view grows or shrinks to fit. Nothing when the
+// camera could not stand there.
+void frameView(RenderContext& rc, Vec3 low, Vec3 high);
+
 // "Auto View": the auto-view camera becomes active and the diagram editor enters mode 21.
 void startAutoView(Quorvandel& app);
 // Every event while in Auto View; none is consumed.

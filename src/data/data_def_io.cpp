@@ -33,8 +33,8 @@ bool readField(ByteReader& r, DataDef& def) {
       if (!r.ok() || capacity < 1 || static_cast<size_t>(capacity) > r.remaining() ||
           multiline > 1)
         return false;
-      const char* buffer = reinterpret_cast<const char*>(r.data + r.pos);
-      if (!std::memchr(buffer, 0, static_cast<size_t>(capacity))) return false;
+      const char* buffer = reinterpret_cast<const char*>(r.peek(static_cast<size_t>(capacity)));
+      if (!buffer || !std::memchr(buffer, 0, static_cast<size_t>(capacity))) return false;
       if (!addTextField(def, label, buffer, multiline != 0, "1")) return false;
       DataTextValue& text = def.fields.back().text;
       text.lines = lines;

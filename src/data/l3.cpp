@@ -157,6 +157,11 @@ int32_t addL3Interface(L3Device& dev, const char* name, int32_t ifIndex) {
       return pos;
     }
   }
+  return appendL3Interface(dev, name, ifIndex);
+}
+
+int32_t appendL3Interface(L3Device& dev, const char* name, int32_t ifIndex) {
+  if (!name) name = "";
   L3Interface* iface = new (std::nothrow) L3Interface();
   if (!iface) return -1;
   try {

@@ -75,7 +75,10 @@ struct L3Device {
   int32_t answered = 0;    // 0 never asked, 1 answered, -1 failed
   uint8_t scanned = 0;
   std::vector<L3Interface*> interfaces;
-  std::vector<L3ArpEntry> arp;
+  std::vector<L3ArpEntry> arp;  // IPv4 neighbours (the address in its first 4 bytes)
+  // IPv6 neighbours (all 16 bytes) as the last scan read them. Kept in memory only: the stored
+  // device record has room for IPv4 ARP entries alone.
+  std::vector<L3ArpEntry> neighbours6;
   Element* element = nullptr;
 };
 
@@ -132,6 +135,8 @@ void setL3DeviceCommunity(L3Device& dev, const char* community);
 // A name other than "newint" that already exists marks that interface seen, gives it ifIndex
 // and returns its position; otherwise a new interface is appended. -1 on failure.
 int32_t addL3Interface(L3Device& dev, const char* name, int32_t ifIndex);
+// Appends a new interface whatever the names already there. -1 on failure.
+int32_t appendL3Interface(L3Device& dev, const char* name, int32_t ifIndex);
 int32_t findL3InterfaceByName(const L3Device& dev, const char* name);
 int32_t findL3InterfaceByIndex(const L3Device& dev, int32_t ifIndex);
 // Adds an existing interface to the device's list (taking it over from any other device).

@@ -16,8 +16,8 @@ void writeString(ByteWriter& w, const std::string& s) {
 bool readString(ByteReader& r, std::string& out) {
   const int32_t n = r.i32();
   if (!r.ok() || n < 1 || static_cast<size_t>(n) > r.remaining()) return false;
-  const char* p = reinterpret_cast<const char*>(r.data + r.pos);
-  if (p[n - 1] != 0) return false;
+  const char* p = reinterpret_cast<const char*>(r.peek(static_cast<size_t>(n)));
+  if (!p || p[n - 1] != 0) return false;
   try {
     out.assign(p);
   } catch (const std::bad_alloc&) {

@@ -1,10 +1,13 @@
 #include "discovery/discovery_draw.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "common/fixed_text.h"
 #include "data/address.h"
+#include "data/data_def.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"
 #include "diagram/journal.h"
@@ -24,6 +27,59 @@ int32_t standingElement(Diagram& d, const SceneLink* link, MeshRef mesh, float x
   MeshFacts f;
   const float lift = linkMeshFacts(link, mesh, f) ? -f.boundsMin.y * f.size.y : 0.0f;
   return addElement(d, link, {x, y + lift + kAboveFloor, z}, {}, kMeshSize, kWhite, mesh);
+}
+
+// Half the width of a mesh's shape on the floor, or the fallback when the scene has no facts.
+float meshRadius(const SceneLink* link, MeshRef mesh, float fallback) {
+  MeshFacts f;
+  if (!linkMeshFacts(link, mesh, f)) return fallback;
+  const float x = std::max(std::abs(f.boundsMin.x), std::abs(f.boundsMax.x)) * std::abs(f.size.x);
+  const float z = std::max(std::abs(f.boundsMin.z), std::abs(f.boundsMax.z)) * std::abs(f.size.z);
+  const float r = std::max(x, z);
+  return r > 0 && std::isfinite(r) ? r : fallback;
+}
+
+// The device's first IPv6 address that names it beyond its own link (not link-local, not
+// loopback): on the interface holding its management IPv4 address if it has one there, else
+// on any interface. False when it has none.
+bool managementIPv6(const L3Device& dev, uint16_t out[8]) {
+  for (int pass = 0; pass < 2; ++pass)
+    for (const L3Interface* iface : dev.interfaces) {
+      bool holdsV4 = false;
+      for (const L3Addr4& a : iface->ipv4) holdsV4 = holdsV4 || std::memcmp(a.addr, dev.mgmtIPv4, 4) == 0;
+      if (pass == 0 && !holdsV4) continue;
+      for (const L3Addr6& a : iface->ipv6) {
+        if (inLocalIPv6(a.groups, 128) || inExcludedIPv6(a.groups, 128)) continue;
+        std::memcpy(out, a.groups, sizeof a.groups);
+        return true;
+      }
+    }
+  return false;
+}
+
+// The first field of that label and kind, or -1.
+int32_t fieldNamed(const DataDef& def, const char* label, int32_t kind) {
+  for (size_t i = 0; i < def.fields.size(); ++i)
+    if (def.fields[i].kind == kind && std::strcmp(def.fields[i].label, label) == 0)
+      return int32_t(i);
+  return -1;
+}
+
+// The element's "MGMT IPv4" (and "MGMT IPv6", when the device has such an address) take the
+// device's management addresses, so that its remote-access commands reach the device.
+void giveManagementAddresses(Diagram& d, int32_t slot, L3Device& dev) {
+  Element* e = liveElement(d, slot);
+  if (!e) return;
+  char text[64];
+  formatIPv4(dev.mgmtIPv4, 32, text, sizeof text);
+  const int32_t v4 = fieldNamed(e->data, "MGMT IPv4", kDataIPv4);
+  if (v4 >= 0) setIPv4Value(e->data, v4, text);
+  uint16_t groups[8];
+  if (!managementIPv6(dev, groups)) return;
+  std::memcpy(dev.mgmtIPv6, groups, sizeof groups);
+  formatIPv6(groups, -1, text, sizeof text);
+  const int32_t v6 = fieldNamed(e->data, "MGMT IPv6", kDataIPv6);
+  if (v6 >= 0) setIPv6Value(e->data, v6, text);
 }
 
 int32_t placedElement(Diagram& d, const SceneLink* link, MeshRef mesh, Vec3 at) {
@@ -90,12 +146,27 @@ int32_t networkElementOf(Diagram& d, const L3Interface& iface) {
 }  // namespace
 
 bool drawDiscovery(Diagram& d, const SceneLink* link, DiscoveryJob& job,
-                   const DiscoveredData& data, float rootX) {
+                   const DiscoveredData& data, float rootX, DrawnArea* drawn) {
   if (data.drawDevice.size() != job.devices.size() ||
       data.drawNetwork.size() != job.networks.size())
     return false;
+  LayoutSizes sizes;
+  sizes.networkRadius = meshRadius(link, kDiscoveredNetworkMesh, sizes.networkRadius);
+  sizes.deviceRadius = meshRadius(link, kDiscoveredDeviceMesh, sizes.deviceRadius);
   DiscoveryLayout layout;
-  if (!layoutDiscovery(job.devices, job.networks, rootX, layout)) return false;
+  if (!layoutDiscovery(job.devices, job.networks, data.drawDevice, data.drawNetwork, rootX,
+                       layout, sizes))
+    return false;
+  if (drawn) *drawn = DrawnArea{};
+  const auto cover = [&](const LayoutPoint& p, float r) {
+    if (!drawn) return;
+    if (!drawn->any) {
+      drawn->any = true;
+      drawn->low = drawn->high = Vec3{p.x, 0, p.z};
+    }
+    drawn->low = Vec3{std::min(drawn->low.x, p.x - r), 0, std::min(drawn->low.z, p.z - r)};
+    drawn->high = Vec3{std::max(drawn->high.x, p.x + r), 0, std::max(drawn->high.z, p.z + r)};
+  };
 
   for (size_t n = 0; n < job.networks.size(); ++n) {
     if (!data.drawNetwork[n]) continue;
@@ -104,6 +175,7 @@ bool drawDiscovery(Diagram& d, const SceneLink* link, DiscoveryJob& job,
                                          node.position.y, node.position.z);
     if (slot < 0) continue;
     node.element = slot;
+    cover(node.position, node.footprint);
     L3Network* net = job.networks[n];
     if (!net->ipv4.empty()) {
       char name[64];
@@ -119,8 +191,10 @@ bool drawDiscovery(Diagram& d, const SceneLink* link, DiscoveryJob& job,
     const LayoutPoint& at = layout.devices[i];
     const int32_t slot = standingElement(d, link, kDiscoveredDeviceMesh, at.x, at.y, at.z);
     if (slot < 0) continue;
+    cover(at, layout.deviceFootprints[i]);
     setElementName(d, link, slot, dev->name.c_str());
     setElementL3(d, slot, kL3KindDevice, nullptr, dev);
+    giveManagementAddresses(d, slot, *dev);
     // The list is copied: nothing below changes it, but the records are the diagram's now.
     const std::vector<L3Interface*> interfaces = dev->interfaces;
     for (L3Interface* iface : interfaces) {
@@ -148,6 +222,7 @@ bool mergeDiscoveredDevice(Diagram& d, const SceneLink* link, DiscoveryJob& job,
   // 2. The found device replaces the old one; the element takes its name.
   setElementL3(d, slot, kL3KindDevice, nullptr, dev);
   nameElement(d, link, slot, dev->name.c_str());
+  giveManagementAddresses(d, slot, *dev);
 
   // 3. Each interface joins a network element already drawn, or a new one beside the device.
   Vec3 at;

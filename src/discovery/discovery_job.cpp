@@ -20,12 +20,17 @@ namespace {
 // because the cancel byte was seen.
 enum class Flow : uint8_t { Go, Error, Cancelled };
 
+bool lockStatus(DiscoveryJob& job);
+
 void finish(DiscoveryJob& job, bool ok) {
   if (ok)
     setDiscoveryStatus(job, job.cancel.load() ? "AutoDiscovery canceled."
                                               : "AutoDiscovery finished.");
   job.success.store(ok ? 1 : 0);
   job.mode.store(kDiscoveryIdle);  // last: the GUI thread may read the records from here on
+  // Under the lock, so that a reader between its look at the mode and its wait still wakes.
+  if (lockStatus(job)) job.lock.unlock();
+  job.statusSet.notify_all();
 }
 
 // Formats a text naming an address (and a mask when one is given).
@@ -144,6 +149,18 @@ Flow initialDeviceUnread(DiscoveryJob& job, ScanResult r, const uint8_t* a) {
   return fail(job, "Error reading the SNMP tables of %i.%i.%i.%i.", a);
 }
 
+// Reads the device a run starts from. A run whose initial device cannot be read has found
+// nothing, whatever the mode: it fails, saying why.
+Flow scanInitialDevice(DiscoveryJob& job, const uint8_t address[4]) {
+  L3Device* dev = findDiscoveryDevice(job, address);
+  if (!dev) return fail(job, "Error creating device %i.%i.%i.%i.", address);
+  const ScanResult r = scanDiscoveryDevice(job, *dev);
+  if (r == ScanResult::Cancelled) return Flow::Cancelled;
+  if (r == ScanResult::NoMemory) return fail(job, "Error scanning %i.%i.%i.%i (memory).", address);
+  if (r != ScanResult::Done) return initialDeviceUnread(job, r, address);
+  return Flow::Go;
+}
+
 // "PINGing Networks": ping the initial device, then every host of each network found.
 Flow pingNetworks(DiscoveryJob& job) {
   clearMarks(job);
@@ -152,6 +169,9 @@ Flow pingNetworks(DiscoveryJob& job) {
   if (f != Flow::Go) return f;
   if (!job.pingList.entries.front().reply)
     return fail(job, "Device %i.%i.%i.%i does not answer the ping.", first.address);
+  if (job.cancel.load()) return Flow::Cancelled;
+  f = scanInitialDevice(job, first.address);
+  if (f != Flow::Go) return f;
   for (;;) {
     if (job.cancel.load()) return Flow::Cancelled;
     for (size_t i = 0; i < job.pingList.entries.size(); ++i) {
@@ -205,14 +225,7 @@ Flow followArpTables(DiscoveryJob& job) {
 // One device: read it, nothing else.
 Flow scanOneDevice(DiscoveryJob& job) {
   clearMarks(job);
-  const PingEntry e = job.pingList.entries.front();
-  L3Device* dev = findDiscoveryDevice(job, e.address);
-  if (!dev) return fail(job, "Error creating device %i.%i.%i.%i.", e.address);
-  const ScanResult r = scanDiscoveryDevice(job, *dev);
-  if (r == ScanResult::Cancelled) return Flow::Cancelled;
-  if (r == ScanResult::NoMemory) return fail(job, "Error scanning %i.%i.%i.%i (memory).", e.address);
-  if (r != ScanResult::Done) return initialDeviceUnread(job, r, e.address);
-  return Flow::Go;
+  return scanInitialDevice(job, job.pingList.entries.front().address);
 }
 
 void workerMain(DiscoveryJob* job) { discoveryWork(*job); }
@@ -240,9 +253,9 @@ DiscoveryNet realDiscoveryNet() {
   n.sweep = [](PingList& list, const std::atomic<uint8_t>& cancel) {
     return pingSweep(list, kPingTimeoutMs, IcmpSocketChoice::Any, &cancel);
   };
-  n.snmp = [](bool next, VarBind& vb, const uint8_t addr[4], uint16_t port,
-              const char* community) {
-    return next ? snmpGetNext(vb, addr, port, community) : snmpGet(vb, addr, port, community);
+  n.snmp = [](const SnmpRequest& req, SnmpResponse& resp, const uint8_t addr[4],
+              uint16_t port, const char* community) {
+    return snmpRequest(req, resp, addr, port, community);
   };
   return n;
 }
@@ -257,7 +270,15 @@ void setDiscoveryStatus(DiscoveryJob& job, const char* format, ...) {
   va_end(args);
   if (!lockStatus(job)) return;
   copyFixed(job.status, text);
+  if (job.keepStatusTexts) {
+    try {
+      job.statusTexts.emplace_back(job.status);
+    } catch (const std::bad_alloc&) {
+      // The status itself is set; only its copy for the reader is missing.
+    }
+  }
   job.lock.unlock();
+  job.statusSet.notify_all();
 }
 
 DiscoveryStart discoveryStart(DiscoveryJob& job, int32_t mode, const uint8_t address[4],
@@ -326,6 +347,24 @@ bool discoveryPoll(DiscoveryJob& job, char* out, size_t cap) {
   return running;
 }
 
+bool discoveryTakeStatusTexts(DiscoveryJob& job, std::vector<std::string>& out, int waitMs) {
+  if (!lockStatus(job)) return job.mode.load() != kDiscoveryIdle;
+  std::unique_lock<std::mutex> held(job.lock, std::adopt_lock);
+  job.statusSet.wait_for(held, std::chrono::milliseconds(waitMs > 0 ? waitMs : 0), [&] {
+    return !job.statusTexts.empty() || job.mode.load() == kDiscoveryIdle;
+  });
+  // The mode first: once it reads 0, every text the worker set is in the list.
+  const bool running = job.mode.load() != kDiscoveryIdle;
+  try {
+    out.reserve(out.size() + job.statusTexts.size());
+  } catch (const std::bad_alloc&) {
+    return running;  // taken at the next call
+  }
+  for (std::string& t : job.statusTexts) out.push_back(std::move(t));
+  job.statusTexts.clear();
+  return running;
+}
+
 void discoveryCancel(DiscoveryJob& job) { job.cancel.store(1); }
 
 bool discoveryEnded(DiscoveryJob& job) {
@@ -337,17 +376,10 @@ bool discoveryEnded(DiscoveryJob& job) {
 void discoveryRelease(DiscoveryJob& job) {
   job.cancel.store(1);
   if (job.worker.joinable()) job.worker.join();
-  // Records an element took over belong to it; of those, only the interfaces no connector
-  // carries are still ours.
-  for (L3Device* dev : job.devices) {
-    if (!dev->element) {
-      destroyL3Device(dev);
-      continue;
-    }
-    const std::vector<L3Interface*> list = dev->interfaces;
-    for (L3Interface* iface : list)
-      if (iface->carrierId == 0) destroyL3Interface(iface);
-  }
+  // Records an element took over belong to it, a drawn device with every interface it was
+  // found with (those on networks not drawn carry no line, and lose their network below).
+  for (L3Device* dev : job.devices)
+    if (!dev->element) destroyL3Device(dev);
   job.devices.clear();
   for (L3Network* net : job.networks)
     if (!net->element) destroyL3Network(net);
@@ -355,6 +387,10 @@ void discoveryRelease(DiscoveryJob& job) {
   job.pingList.entries.clear();
   job.communities.clear();
   job.swept.clear();
+  if (lockStatus(job)) {
+    job.statusTexts.clear();
+    job.lock.unlock();
+  }
   job.mode.store(kDiscoveryIdle);
   job.success.store(0);
 }

@@ -3,12 +3,14 @@
 // finds the layer-3 devices, their interfaces and the networks joining them, on a worker thread
 // of its own while the main loop keeps drawing.
 //
-// Sharing between the worker and the GUI thread: the status text, under the job's lock; the
-// mode and the cancel byte, atomically. Everything else (the records, the ping list) belongs to
+// Sharing between the worker and the GUI thread: the status text (and the texts kept for a
+// reader that follows every one), under the job's lock; the mode and the cancel byte,
+// atomically. Everything else (the records, the ping list) belongs to
 // the worker until it has ended: the GUI thread reads the records only after discoveryEnded()
 // returned true, which joins the worker first.
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -18,7 +20,7 @@
 
 #include "data/l3.h"
 #include "discovery/ping_list.h"
-#include "discovery/varbind.h"
+#include "discovery/snmp_message.h"
 
 enum DiscoveryMode : int32_t {
   kDiscoveryIdle = 0,       // not started, or the worker has ended
@@ -29,8 +31,8 @@ enum DiscoveryMode : int32_t {
 
 constexpr int kDiscoveryStatusSize = 256;
 constexpr int kDiscoveryLockWaitMs = 2000;  // longest wait for the status lock, either side
-// Most rows read from one table column. Far above any real table (a /16 ARP table has 65534),
-// it keeps an agent that never stops answering from holding a scan forever.
+// Most rows read from one table. Far above any real table (a /16 ARP table has 65534), it
+// keeps an agent that never stops answering from holding a scan forever.
 constexpr int32_t kDiscoveryMaxRows = 100000;
 
 // The network as discovery sees it. The real one pings and speaks SNMP; tests put recorded
@@ -38,9 +40,9 @@ constexpr int32_t kDiscoveryMaxRows = 100000;
 struct DiscoveryNet {
   // Pings every entry of the list as pingSweep does; gives up early when cancel is set.
   std::function<bool(PingList& list, const std::atomic<uint8_t>& cancel)> sweep;
-  // One SNMP exchange as snmpGet (next false) or snmpGetNext (next true) does.
-  std::function<bool(bool next, VarBind& vb, const uint8_t addr[4], uint16_t port,
-                     const char* community)>
+  // One SNMP request (GET, GETNEXT or GETBULK of one or more bindings) as snmpRequest does.
+  std::function<bool(const SnmpRequest& req, SnmpResponse& resp, const uint8_t addr[4],
+                     uint16_t port, const char* community)>
       snmp;
 };
 
@@ -53,6 +55,11 @@ struct DiscoveryJob {
   std::atomic<uint8_t> success{0};  // 1 when the worker ended normally (a cancel included)
   std::mutex lock;                  // guards status; taken only through lockStatus()
   char status[kDiscoveryStatusSize] = "";
+  // Set before the start by a reader that must see every status text, not only the latest
+  // (the command line): each text then also goes into statusTexts until that reader takes it.
+  bool keepStatusTexts = false;
+  std::vector<std::string> statusTexts;  // guarded by lock
+  std::condition_variable statusSet;     // a text was set, or the worker ended
   uint8_t currentNetwork[4] = {};  // the network being pinged
   uint8_t currentMask = 32;
   PingList pingList;
@@ -87,6 +94,11 @@ DiscoveryStart discoveryStart(DiscoveryJob& job, int32_t mode, const uint8_t add
 // a false return is the final one.
 bool discoveryPoll(DiscoveryJob& job, char* out, size_t cap);
 
+// For a job started with keepStatusTexts: waits at most waitMs for a status text not taken
+// yet (or for the worker's end), then appends every such text to out, oldest first. True
+// while the worker runs; after a false return out ends with the final text.
+bool discoveryTakeStatusTexts(DiscoveryJob& job, std::vector<std::string>& out, int waitMs);
+
 // Asks the worker to stop; it does within about one network exchange (at most 2 s).
 void discoveryCancel(DiscoveryJob& job);
 
@@ -95,8 +107,8 @@ void discoveryCancel(DiscoveryJob& job);
 bool discoveryEnded(DiscoveryJob& job);
 
 // Stops and joins the worker (blocking until it has ended), then releases every record the job
-// still owns: devices and networks that no element took over, and every interface of its
-// devices that no connector carries. Leaves the job empty and idle.
+// still owns: devices and networks that no element took over (a device an element took keeps
+// all its interfaces). Leaves the job empty and idle.
 void discoveryRelease(DiscoveryJob& job);
 
 // The worker's work for the job's mode, on the calling thread (the worker runs this).

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -119,6 +120,26 @@ int64_t oidArcAt(const uint8_t* oid, int len, int position) {
     if (!readSubId(oid, len, pos, v)) return -1;
   }
   return v;
+}
+
+bool oidSubIdentifiers(const uint8_t* bytes, int len, std::vector<uint32_t>& out) {
+  out.clear();
+  if (!bytes || len < 0) return false;
+  int pos = 0;
+  try {
+    while (pos < len) {
+      uint32_t v = 0;
+      if (!readSubId(bytes, len, pos, v)) {
+        out.clear();
+        return false;
+      }
+      out.push_back(v);
+    }
+  } catch (const std::bad_alloc&) {
+    out.clear();
+    return false;
+  }
+  return true;
 }
 
 bool oidAppendArc(uint8_t* oid, int& len, int cap, uint32_t arc) {

@@ -7,6 +7,7 @@
 // arc order for OIDs that share a prefix, and lets the comparisons below work on bytes.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 constexpr int kOidMaxBytes = 1024;  // largest OID content a request or reply may carry
 
@@ -25,6 +26,11 @@ bool oidWellFormed(const uint8_t* oid, int len);
 // The arc at a position: 0 and 1 are the two arcs that share the first sub-identifier, higher
 // positions the following sub-identifiers in order. -1 when the OID has no such arc.
 int64_t oidArcAt(const uint8_t* oid, int len, int position);
+
+// The sub-identifiers of bytes (the first one as it is, not split into two arcs), in order:
+// a table row's index from what follows its column. False (out empty) when the bytes are not
+// well formed.
+bool oidSubIdentifiers(const uint8_t* bytes, int len, std::vector<uint32_t>& out);
 
 // Appends one arc; false (OID unchanged) when the result would exceed cap bytes.
 bool oidAppendArc(uint8_t* oid, int& len, int cap, uint32_t arc);

@@ -144,7 +144,9 @@ bool pingSweep(PingList& list, int timeoutMs, IcmpSocketChoice choice,
   int64_t nextSend = netClockMs();
   uint8_t packet[1600];
   bool cancelled = false;
-  while (next < n || !flying.empty()) {
+  // Until every request is sent and none is still waiting: a sweep whose hosts have all
+  // answered ends with the last reply, not at the last request's deadline.
+  while (next < n || !waiting.empty()) {
     if (cancel && cancel->load()) {
       cancelled = true;
       break;
@@ -175,6 +177,7 @@ bool pingSweep(PingList& list, int timeoutMs, IcmpSocketChoice choice,
       continue;
     }
     // Wait for a reply until the next thing to do: a send, a deadline, or a look at cancel.
+    // Requests already answered leave the front as their deadlines pass.
     int64_t until = now + kPingCancelCheckMs;
     if (next < n && waiting.size() < size_t(kPingInFlight)) until = std::min(until, nextSend);
     if (!flying.empty()) until = std::min(until, flying.front().deadline);

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "platform/icmp_socket.h"
 #include "platform/udp_socket.h"
@@ -12,6 +14,33 @@ namespace {
 // tools that run exchanges on several threads never share an identifier.
 std::atomic<uint16_t> gNextRequestId{0};
 
+// Sends the request and waits until the deadline for the agent's reply to it; `decode` checks
+// each datagram from the agent. True when a reply was Accepted (or, for lists, an Error).
+template <typename Decode>
+bool exchangeBytes(const uint8_t* request, size_t size, const uint8_t addr[4], uint16_t port,
+                   int timeoutMs, uint8_t* reply, size_t replyCap, Decode decode) {
+  int fd = openUdpSocket();
+  if (fd < 0) return false;
+  const int64_t deadline = netClockMs() + (timeoutMs > 0 ? timeoutMs : 0);
+  bool ok = false;
+  if (udpSendTo(fd, addr, port, request, size)) {
+    for (;;) {
+      uint8_t from[4];
+      uint16_t fromPort = 0;
+      int got = udpReceiveUntil(fd, reply, replyCap, from, fromPort, deadline);
+      if (got <= 0) break;  // time-out or socket error
+      if (std::memcmp(from, addr, 4) != 0 || fromPort != port) continue;
+      if (size_t(got) > replyCap) break;  // longer than any reply we read
+      SnmpReply r = decode(size_t(got));
+      if (r == SnmpReply::Foreign) continue;
+      ok = r == SnmpReply::Accepted || r == SnmpReply::Error;
+      break;
+    }
+  }
+  closeUdpSocket(fd);
+  return ok;
+}
+
 bool exchange(SnmpPdu pdu, VarBind& vb, const uint8_t addr[4], uint16_t port,
               const char* community, int timeoutMs) {
   if (!addr || vb.oidLength <= 0) return false;
@@ -20,28 +49,9 @@ bool exchange(SnmpPdu pdu, VarBind& vb, const uint8_t addr[4], uint16_t port,
   size_t size = encodeSnmpRequest(pdu, id, community, vb.oid, vb.oidLength, request,
                                   sizeof request);
   if (size == 0) return false;
-
-  int fd = openUdpSocket();
-  if (fd < 0) return false;
-  const int64_t deadline = netClockMs() + (timeoutMs > 0 ? timeoutMs : 0);
-  bool ok = false;
-  if (udpSendTo(fd, addr, port, request, size)) {
-    uint8_t reply[kSnmpReplyMax];
-    for (;;) {
-      uint8_t from[4];
-      uint16_t fromPort = 0;
-      int got = udpReceiveUntil(fd, reply, sizeof reply, from, fromPort, deadline);
-      if (got <= 0) break;  // time-out or socket error
-      if (std::memcmp(from, addr, 4) != 0 || fromPort != port) continue;
-      if (size_t(got) > sizeof reply) break;  // longer than any reply we read
-      SnmpReply r = decodeSnmpResponse(reply, size_t(got), id, pdu, vb);
-      if (r == SnmpReply::Foreign) continue;
-      ok = r == SnmpReply::Accepted;
-      break;
-    }
-  }
-  closeUdpSocket(fd);
-  return ok;
+  uint8_t reply[kSnmpReplyMax];
+  return exchangeBytes(request, size, addr, port, timeoutMs, reply, sizeof reply,
+                       [&](size_t n) { return decodeSnmpResponse(reply, n, id, pdu, vb); });
 }
 
 }  // namespace
@@ -57,6 +67,23 @@ bool snmpGet(VarBind& vb, const uint8_t addr[4], uint16_t port, const char* comm
 bool snmpGetNext(VarBind& vb, const uint8_t addr[4], uint16_t port, const char* community,
                  int timeoutMs) {
   return exchange(SnmpPdu::GetNext, vb, addr, port, community, timeoutMs);
+}
+
+bool snmpRequest(const SnmpRequest& req, SnmpResponse& resp, const uint8_t addr[4],
+                 uint16_t port, const char* community, int timeoutMs) {
+  resp.bindings.clear();
+  resp.errorStatus = 0;
+  resp.errorIndex = 0;
+  if (!addr) return false;
+  uint8_t request[kSnmpRequestMax];
+  const uint16_t id = gNextRequestId.fetch_add(1);
+  const size_t size = encodeSnmpRequestList(req, id, community, request, sizeof request);
+  if (size == 0) return false;
+  std::unique_ptr<uint8_t[]> reply(new (std::nothrow) uint8_t[kSnmpListReplyMax]);
+  if (!reply) return false;
+  uint8_t* data = reply.get();
+  return exchangeBytes(request, size, addr, port, timeoutMs, data, kSnmpListReplyMax,
+                       [&](size_t n) { return decodeSnmpResponseList(data, n, id, req, resp); });
 }
 
 bool snmpWalkStart(SnmpWalk& walk, const char* columnOid) {

@@ -1,7 +1,7 @@
 #pragma once
-// The SNMP v2c client: one GET or GETNEXT exchange over UDP, and the column walk built on
-// GETNEXT. Each exchange opens its own socket, sends once and waits for the reply until an
-// absolute deadline; there is no retry.
+// The SNMP v2c client: one GET, GETNEXT or GETBULK exchange over UDP, and the one-column walk
+// built on GETNEXT (snmp_table.h walks several columns at once). Each exchange opens its own
+// socket, sends once and waits for the reply until an absolute deadline; there is no retry.
 //
 // While waiting, datagrams from any address or port other than the agent's and well-formed
 // replies carrying another request id are ignored, so neither a stray sender nor a late reply
@@ -27,6 +27,14 @@ bool snmpGet(VarBind& vb, const uint8_t addr[4], uint16_t port, const char* comm
              int timeoutMs = kSnmpTimeoutMs);
 bool snmpGetNext(VarBind& vb, const uint8_t addr[4], uint16_t port, const char* community,
                  int timeoutMs = kSnmpTimeoutMs);
+
+// One request of several bindings (GET, GETNEXT or GETBULK, see SnmpRequest) with the agent.
+// True when a reply to it passed the checks: resp then holds its bindings, or the agent's
+// error status (resp.errorStatus not 0, no bindings). False, resp empty, on an invalid request,
+// a socket error, the time-out or a reply that fails the checks. Replies of up to
+// kSnmpListReplyMax bytes are read.
+bool snmpRequest(const SnmpRequest& req, SnmpResponse& resp, const uint8_t addr[4],
+                 uint16_t port, const char* community, int timeoutMs = kSnmpTimeoutMs);
 
 // The most rows one walk reads: far above any real table, it stops an agent that keeps
 // answering with ever greater OIDs (the walk would otherwise never end and memory would grow).

@@ -1,6 +1,7 @@
 #include "discovery/snmp_message.h"
 
 #include <cstring>
+#include <new>
 
 #include "discovery/ber.h"
 
@@ -37,9 +38,30 @@ struct BackWriter {
 
 }  // namespace
 
-size_t encodeSnmpRequest(SnmpPdu pdu, uint16_t requestId, const char* community,
-                         const uint8_t* oid, int oidLength, uint8_t* out, size_t cap) {
-  if (!out || !oid || oidLength <= 0 || oidLength > kOidMaxBytes) return 0;
+namespace {
+
+// Puts a non-negative INTEGER with its minimal content.
+void putSmallInteger(BackWriter& w, uint32_t v) {
+  uint8_t content[5];
+  size_t n = 0;
+  do {
+    content[4 - n++] = uint8_t(v);
+    v >>= 8;
+  } while (v != 0);
+  if (content[5 - n] & 0x80) content[4 - n++] = 0;  // keep it positive
+  w.put(content + 5 - n, n);
+  const uint8_t header[] = {0x02, uint8_t(n)};
+  w.put(header, sizeof header);
+}
+
+// The message with the OIDs given; for GETBULK the two fields after the request id carry
+// non-repeaters (0) and max-repetitions instead of error status and index.
+size_t encodeRequest(SnmpPdu pdu, uint16_t requestId, const char* community,
+                     const uint8_t* const* oids, const int32_t* lengths, int count,
+                     int32_t maxRepetitions, uint8_t* out, size_t cap) {
+  if (!out || count < 1 || count > kSnmpRequestMaxOids) return 0;
+  for (int i = 0; i < count; ++i)
+    if (!oids[i] || lengths[i] <= 0 || lengths[i] > kOidMaxBytes) return 0;
   if (!community) community = "";
   size_t communityLength = std::strlen(community);
   if (communityLength > kSnmpRequestMax) return 0;
@@ -48,17 +70,26 @@ size_t encodeSnmpRequest(SnmpPdu pdu, uint16_t requestId, const char* community,
   BackWriter w{buf, sizeof buf};
   const size_t end = sizeof buf;
 
-  // variable bindings: SEQUENCE { SEQUENCE { OID, NULL } }
+  // variable bindings: SEQUENCE { SEQUENCE { OID, NULL } ... }, written last one first
   static const uint8_t kNull[] = {0x05, 0x00};
-  w.put(kNull, sizeof kNull);
-  size_t oidEnd = w.pos;
-  w.put(oid, size_t(oidLength));
-  w.header(0x06, oidEnd);
+  for (int i = count - 1; i >= 0; --i) {
+    size_t bindingEnd = w.pos;
+    w.put(kNull, sizeof kNull);
+    size_t oidEnd = w.pos;
+    w.put(oids[i], size_t(lengths[i]));
+    w.header(0x06, oidEnd);
+    w.header(0x30, bindingEnd);
+  }
   w.header(0x30, end);
-  w.header(0x30, end);
-  // error status and error index 0, then the request id, always two bytes
-  static const uint8_t kZeros[] = {0x02, 0x01, 0x00, 0x02, 0x01, 0x00};
-  w.put(kZeros, sizeof kZeros);
+  if (pdu == SnmpPdu::GetBulk) {
+    putSmallInteger(w, uint32_t(maxRepetitions));
+    putSmallInteger(w, 0);
+  } else {
+    // error status and error index 0
+    static const uint8_t kZeros[] = {0x02, 0x01, 0x00, 0x02, 0x01, 0x00};
+    w.put(kZeros, sizeof kZeros);
+  }
+  // the request id, always two bytes
   const uint8_t id[] = {0x02, 0x02, uint8_t(requestId >> 8), uint8_t(requestId)};
   w.put(id, sizeof id);
   w.header(uint8_t(pdu), end);
@@ -73,6 +104,41 @@ size_t encodeSnmpRequest(SnmpPdu pdu, uint16_t requestId, const char* community,
   if (!w.ok || size > cap) return 0;
   std::memcpy(out, buf + w.pos, size);
   return size;
+}
+
+}  // namespace
+
+size_t encodeSnmpRequest(SnmpPdu pdu, uint16_t requestId, const char* community,
+                         const uint8_t* oid, int oidLength, uint8_t* out, size_t cap) {
+  if (pdu == SnmpPdu::GetBulk) return 0;  // a GETBULK goes through the list form
+  const int32_t length = oidLength;
+  return encodeRequest(pdu, requestId, community, &oid, &length, 1, 0, out, cap);
+}
+
+size_t encodeSnmpRequestList(const SnmpRequest& req, uint16_t requestId, const char* community,
+                             uint8_t* out, size_t cap) {
+  if (req.count < 1 || req.count > kSnmpRequestMaxOids) return 0;
+  if (req.pdu == SnmpPdu::GetBulk &&
+      (req.maxRepetitions < 1 || req.maxRepetitions > kSnmpReplyMaxBindings / req.count))
+    return 0;
+  const uint8_t* oids[kSnmpRequestMaxOids];
+  int32_t lengths[kSnmpRequestMaxOids];
+  for (int i = 0; i < req.count; ++i) {
+    oids[i] = req.oids[i].bytes;
+    lengths[i] = req.oids[i].length;
+  }
+  return encodeRequest(req.pdu, requestId, community, oids, lengths, req.count,
+                       req.maxRepetitions, out, cap);
+}
+
+bool snmpOidSet(SnmpOid& oid, const uint8_t* bytes, int length) {
+  if (!bytes || length <= 0 || length > kOidMaxBytes || !oidWellFormed(bytes, length)) {
+    oid.length = 0;
+    return false;
+  }
+  std::memmove(oid.bytes, bytes, size_t(length));
+  oid.length = length;
+  return true;
 }
 
 namespace {
@@ -95,8 +161,9 @@ bool foldUnsigned(const uint8_t* data, const BerItem& item, size_t maxBytes, uin
 }
 
 // Reads one binding (the content of its SEQUENCE) into vb; false when it is not acceptable.
-bool readBinding(const uint8_t* data, const BerItem& binding, SnmpPdu pdu, const VarBind& asked,
-                 VarBind& vb) {
+// For GET the binding must carry the OID asked.
+bool readBinding(const uint8_t* data, const BerItem& binding, SnmpPdu pdu,
+                 const uint8_t* askedOid, int askedLength, VarBind& vb) {
   size_t pos = binding.start;
   BerItem name, value;
   if (!berRead(data, binding.end(), pos, name) || name.tag != 0x06) return false;
@@ -105,8 +172,8 @@ bool readBinding(const uint8_t* data, const BerItem& binding, SnmpPdu pdu, const
       !oidWellFormed(data + name.start, int(name.length)))
     return false;
   if (pdu == SnmpPdu::Get &&
-      (int(name.length) != asked.oidLength ||
-       std::memcmp(data + name.start, asked.oid, name.length) != 0))
+      (int(name.length) != askedLength ||
+       std::memcmp(data + name.start, askedOid, name.length) != 0))
     return false;
 
   vb.oidLength = int32_t(name.length);
@@ -145,6 +212,14 @@ bool readBinding(const uint8_t* data, const BerItem& binding, SnmpPdu pdu, const
       vb.value[value.length] = 0;
       vb.valueLength = int32_t(value.length);
       break;
+    case kSnmpObjectId:
+      if (value.length > size_t(kOidMaxBytes) ||
+          !oidWellFormed(data + value.start, int(value.length)))
+        return false;
+      std::memcpy(vb.value, data + value.start, value.length);
+      vb.value[value.length] = 0;
+      vb.valueLength = int32_t(value.length);
+      break;
     default:  // NULL and the exceptions (noSuchObject, noSuchInstance, endOfMibView)
       vb.valueType = kSnmpNull;
       break;
@@ -152,11 +227,19 @@ bool readBinding(const uint8_t* data, const BerItem& binding, SnmpPdu pdu, const
   return true;
 }
 
-}  // namespace
+// What every reply shares: the message, the version and community (skipped, not compared), a
+// GetResponse PDU with our request id, the error status and index, and the binding list.
+struct ReplyHeader {
+  int32_t status = 0;
+  int32_t index = 0;  // 0 unless it is an INTEGER
+  BerItem list;
+};
 
-SnmpReply decodeSnmpResponse(const uint8_t* data, size_t n, uint16_t requestId, SnmpPdu pdu,
-                             VarBind& vb) {
-  if (!data || n == 0 || n > kSnmpReplyMax) return SnmpReply::Rejected;
+// Accepted when the header reads cleanly (whatever its error status), Foreign for another
+// request id, else Rejected.
+SnmpReply readReplyHeader(const uint8_t* data, size_t n, size_t maxSize, uint16_t requestId,
+                          ReplyHeader& h) {
+  if (!data || n == 0 || n > maxSize) return SnmpReply::Rejected;
   size_t pos = 0;
   BerItem message;
   if (!berRead(data, n, pos, message) || message.tag != 0x30 || message.end() != n)
@@ -170,28 +253,42 @@ SnmpReply decodeSnmpResponse(const uint8_t* data, size_t n, uint16_t requestId, 
     return SnmpReply::Rejected;
 
   pos = response.start;
-  BerItem id, status, index, list;
+  BerItem id, status, index;
   int32_t value = 0;
   if (!berRead(data, response.end(), pos, id) || id.tag != kSnmpInteger ||
       !berInt32(data, id, value))
     return SnmpReply::Rejected;
   if ((uint32_t(value) & 0xFFFF) != requestId) return SnmpReply::Foreign;
   if (!berRead(data, response.end(), pos, status) || status.tag != kSnmpInteger ||
-      !berInt32(data, status, value) || value != 0)
+      !berInt32(data, status, h.status))
     return SnmpReply::Rejected;
   if (!berRead(data, response.end(), pos, index) ||
-      !berRead(data, response.end(), pos, list) || list.tag != 0x30)
+      !berRead(data, response.end(), pos, h.list) || h.list.tag != 0x30)
     return SnmpReply::Rejected;
+  h.index = 0;
+  if (index.tag == kSnmpInteger && !berInt32(data, index, h.index)) h.index = 0;
+  return SnmpReply::Accepted;
+}
+
+}  // namespace
+
+SnmpReply decodeSnmpResponse(const uint8_t* data, size_t n, uint16_t requestId, SnmpPdu pdu,
+                             VarBind& vb) {
+  ReplyHeader h;
+  const SnmpReply r = readReplyHeader(data, n, kSnmpReplyMax, requestId, h);
+  if (r != SnmpReply::Accepted) return r;
+  if (h.status != 0) return SnmpReply::Rejected;
+  const BerItem& list = h.list;
 
   // The first binding that reads cleanly wins; it is read into a scratch copy so that vb
   // changes only on success.
   VarBind scratch;
-  pos = list.start;
+  size_t pos = list.start;
   while (pos < list.end()) {
     BerItem binding;
     if (!berRead(data, list.end(), pos, binding)) return SnmpReply::Rejected;
     if (binding.tag != 0x30) continue;
-    if (readBinding(data, binding, pdu, vb, scratch)) {
+    if (readBinding(data, binding, pdu, vb.oid, vb.oidLength, scratch)) {
       vb.oidLength = scratch.oidLength;
       std::memcpy(vb.oid, scratch.oid, size_t(scratch.oidLength));
       vb.valueType = scratch.valueType;
@@ -201,4 +298,54 @@ SnmpReply decodeSnmpResponse(const uint8_t* data, size_t n, uint16_t requestId, 
     }
   }
   return SnmpReply::Rejected;
+}
+
+SnmpReply decodeSnmpResponseList(const uint8_t* data, size_t n, uint16_t requestId,
+                                 const SnmpRequest& req, SnmpResponse& out) {
+  out.bindings.clear();
+  out.errorStatus = 0;
+  out.errorIndex = 0;
+  if (req.count < 1 || req.count > kSnmpRequestMaxOids) return SnmpReply::Rejected;
+  ReplyHeader h;
+  const SnmpReply r = readReplyHeader(data, n, kSnmpListReplyMax, requestId, h);
+  if (r != SnmpReply::Accepted) return r;
+  if (h.status != 0) {
+    out.errorStatus = h.status;
+    out.errorIndex = h.index;
+    return SnmpReply::Error;
+  }
+
+  // How many bindings the request allows: one per OID, or for GETBULK up to max-repetitions
+  // rounds of them (bounded again here, whatever the request said).
+  size_t allowed = size_t(req.count);
+  if (req.pdu == SnmpPdu::GetBulk) {
+    if (req.maxRepetitions < 1 || req.maxRepetitions > kSnmpReplyMaxBindings / req.count)
+      return SnmpReply::Rejected;
+    allowed = size_t(req.count) * size_t(req.maxRepetitions);
+  }
+  // Every item of the list must be a binding; count them before any is stored.
+  size_t count = 0;
+  for (size_t pos = h.list.start; pos < h.list.end();) {
+    BerItem binding;
+    if (!berRead(data, h.list.end(), pos, binding) || binding.tag != 0x30 || ++count > allowed)
+      return SnmpReply::Rejected;
+  }
+  if (req.pdu != SnmpPdu::GetBulk && count != allowed) return SnmpReply::Rejected;
+  try {
+    out.bindings.resize(count);
+  } catch (const std::bad_alloc&) {
+    out.bindings.clear();
+    return SnmpReply::Rejected;
+  }
+  size_t pos = h.list.start;
+  for (size_t k = 0; k < count; ++k) {
+    BerItem binding;
+    berRead(data, h.list.end(), pos, binding);
+    const SnmpOid& asked = req.oids[k % size_t(req.count)];
+    if (!readBinding(data, binding, req.pdu, asked.bytes, asked.length, out.bindings[k])) {
+      out.bindings.clear();
+      return SnmpReply::Rejected;
+    }
+  }
+  return SnmpReply::Accepted;
 }

@@ -11,6 +11,7 @@ enum : uint8_t {
   kSnmpInteger = 0x02,
   kSnmpOctetString = 0x04,
   kSnmpNull = 0x05,
+  kSnmpObjectId = 0x06,  // a well-formed OID's content bytes (a RowPointer, for instance)
   kSnmpIpAddress = 0x40,
   kSnmpCounter32 = 0x41,
   kSnmpGauge32 = 0x42,
@@ -27,7 +28,7 @@ struct VarBind {
   uint8_t valueType = kSnmpNull;
   // Bytes of value held: 4 for INTEGER, IpAddress, Counter32, Gauge32 and TimeTicks (the
   // number in host order), 8 for Counter64, the string length for OCTET STRING (a NUL follows
-  // it), 0 for NULL.
+  // it), the content length (1..kOidMaxBytes) for OBJECT IDENTIFIER, 0 for NULL.
   int32_t valueLength = 0;
   uint8_t value[kVarBindValueMax + 1] = {};
 };

@@ -6,6 +6,7 @@
 
 #include "common/byte_io.h"
 #include "common/fixed_text.h"
+#include "data/l3.h"
 #include "diagram/diagram.h"
 #include "files/diagram_records.h"
 
@@ -13,38 +14,43 @@ namespace {
 
 constexpr size_t kVersionBytes = 3;
 
-int32_t versionOf(const uint8_t* data, size_t size) {
-  if (size < kVersionBytes) return 0;
+// The version comes first, and nothing more of a file of another version is read.
+int32_t readVersion(ByteReader& in) {
+  char text[kVersionBytes];
+  if (!in.bytes(text, kVersionBytes)) return 0;
   struct Known {
     const char* text;
     int32_t version;
   };
   for (Known k : {Known{"201", 201}, Known{"204", 204}, Known{"205", kDiagramVersion}})
-    if (std::memcmp(data, k.text, kVersionBytes) == 0) return k.version;
+    if (std::memcmp(text, k.text, kVersionBytes) == 0) return k.version;
   return 0;
 }
 
-// The two slot counts and every slot. Each stored slot takes at least its inUse byte, so the
-// counts together can never exceed the bytes left.
+// The two slot counts and every slot. A diagram never has fewer than kDiagramStartSlots slots
+// of either kind; each stored slot takes at least its inUse byte, so the counts together can
+// never exceed the bytes left; and the file ends with the last slot.
 bool readSlots(ByteReader& in, int32_t version, Diagram& d) {
   const int32_t elements = in.i32();
   const int32_t connectors = in.i32();
-  if (!in.ok() || elements < 0 || elements > kMaxDiagramSlots || connectors < 0 ||
-      connectors > kMaxDiagramSlots || size_t(elements) + size_t(connectors) > in.remaining())
+  if (!in.ok() || elements < kDiagramStartSlots || elements > kMaxDiagramSlots ||
+      connectors < kDiagramStartSlots || connectors > kMaxDiagramSlots ||
+      size_t(elements) + size_t(connectors) > in.remaining() ||
+      !in.spend(uint64_t(elements) * (sizeof(Element) + sizeof(void*)) +
+                uint64_t(connectors) * (sizeof(Connector) + sizeof(void*))))
     return false;
   if (!growElementTable(d, elements) || !growConnectorTable(d, connectors)) return false;
   for (int32_t slot = 0; slot < elements; ++slot)
     if (!readElementRecord(in, version, d, slot)) return false;
   for (int32_t slot = 0; slot < connectors; ++slot)
     if (!readConnectorRecord(in, version, d, slot)) return false;
-  return true;
+  return in.remaining() == 0;
 }
 
-bool decodeInto(const uint8_t* data, size_t size, DiagramFileContents& out) {
+bool decodeInto(ByteReader& in, DiagramFileContents& out) {
   out.stage = DiagramLoadStage::kVersion;
-  const int32_t version = versionOf(data, size);
+  const int32_t version = readVersion(in);
   if (version == 0) return false;
-  ByteReader in(data + kVersionBytes, size - kVersionBytes);
 
   out.stage = DiagramLoadStage::kLibraries;
   std::vector<StoredLibrary> libraries;
@@ -90,6 +96,34 @@ bool encodeInPieces(const Diagram& d, const std::vector<StoredLibrary>& librarie
   }
 }
 
+// Reads what in holds into out, or leaves out empty.
+bool decode(ByteReader& in, DiagramFileContents& out) {
+  out.diagram.reset();
+  out.libraries.clear();
+  out.version = 0;
+  bool ok = false;
+  try {
+    ok = decodeInto(in, out);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  if (!ok) {
+    out.diagram.reset();
+    out.libraries.clear();
+    out.version = 0;
+  }
+  return ok;
+}
+
+// Whether any device of the diagram keeps an SNMP community.
+bool holdsCommunity(const Diagram& d) {
+  for (const auto& e : d.elements)
+    if (e && e->inUse && e->l3.kind == kL3KindDevice && e->l3.device &&
+        !e->l3.device->community.empty())
+      return true;
+  return false;
+}
+
 }  // namespace
 
 const char* diagramLoadText(DiagramLoadStage stage) {
@@ -104,33 +138,21 @@ const char* diagramLoadText(DiagramLoadStage stage) {
 }
 
 bool decodeDiagram(const uint8_t* data, size_t size, DiagramFileContents& out) {
-  out.diagram.reset();
-  out.libraries.clear();
-  out.version = 0;
-  bool ok = false;
-  try {
-    ok = decodeInto(data, size, out);
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
-  }
-  if (!ok) {
-    out.diagram.reset();
-    out.libraries.clear();
-    out.version = 0;
-  }
-  return ok;
+  ByteReader in(data, size);
+  return decode(in, out);
 }
 
 bool loadDiagram(const std::string& path, DiagramFileContents& out) {
-  std::vector<uint8_t> bytes;
-  if (!readWholeFile(path, bytes)) {
+  FileBytes file;
+  if (!file.open(path)) {
     out.diagram.reset();
     out.libraries.clear();
     out.version = 0;
     out.stage = DiagramLoadStage::kOpening;
     return false;
   }
-  if (!decodeDiagram(bytes.data(), bytes.size(), out)) return false;
+  ByteReader in = file.reader();
+  if (!decode(in, out)) return false;
   try {
     out.diagram->fileName = path;
   } catch (const std::bad_alloc&) {
@@ -160,7 +182,8 @@ bool saveDiagram(Diagram& d, const std::string& fileName,
                  const std::vector<StoredLibrary>& libraries) {
   try {
     std::string path = diagramSavePath(fileName);
-    AtomicFileWriter file(path);
+    AtomicFileWriter file(path,
+                          holdsCommunity(d) ? NewFileAccess::kPrivate : NewFileAccess::kUmask);
     ByteWriter piece;
     piece.buf.reserve(kPieceBytes + kPieceBytes / 4);
     auto toFile = [&file](ByteWriter& w) {

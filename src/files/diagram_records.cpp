@@ -123,8 +123,9 @@ bool readText(ByteReader& in, Element& e) {
   const int32_t length = in.i32();
   if (!in.ok() || length < 0 || size_t(length) > in.remaining()) return false;
   if (length == 0) return true;
-  const char* text = reinterpret_cast<const char*>(in.data + in.pos);
-  if (text[length - 1] != 0 || size_t(length) + kPlacementBytes > in.remaining()) return false;
+  const char* text = reinterpret_cast<const char*>(in.peek(size_t(length)));
+  if (!text || text[length - 1] != 0 || size_t(length) + kPlacementBytes > in.remaining())
+    return false;
   e.text.assign(text);
   e.hasText = 1;
   in.skip(size_t(length));
@@ -295,8 +296,8 @@ bool readElementRecord(ByteReader& in, int32_t version, Diagram& d, int32_t slot
   if (!slotRecord || slotRecord->inUse) return false;
   Element& e = *slotRecord;
   const uint8_t inUse = in.u8();
-  if (!in.ok()) return false;
-  if (inUse != 1) return true;
+  if (!in.ok() || inUse > 1) return false;
+  if (inUse == 0) return true;
 
   e.meshRef = in.i32();
   if (!in.text(e.name)) return false;
@@ -342,8 +343,8 @@ bool readConnectorRecord(ByteReader& in, int32_t version, Diagram& d, int32_t sl
   c.selected = 0;
   c.pointsShown = 1;
   const uint8_t inUse = in.u8();
-  if (!in.ok()) return false;
-  if (inUse != 1) return true;
+  if (!in.ok() || inUse > 1) return false;
+  if (inUse == 0) return true;
 
   in.i32();  // the stored id: the slot decides
   c.type = in.i32();

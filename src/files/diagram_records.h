@@ -1,7 +1,7 @@
 #pragma once
 // The element and connector records of the diagram file (.m2d), one slot at a time.
 //
-// Element (version 205): u8 inUse (anything but 1: a free slot, nothing follows), s32 meshRef,
+// Element (version 205): u8 inUse (0: a free slot, nothing follows; 1: live), s32 meshRef,
 // name char[128], u8 name position, position, rotation and scale (3 x f32 each), colour
 // (3 x s32), s32 id, s32 layer, bounds (6 x f32), s32 hook count and the hooks (3 x f32 each),
 // s32 layer-3 kind with the device record for kind 2, s32 binding count and per binding the
@@ -34,14 +34,14 @@ constexpr int32_t kDiagramOldVersion = 204;  // read, like 201
 bool writeElementRecord(ByteWriter& out, const Diagram& d, int32_t slot);
 bool writeConnectorRecord(ByteWriter& out, const Diagram& d, int32_t slot);
 
-// Reads the record of a free slot of d. Elements are read in slot order before any connector,
-// so every reference points at a slot that is already complete. False on any fault: a short
-// read, a text without its zero, a count beyond its capacity or the bytes left, a name
-// position, layer, layer-3 kind or connector type outside its values, a binding that names a
-// slot that is not a lower live element, an invalid hook, or closes a loop, a connector end
-// that names no live element or the same element as the other end, an interface on a
-// connector that does not join a device to a network, or a damaged data definition,
-// remote-access list, layer-3 record or old window. The diagram may then hold part of the
-// record; the caller discards it.
+// Reads the record of a free slot of d. Elements are read in slot order before any connector, so
+// every reference points at a slot that is already complete. False on any fault: a short read, an
+// inUse byte other than 0 and 1, a text without its zero, a count beyond its capacity or the bytes
+// left, a name position, layer, layer-3 kind or connector type outside its values, a binding that
+// names a slot that is not a lower live element, an invalid hook, or closes a loop, a connector
+// end that names no live element or the same element as the other end, an interface on a connector
+// that does not join a device to a network, or a damaged data definition, remote-access list,
+// layer-3 record or old window. The diagram may then hold part of the record; the caller discards
+// it.
 bool readElementRecord(ByteReader& in, int32_t version, Diagram& d, int32_t slot);
 bool readConnectorRecord(ByteReader& in, int32_t version, Diagram& d, int32_t slot);

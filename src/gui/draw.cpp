@@ -9,10 +9,12 @@
 
 void drawGui(RenderContext& rc, GuiManager& gm, int32_t mouseX, int32_t mouseY) {
   if (!rc.driver) return;
+  // The panel lies under the windows: a window dragged over it (or opened there, as the
+  // discovered data) stays whole.
+  drawMeshPanel(rc, gm);
   for (int slot = kWindowStackSize - 1; slot >= 0; --slot)
     if (gm.stack[slot]) drawWindow(rc, *gm.stack[slot], slot == 0);
   drawReadout(rc, gm);
-  drawMeshPanel(rc, gm);
   drawToolbar(rc, gm, mouseX, mouseY);
   drawPopup(rc, gm);
   drawMenuBar(rc, gm);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "render/render_context.h"
 #include "gui/draw_primitives.h"
@@ -54,8 +55,8 @@ void drawEditField(RenderContext& rc, const EditFieldData& d, const GuiRect& box
 }
 
 // Moves the scrolls of a focused TextArea so that its cursor is in view.
-void followCursor(RenderContext& rc, TextAreaData& d, const GuiRect& box, TextExtent& e) {
-  const char* text = d.text();
+void followCursor(RenderContext& rc, TextAreaData& d, const char* text, const GuiRect& box,
+                  TextExtent& e) {
   int32_t len = int32_t(std::strlen(text));
   extentAt(rc, FONT_COURIER, text, std::clamp(d.cursor, 0, len), e);
   int32_t boxW = box.getWidth(), boxH = box.getHeight();
@@ -70,10 +71,12 @@ void drawTextArea(RenderContext& rc, TextAreaData& d, const GuiRect& box, bool f
   outlineRect(rc, box, SColor(kBlack));
   int32_t h = lineHeight(rc, FONT_COURIER);
   if (h <= 0) return;  // no font: neither text nor cursor
+  // What the user sees is what is measured: a masked area's marks stand where its characters do.
+  std::vector<char> masked;
+  const char* text = textAreaShownText(d, masked);
   TextExtent e;
-  if (focused) followCursor(rc, d, box, e);
+  if (focused) followCursor(rc, d, text, box, e);
   // Line by line, so that "\r" and "\n" each break a line exactly as the measuring counts them.
-  const char* text = d.text();
   int32_t left = box.UpperLeftCorner.X + 5 - d.scrollX;
   int64_t y = int64_t(box.UpperLeftCorner.Y) - d.scrollY;
   for (const char* line = text;; y += h) {

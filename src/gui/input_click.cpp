@@ -1,5 +1,5 @@
 // The click test: what a left press hits, in the order menu bar, open menu, popup, open
-// drop-down, toolbar, mesh panel, windows.
+// drop-down, toolbar, windows, mesh panel: what is drawn on top takes the click.
 #include <algorithm>
 
 #include "gui/input.h"
@@ -120,8 +120,6 @@ ClickResult clickTest(GuiManager& gm, const GuiInputEnv& env, int32_t x, int32_t
   }
 
   ClickResult r;
-  if (clickMeshPanel(gm, env, x, y, r)) return r;
-
   for (int32_t slot = 0; slot < kWindowStackSize; ++slot) {
     GuiWindow* w = gm.stack[slot];
     if (!w) continue;
@@ -132,5 +130,6 @@ ClickResult clickTest(GuiManager& gm, const GuiInputEnv& env, int32_t x, int32_t
     gm.stack[0] = w;
     return r;
   }
+  if (clickMeshPanel(gm, env, x, y, r)) return r;
   return ClickResult{};
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "common/fixed_text.h"
 #include "gui/input.h"
@@ -42,7 +43,8 @@ void clickEditField(EditFieldData& d, const GuiWidget& wd, const GuiInputEnv& en
 
 void clickTextArea(TextAreaData& d, const GuiWidget& wd, const GuiInputEnv& env, int64_t x,
                    int64_t y) {
-  const char* text = d.text();
+  std::vector<char> masked;
+  const char* text = textAreaShownText(d, masked);
   int32_t len = int32_t(std::strlen(text));
   int32_t pos = env.positionAt ? env.positionAt(text, offsetArg(x - wd.x1 - 5 + d.scrollX),
                                                 offsetArg(y - wd.y1 - 15 + d.scrollY))

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "data/address.h"
 
@@ -49,6 +50,19 @@ const char* editFieldShownText(const EditFieldData& d, char (&buffer)[kTextSize]
   std::memset(buffer, '*', n < sizeof buffer ? n : sizeof buffer - 1);
   buffer[n < sizeof buffer ? n : sizeof buffer - 1] = 0;
   return buffer;
+}
+
+const char* textAreaShownText(const TextAreaData& d, std::vector<char>& buffer) {
+  const char* text = d.text();
+  if (!d.masked) return text;
+  try {
+    buffer.assign(text, text + std::strlen(text) + 1);
+  } catch (const std::bad_alloc&) {
+    return "";  // nothing shown rather than the secret
+  }
+  for (char& c : buffer)
+    if (c && c != '\r' && c != '\n') c = '*';
+  return buffer.data();
 }
 
 bool editTextValid(uint8_t valueKind, const char* text, int32_t low, int32_t high) {

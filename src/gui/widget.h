@@ -65,6 +65,9 @@ struct TextAreaData {
   uint8_t is3DText = 0;
   float values[6] = {};  // 3D text offset x, y, z and rotation x, y, z (degrees)
   std::vector<char> buffer;  // capacity bytes, always zero-terminated
+  // Secrets, one per line: drawn and measured as one mark per character, the line breaks
+  // kept. Set by the window's builder; not part of the stored form.
+  uint8_t masked = 0;
   const char* text() const { return buffer.empty() ? "" : buffer.data(); }
 };
 
@@ -146,6 +149,10 @@ int32_t listCountItems(const uint8_t* items, size_t size);
 // The text an EditField shows: its own, or for a masked field one '*' per character (written
 // into buffer).
 const char* editFieldShownText(const EditFieldData& d, char (&buffer)[kTextSize]);
+
+// The text a TextArea shows: its own, or for a masked area one '*' per character with the line
+// breaks where they are (written into buffer), so that positions in both are the same.
+const char* textAreaShownText(const TextAreaData& d, std::vector<char>& buffer);
 
 // Whether an EditField text is valid for its value kind and bounds.
 bool editTextValid(uint8_t valueKind, const char* text, int32_t low, int32_t high);

@@ -170,7 +170,8 @@ bool readWindow(ByteReader& in, GuiWindow& w, Element* element) {
   int32_t r[4];
   for (int32_t& v : r) v = in.i32();
   int32_t count = in.i32();
-  if (!titleOk || !in.ok() || count < 0 || size_t(count) > in.remaining() / kWidgetHeader)
+  if (!titleOk || !in.ok() || count < 0 || size_t(count) > in.remaining() / kWidgetHeader ||
+      !in.spend(uint64_t(count) * sizeof(GuiWidget)))
     return false;
   try {
     std::vector<GuiWidget> widgets;

@@ -47,12 +47,20 @@ Vertex readVertex(ByteReader& in) {
   return v;
 }
 
+bool previewValid(const TextureRecord& t) {
+  return textureRecordValid(t) && t.width == uint32_t(kPreviewSize) &&
+         t.height == uint32_t(kPreviewSize);
+}
+
 bool writable(const std::vector<StoredLibrary>& libs) {
+  if (libs.size() > size_t(kMaxLibraries)) return false;
   for (const StoredLibrary& lib : libs) {
+    if (lib.entries.size() > size_t(kMaxMeshes) || lib.textures.size() > size_t(kMaxTextures))
+      return false;
     for (const TextureRecord& t : lib.textures)
       if (!textureRecordValid(t)) return false;
     for (const StoredEntry& e : lib.entries) {
-      if (!textureRecordValid(e.preview) || e.hookCount < 0 || e.hookCount > kMaxHooks) return false;
+      if (!previewValid(e.preview) || e.hookCount < 0 || e.hookCount > kMaxHooks) return false;
       for (const StoredBuffer& b : e.buffers)
         if (b.vertices.size() > kMaxBufferVertices) return false;
     }
@@ -88,7 +96,9 @@ bool readBuffer(ByteReader& in, StoredBuffer& b) {
   uint32_t vertices = in.u32();
   uint32_t indices = in.u32();
   if (!in.ok() || vertices > kMaxBufferVertices || indices % 3 != 0) return false;
-  if (uint64_t(vertices) * kVertexSize + uint64_t(indices) * 2 > in.remaining()) return false;
+  if (uint64_t(vertices) * kVertexSize + uint64_t(indices) * 2 > in.remaining() ||
+      !in.spend(uint64_t(vertices) * sizeof(Vertex) + uint64_t(indices) * sizeof(uint16_t)))
+    return false;
   b.vertices.resize(vertices);
   for (Vertex& v : b.vertices) v = readVertex(in);
   b.indices.resize(indices);
@@ -111,12 +121,14 @@ bool skipOldWindow(ByteReader& in) {
 bool readEntry(ByteReader& in, int32_t version, StoredEntry& e) {
   if (!in.text(e.name)) return false;
   uint32_t buffers = in.u32();
-  if (!in.ok() || buffers > in.remaining() / kMinBuffer) return false;
+  if (!in.ok() || buffers > in.remaining() / kMinBuffer ||
+      !in.spend(uint64_t(buffers) * sizeof(StoredBuffer)))
+    return false;
   e.buffers.resize(buffers);
   for (StoredBuffer& b : e.buffers)
     if (!readBuffer(in, b)) return false;
   e.textureIndex = in.i32();
-  if (!in.ok() || !readTextureRecord(in, e.preview)) return false;
+  if (!in.ok() || !readTextureRecord(in, e.preview) || !previewValid(e.preview)) return false;
   for (float& f : e.bounds) f = in.f32();
   for (float& f : e.size) f = in.f32();
   e.light = in.u8();
@@ -136,12 +148,18 @@ bool readEntry(ByteReader& in, int32_t version, StoredEntry& e) {
 bool readLibrary(ByteReader& in, int32_t version, StoredLibrary& lib) {
   if (!in.text(lib.name)) return false;
   int32_t entries = in.i32();
-  if (!in.ok() || entries < 0 || size_t(entries) > in.remaining() / kMinEntry) return false;
+  if (!in.ok() || entries < 0 || entries > kMaxMeshes ||
+      size_t(entries) > in.remaining() / kMinEntry ||
+      !in.spend(uint64_t(entries) * sizeof(StoredEntry)))
+    return false;
   lib.entries.resize(size_t(entries));
   for (StoredEntry& e : lib.entries)
     if (!readEntry(in, version, e)) return false;
   int32_t textures = in.i32();
-  if (!in.ok() || textures < 0 || size_t(textures) > in.remaining() / kMinTexture) return false;
+  if (!in.ok() || textures < 0 || textures > kMaxTextures ||
+      size_t(textures) > in.remaining() / kMinTexture ||
+      !in.spend(uint64_t(textures) * sizeof(TextureRecord)))
+    return false;
   lib.textures.resize(size_t(textures));
   for (TextureRecord& t : lib.textures)
     if (!readTextureRecord(in, t)) return false;
@@ -169,7 +187,9 @@ bool readLibraryBlock(ByteReader& in, int32_t version, std::vector<StoredLibrary
   libs.clear();
   try {
     uint32_t count = in.u32();
-    if (!in.ok() || count > in.remaining() / kMinLibrary) return false;
+    if (!in.ok() || count > uint32_t(kMaxLibraries) || count > in.remaining() / kMinLibrary ||
+        !in.spend(uint64_t(count) * sizeof(StoredLibrary)))
+      return false;
     libs.resize(count);
     for (StoredLibrary& lib : libs) {
       if (!readLibrary(in, version, lib)) {

@@ -24,8 +24,9 @@ TextureRecord greyPicture(uint32_t w, uint32_t h) {
   return t;
 }
 
-// Reads a driver texture back into a record; false when it cannot be read.
-bool readBack(video::ITexture* tex, TextureRecord& out) {
+}  // namespace
+
+bool readTextureBack(video::ITexture* tex, TextureRecord& out) {
   if (!tex) return false;
   core::dimension2du size = tex->getSize();
   uint32_t format = uint32_t(tex->getColorFormat());
@@ -48,6 +49,8 @@ bool readBack(video::ITexture* tex, TextureRecord& out) {
   tex->unlock();
   return true;
 }
+
+namespace {
 
 bool storeEntry(const MeshEntry& e, StoredEntry& s) {
   copyFixed(s.name, sizeof s.name, e.name);
@@ -72,7 +75,10 @@ bool storeEntry(const MeshEntry& e, StoredEntry& s) {
     }
   }
   s.textureIndex = e.textureIndex;
-  if (!readBack(e.preview, s.preview)) s.preview = greyPicture(kPreviewSize, kPreviewSize);
+  // The file keeps previews of one size only.
+  if (!readTextureBack(e.preview, s.preview) || s.preview.width != uint32_t(kPreviewSize) ||
+      s.preview.height != uint32_t(kPreviewSize))
+    s.preview = greyPicture(kPreviewSize, kPreviewSize);
   std::memcpy(s.bounds, e.bounds, sizeof s.bounds);
   std::memcpy(s.size, e.size, sizeof s.size);
   s.light = e.light;

@@ -8,6 +8,11 @@
 #include "meshgroup/library_block.h"
 #include "meshgroup/mesh_library.h"
 
+// A driver texture's pixels read back into a record (its own colour format, rows top to
+// bottom); false when the driver cannot give them (a texture of the NULL driver, a format a
+// record cannot hold).
+bool readTextureBack(irr::video::ITexture* tex, TextureRecord& out);
+
 // The stored form of one loaded library. A preview the driver cannot read back (no render
 // targets, an unreadable format) is stored as a plain grey picture of the preview's size.
 bool storeLibrary(const MeshLibrary& lib, StoredLibrary& out);

@@ -21,11 +21,12 @@ constexpr size_t kMinTextureEntry = 1 + 12 + 4;  // empty name, raw record heade
 
 // A zero-terminated text of at most 256 bytes, its zero included.
 bool readValueText(ByteReader& in, char (&out)[kTextSize]) {
-  size_t n = in.remaining() < kValueTextMax ? in.remaining() : kValueTextMax;
-  const void* z = n ? std::memchr(in.data + in.pos, 0, n) : nullptr;
+  const size_t n = in.remaining() < kValueTextMax ? in.remaining() : kValueTextMax;
+  const uint8_t* text = n ? in.peek(n) : nullptr;
+  const void* z = text ? std::memchr(text, 0, n) : nullptr;
   if (!z) return false;
-  size_t len = size_t(static_cast<const uint8_t*>(z) - (in.data + in.pos));
-  std::memcpy(out, in.data + in.pos, len + 1);
+  const size_t len = size_t(static_cast<const uint8_t*>(z) - text);
+  std::memcpy(out, text, len + 1);
   return in.skip(len + 1);
 }
 
@@ -178,9 +179,10 @@ void writeMesh(ByteWriter& out, const Mesh& m, int32_t index) {
 
 }  // namespace
 
-bool readMeshGroup(const uint8_t* data, size_t size, MeshGroup& g) {
+namespace {
+
+bool readFrom(ByteReader& in, MeshGroup& g) {
   clearMeshGroup(g);
-  ByteReader in(data, size);
   bool ok = false;
   try {
     ok = readGroup(in, g);
@@ -189,6 +191,13 @@ bool readMeshGroup(const uint8_t* data, size_t size, MeshGroup& g) {
   }
   if (!ok) clearMeshGroup(g);
   return ok;
+}
+
+}  // namespace
+
+bool readMeshGroup(const uint8_t* data, size_t size, MeshGroup& g) {
+  ByteReader in(data, size);
+  return readFrom(in, g);
 }
 
 bool writeMeshGroup(const MeshGroup& g, std::vector<uint8_t>& bytes) {
@@ -212,12 +221,13 @@ bool writeMeshGroup(const MeshGroup& g, std::vector<uint8_t>& bytes) {
 }
 
 bool loadMeshGroup(const std::string& path, MeshGroup& g) {
-  std::vector<uint8_t> bytes;
-  if (!readWholeFile(path, bytes)) {
+  FileBytes file;
+  if (!file.open(path)) {
     clearMeshGroup(g);
     return false;
   }
-  if (!readMeshGroup(bytes.data(), bytes.size(), g)) return false;
+  ByteReader in = file.reader();
+  if (!readFrom(in, g)) return false;
   g.filePath = path;
   return true;
 }

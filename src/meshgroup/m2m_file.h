@@ -16,7 +16,10 @@
 #include "common/byte_io.h"
 #include "meshgroup/mesh_group.h"
 
-// Reads a whole file image into g (emptied first). False, g empty, on any fault.
+// Reads a whole file image into g (emptied first). False, g empty, on any fault, a texture
+// above kMaxTextureSide or more memory than the input's allowance covers (ByteReader) among
+// them. The parameter windows of the parts are built from their kind, whatever the file
+// holds, so they are bounded by the capacities (kMaxMeshes x kMaxParts), not by the file.
 bool readMeshGroup(const uint8_t* data, size_t size, MeshGroup& g);
 
 // Builds the file image; part values are written as their fields hold them, valid or not.
@@ -25,7 +28,8 @@ bool readMeshGroup(const uint8_t* data, size_t size, MeshGroup& g);
 // no texture.
 bool writeMeshGroup(const MeshGroup& g, std::vector<uint8_t>& out);
 
-// Loads a file; on success remembers path as the group's file path.
+// Loads a file (a regular file only, opened without blocking, read only as far as the reader
+// gets); on success remembers path as the group's file path.
 bool loadMeshGroup(const std::string& path, MeshGroup& g);
 
 // Saves to path (".m2m" appended when the fourth character from the end is not "."), through

@@ -33,7 +33,9 @@ uint32_t textureBytesPerPixel(uint32_t format) {
 
 bool textureRecordValid(const TextureRecord& t) {
   uint32_t bpp = textureBytesPerPixel(t.format);
-  if (bpp == 0 || t.width == 0 || t.height == 0) return false;
+  if (bpp == 0 || t.width == 0 || t.height == 0 || t.width > kMaxTextureSide ||
+      t.height > kMaxTextureSide)
+    return false;
   uint64_t bytes = uint64_t(t.width) * t.height * bpp;
   return bytes <= 0xFFFFFFFFu && bytes == t.pixels.size();
 }

@@ -68,6 +68,9 @@ enum TextureFormat : uint32_t {
 // Bytes per pixel of a colour format, 0 for a value that names none.
 uint32_t textureBytesPerPixel(uint32_t format);
 
+// The widest and tallest texture a group or a diagram holds.
+constexpr uint32_t kMaxTextureSide = 4096;
+
 // A texture as the file stores it: rows top to bottom, no padding beyond the format's own.
 struct TextureRecord {
   uint32_t width = 0;
@@ -75,7 +78,8 @@ struct TextureRecord {
   uint32_t format = TF_A8R8G8B8;
   std::vector<uint8_t> pixels;  // width * height * bytes per pixel
 };
-// Whether width, height, format and pixel count agree (and the texture has pixels at all).
+// Whether width, height, format and pixel count agree, the texture has pixels at all and it
+// is no wider or taller than kMaxTextureSide.
 bool textureRecordValid(const TextureRecord& t);
 
 struct Hook {

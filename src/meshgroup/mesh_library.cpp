@@ -10,6 +10,7 @@
 #include "data/mesh_defaults.h"
 #include "meshgroup/geometry.h"
 #include "meshgroup/library_check.h"
+#include "meshgroup/library_io.h"
 #include "meshgroup/m2m_file.h"
 
 using namespace irr;
@@ -149,6 +150,19 @@ video::ITexture* viewThumbnail(const RenderContext& rc, int32_t library, int32_t
 
 }  // namespace
 
+bool renderPreviewPixels(RenderContext& rc, const MeshLibrary& lib, int32_t entry,
+                         TextureRecord& out) {
+  const MeshEntry* e = entryOf(&lib, entry);
+  if (!e || !e->mesh || !rc.driver) return false;
+  video::ITexture* texture =
+      size_t(e->textureIndex) < lib.textures.size() ? lib.textures[size_t(e->textureIndex)] : nullptr;
+  video::ITexture* target = renderPreview(rc, e->mesh, texture, e->bounds, e->size);
+  if (!target) return false;
+  const bool ok = readTextureBack(target, out);
+  rc.driver->removeTexture(target);
+  return ok;
+}
+
 void attachLibraryView(RenderContext& rc) {
   rc.meshView.libraryCount = viewLibraryCount;
   rc.meshView.libraryName = viewLibraryName;
@@ -255,6 +269,8 @@ bool loadSnmpLibrary(RenderContext& rc, const std::string& path) {
 
 bool addLibrary(RenderContext& rc, const std::string& path, LibraryFault* fault) {
   attachLibraryView(rc);
+  // A diagram file holds no more, so a diagram never gets more than it can save.
+  if (rc.libraries.size() >= size_t(kMaxLibraries)) return false;
   try {
     if (rc.libraries.size() == rc.libraries.capacity()) rc.libraries.reserve(rc.libraries.size() + 10);
     auto lib = std::make_unique<MeshLibrary>();

@@ -18,11 +18,11 @@
 #include "data/data_def.h"
 #include "data/remote_access.h"
 #include "meshgroup/geometry.h"
+#include "meshgroup/library_block.h"
 #include "meshgroup/library_check.h"
 #include "meshgroup/mesh_group.h"
 
 constexpr int kLibraryNameSize = 128;
-constexpr int kPreviewSize = 64;
 // The name pattern of every texture the program makes from pixels or as a render target.
 constexpr const char* kGeneratedTextureName = "_kjashdajkrr%i";
 
@@ -83,6 +83,12 @@ bool buildLibrary(RenderContext& rc, MeshLibrary& lib, const std::string& path,
 bool buildLibraryFromGroup(RenderContext& rc, MeshLibrary& lib, const MeshGroup& group,
                            LibraryFault* fault = nullptr);
 
+// The entry's preview drawn afresh, as loading its library draws it, and read back into out;
+// the texture it was drawn into leaves the driver again. False where the driver has no render
+// targets, the entry has no geometry or its pixels cannot be read back.
+bool renderPreviewPixels(RenderContext& rc, const MeshLibrary& lib, int32_t entry,
+                         TextureRecord& out);
+
 // Drops every entry's mesh, frees the defaults and empties lib. The previews and the library
 // textures leave the driver when asked; textures only when no scene node can still use them.
 void destroyLibrary(RenderContext& rc, MeshLibrary& lib, bool removePreviews,
@@ -95,6 +101,7 @@ bool loadSnmpLibrary(RenderContext& rc, const std::string& path);
 
 // Appends a library built from the file at path to the diagram's list; on failure the
 // half-built library is removed again, and fault (when given) names the mesh that stopped it.
+// Fails when the list already holds kMaxLibraries.
 bool addLibrary(RenderContext& rc, const std::string& path, LibraryFault* fault = nullptr);
 // Destroys library index and moves the later ones down. Its textures stay with the driver, as
 // scene nodes may still show them; its previews go.

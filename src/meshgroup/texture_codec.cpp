@@ -64,17 +64,21 @@ bool readTextureRecord(ByteReader& in, TextureRecord& out) {
   }
   if (!in.ok()) return false;
   uint32_t bpp = textureBytesPerPixel(t.format);
-  if (bpp == 0 || t.width == 0 || t.height == 0) return false;
+  if (bpp == 0 || t.width == 0 || t.height == 0 || t.width > kMaxTextureSide ||
+      t.height > kMaxTextureSide)
+    return false;
   if (uint64_t(t.width) * t.height * bpp != rawSize) return false;
   try {
     if (packed) {
       if (packedSize > in.remaining() || rawSize > maxInflatedSize(packedSize)) return false;
-      const uint8_t* src = in.data + in.pos;
+      if (!in.spend(rawSize)) return false;
+      const uint8_t* src = in.peek(packedSize);
+      if (!src && packedSize > 0) return false;
       t.pixels.resize(rawSize);
       if (!inflateExact(src, packedSize, t.pixels.data(), rawSize)) return false;
       in.skip(packedSize);
     } else {
-      if (rawSize > in.remaining()) return false;
+      if (rawSize > in.remaining() || !in.spend(rawSize)) return false;
       t.pixels.resize(rawSize);
       in.bytes(t.pixels.data(), rawSize);
     }

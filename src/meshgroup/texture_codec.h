@@ -6,10 +6,11 @@
 #include "meshgroup/mesh_group.h"
 
 // Reads one record into out. Fails (out emptied) on a short record, a colour format with no
-// known pixel size, a zero width or height, a size that disagrees with width x height x pixel
-// size, a packed size larger than the rest of the input, a raw size no zlib stream of that
-// packed size can unpack to, or a stream that does not unpack to exactly the raw size. Never
-// unpacks more than the raw size.
+// known pixel size, a zero width or height or one above kMaxTextureSide, a size that
+// disagrees with width x height x pixel size, a packed size larger than the rest of the input,
+// a raw size no zlib stream of that packed size can unpack to or that the input's allowance
+// does not cover (ByteReader::spend), or a stream that does not unpack to exactly the raw
+// size. Never unpacks more than the raw size.
 bool readTextureRecord(ByteReader& in, TextureRecord& out);
 
 // Writes the record packed with zlib (default level, window bits 15, memory level 8), or raw

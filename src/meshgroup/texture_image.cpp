@@ -1,5 +1,7 @@
 #include "meshgroup/texture_image.h"
 
+#include "common/byte_io.h"
+
 #include <cstring>
 #include <new>
 
@@ -35,6 +37,8 @@ bool textureFromImage(video::IImage* image, TextureRecord& out) {
 bool textureFromImageFile(video::IVideoDriver* driver, const char* path, TextureRecord& out) {
   out = TextureRecord{};
   if (!driver || !path) return false;
+  // The engine opens by name and would wait for ever on a named pipe or a device.
+  if (!isReadableRegularFile(path)) return false;
   video::IImage* image = driver->createImageFromFile(path);
   if (!image) return false;
   const bool ok = textureFromImage(image, out);

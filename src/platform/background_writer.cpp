@@ -64,7 +64,8 @@ void BackgroundWriter::run() {
     busy_ = true;
     g.unlock();
     bool ok = true;
-    for (const PendingFile& f : batch) ok = writeFileAtomic(f.path, f.bytes, true) && ok;
+    for (const PendingFile& f : batch)
+      ok = writeFileAtomic(f.path, f.bytes, NewFileAccess::kPrivate) && ok;
     g.lock();
     busy_ = false;
     ++(ok ? written_ : failed_);

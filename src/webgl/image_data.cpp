@@ -67,26 +67,30 @@ bool encodeTexturePng(const TextureRecord& t, std::vector<uint8_t>& png) {
   return true;
 }
 
-std::string pngDataUrl(const std::vector<uint8_t>& png) {
+void appendBase64(std::string& out, const uint8_t* data, size_t n) {
   static const char kDigits[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out = "data:image/png;base64,";
-  out.reserve(out.size() + (png.size() + 2) / 3 * 4);
+  out.reserve(out.size() + (n + 2) / 3 * 4);
   size_t i = 0;
-  for (; i + 3 <= png.size(); i += 3) {
-    const uint32_t v = uint32_t(png[i]) << 16 | uint32_t(png[i + 1]) << 8 | png[i + 2];
+  for (; i + 3 <= n; i += 3) {
+    const uint32_t v = uint32_t(data[i]) << 16 | uint32_t(data[i + 1]) << 8 | data[i + 2];
     out += kDigits[v >> 18];
     out += kDigits[(v >> 12) & 63];
     out += kDigits[(v >> 6) & 63];
     out += kDigits[v & 63];
   }
-  if (i < png.size()) {
-    const bool two = i + 1 < png.size();
-    const uint32_t v = uint32_t(png[i]) << 16 | (two ? uint32_t(png[i + 1]) << 8 : 0);
+  if (i < n) {
+    const bool two = i + 1 < n;
+    const uint32_t v = uint32_t(data[i]) << 16 | (two ? uint32_t(data[i + 1]) << 8 : 0);
     out += kDigits[v >> 18];
     out += kDigits[(v >> 12) & 63];
     out += two ? kDigits[(v >> 6) & 63] : '=';
     out += '=';
   }
+}
+
+std::string pngDataUrl(const std::vector<uint8_t>& png) {
+  std::string out = "data:image/png;base64,";
+  appendBase64(out, png.data(), png.size());
   return out;
 }

@@ -1,8 +1,9 @@
 // The subcommands of the program, run as the built program with DISPLAY unset: usage and exit
 // statuses (those of "discover" too), "info", "export-webgl" (the same files as "File" >
-// "Export WebGL..." writes for the same diagram, and nothing left behind by Ctrl+C), "render"
-// on the software driver and "import-xml".
+// "Export WebGL..." writes for the same diagram, and nothing left behind by Ctrl+C), "export"
+// (draw.io, GraphML, SVG), "render" on the software driver and "import-xml".
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include "common/byte_io.h"
 #include "data/l3.h"
 #include "diagram/diagram.h"
+#include "diagram/model_env.h"
 #include "files/sample_diagram.h"
 
 namespace fs = std::filesystem;
@@ -52,6 +54,14 @@ TEST_F(CliFixture, UsageHelpAndVersionExitAsScriptsExpect) {
       {{"info", "a.m2d", "b.m2d"}, 2, "", "unexpected argument 'b.m2d'"},
       {{"info", "--all", "a.m2d"}, 2, "", "unknown option '--all'"},
       {{"export-webgl", "plan.m2d"}, 2, "", "missing argument"},
+      {{"--help"}, 0, "export DIAGRAM.m2d OUT [--format drawio|graphml|svg]", ""},
+      {{"export", "-h"}, 0, "Usage: quorvandel export DIAGRAM.m2d OUT [--format", ""},
+      {{"export", "plan.m2d"}, 2, "", "missing argument"},
+      {{"export", "plan.m2d", "o.xml"}, 2, "",
+       "quorvandel export: cannot tell the format from 'o.xml': name it .drawio, .graphml or "
+       ".svg, or give --format"},
+      {{"export", "plan.m2d", "o.svg", "--format", "png"}, 2, "",
+       "unknown format 'png' (drawio, graphml or svg)"},
       {{"import-xml", "--help"}, 0, "Usage: quorvandel import-xml IN.xml OUT.m2d", ""},
       {{"import-xml", "a.xml"}, 2, "", "missing argument"},
       {{"render", "plan.m2d", "p.png", "--size", "10x10"}, 2, "", "bad size '10x10'"},
@@ -108,9 +118,11 @@ TEST_F(CliFixture, UsageHelpAndVersionExitAsScriptsExpect) {
     }
     EXPECT_EQ(r.err.find("sekrit"), std::string::npos) << "a community was printed: " << r.err;
   }
-  // Bad usage never starts the work: no picture, no diagram appeared.
+  // Bad usage never starts the work: no picture, no diagram, no export appeared.
   EXPECT_FALSE(fs::exists(dir / "p.png"));
   EXPECT_FALSE(fs::exists(dir / "o.m2d"));
+  EXPECT_FALSE(fs::exists(dir / "o.xml"));
+  EXPECT_FALSE(fs::exists(dir / "o.svg"));
 }
 
 TEST_F(CliFixture, DiscoverSaysItsFinalErrorOnce) {
@@ -192,21 +204,26 @@ TEST_F(CliFixture, InfoSaysWhyAFileCannotBeRead) {
   }
 }
 
+// The window: the diagram opened, then "File" > the export of menu item `item` (which opens
+// "Save File" for dialog state `state`) under `name`.
+void exportInWindow(AppDriver& gui, const fs::path& diagram, int item, int state,
+                    const char* name) {
+  ASSERT_TRUE(openDiagramAtStartup(*gui.app, diagram.string()));
+  gui.app->dialogState = DS_NONE;
+  gui.app->gui->clearModal();
+  gui.menu(0, item);
+  ASSERT_EQ(gui.app->dialogState, state);
+  const int top = gui.app->gui->modal->y1 + 15;
+  gui.click(400, top + 382);
+  gui.type(name);
+  gui.click(400, top + 410);
+  ASSERT_EQ(gui.app->dialogState, DS_MESSAGE);
+}
+
 TEST_F(CliFixture, ExportWebGlWritesTheSameFilesAsTheWindowsExport) {
-  // The window: the diagram opened, then "File" > "Export WebGL..." into "gui page".
+  // The window's "File" > "Export WebGL..." into "gui page".
   AppDriver gui(false);
-  {
-    ASSERT_TRUE(openDiagramAtStartup(*gui.app, (dir / "plan.m2d").string()));
-    gui.app->dialogState = DS_NONE;
-    gui.app->gui->clearModal();
-    gui.menu(0, 7);
-    ASSERT_EQ(gui.app->dialogState, DS_EXPORT_WEBGL);
-    const int top = gui.app->gui->modal->y1 + 15;
-    gui.click(400, top + 382);
-    gui.type("gui page");
-    gui.click(400, top + 410);
-    ASSERT_EQ(gui.app->dialogState, DS_MESSAGE);
-  }
+  ASSERT_NO_FATAL_FAILURE(exportInWindow(gui, dir / "plan.m2d", 7, DS_EXPORT_WEBGL, "gui page"));
   const fs::path guiPage = gui.home.dir / "Documents" / "gui page";
   ASSERT_TRUE(fs::is_regular_file(guiPage / "webgl.js"));
 
@@ -289,6 +306,72 @@ TEST_F(CliFixture, CtrlCDuringAnExportLeavesNoTemporaryDirectory) {
   }
 }
 
+size_t count(const std::string& hay, const std::string& needle) {
+  size_t n = 0;
+  for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(CliFixture, ExportWritesTheTopViewInEachFormat) {
+  // The sample's SNMP element shows a mesh the installed SNMP library has.
+  sample->elements[size_t(slots.snmp)]->meshRef = makeMeshRef(kSnmpMeshLibrary, 1);
+  ASSERT_TRUE(writeFileAtomic((dir / "plan.m2d").string(), fileImage(*sample, sampleLibraries())));
+  // The window's GraphML export of the same diagram (GraphML carries no pictures, which the
+  // window's NULL driver here could not give).
+  AppDriver gui(false);
+  ASSERT_NO_FATAL_FAILURE(exportInWindow(gui, dir / "plan.m2d", 9, DS_EXPORT_GRAPHML, "gui"));
+  const std::string guiGraph = fileText(gui.home.dir / "Documents" / "gui.graphml");
+  ASSERT_NE(guiGraph.find("<graphml"), std::string::npos);
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* written;
+    const char* start;
+  } cases[] = {
+      {{"export", "plan.m2d", "plan.svg"}, "plan.svg", "<svg "},
+      {{"export", "plan.m2d", "plan.DRAWIO"}, "plan.DRAWIO", "<mxfile "},
+      {{"export", "plan.m2d", "graph", "--format", "graphml"}, "graph.graphml", "<graphml "},
+      {{"export", "--format=svg", "plan.m2d", "picture.xml"}, "picture.xml", "<svg "},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun r = run(c.args);
+    ASSERT_EQ(r.status, 0) << c.written << r.err;
+    EXPECT_EQ(r.out + r.err, "");
+    EXPECT_NE(fileText(dir / c.written).find(c.start), std::string::npos) << c.written;
+  }
+  EXPECT_TRUE(fileText(dir / "graph.graphml") == guiGraph) << "the same diagram, the same graph";
+  // Pictures: the router, cloud and rack previews the file holds, and the SNMP router the
+  // software driver drew from the installed SNMP library, one each.
+  const std::string svg = fileText(dir / "plan.svg");
+  EXPECT_EQ(count(svg, "<symbol "), 4u);
+  EXPECT_EQ(count(svg, "<use "), size_t(liveElementCount(*sample)));
+  const std::string snmp = "<g id=\"n" + std::to_string(slots.snmp) + "\"><title></title><use ";
+  EXPECT_NE(svg.find(snmp), std::string::npos);
+  EXPECT_EQ(count(fileText(dir / "plan.DRAWIO"), "image=data:image/png,"),
+            size_t(liveElementCount(*sample)));
+}
+
+TEST_F(CliFixture, AFailedTopViewExportWritesNothing) {
+  std::ofstream(dir / "keep.svg") << "old";
+  struct Case {
+    const char* diagram;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {"cut.m2d", "keep.svg", "quorvandel export: cut.m2d: FILE CORRUPTED"},
+      {"missing.m2d", "keep.svg", "quorvandel export: missing.m2d: UNABLE TO OPEN FILE"},
+      {"plan.m2d", "no/such/plan.graphml",
+       "quorvandel export: There was an error exporting to GraphML. (no/such/plan.graphml)"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun r = run({"export", c.diagram, c.out});
+    EXPECT_EQ(r.status, 1) << c.diagram << " " << c.out;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"cut.m2d", "keep.svg", "plan.m2d"}));
+  }
+  EXPECT_EQ(fileText(dir / "keep.svg"), "old");
+}
+
 TEST_F(CliFixture, RenderDrawsTheDiagramOffScreen) {
   const ProgramRun r = run({"render", "plan.m2d", "near.png", "--size", "320x200", "--view", "1"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -363,6 +446,59 @@ TEST_F(CliFixture, ImportXmlSavesWhatTheWindowsImportThenSaveSaves) {
                          "diagram. (No such file or directory)\n");
   EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"bad.xml", "cli.m2d", "cut.m2d", "gui.m2d",
                                                     "libs", "plan.m2d", "plan.xml"}));
+}
+
+// A FIFO named like a diagram, a mesh group or an XML file, or named by an XML file as its
+// library, is refused at once: opening one waits for a writer that never comes.
+TEST_F(CliFixture, NamedPipesAreRefusedAtOnce) {
+  for (const char* name : {"pipe.m2d", "pipe.m2m", "pipe.xml"})
+    ASSERT_EQ(mkfifo((dir / name).c_str(), 0600), 0);
+  std::ofstream(dir / "uses-pipe.xml")
+      << "<diagram><meshgroupset><mg file=\"pipe.m2m\" /></meshgroupset></diagram>";
+  struct Case {
+    std::vector<std::string> args;
+    const char* err;
+  } cases[] = {
+      {{"info", "pipe.m2d"}, "UNABLE TO OPEN FILE"},
+      {{"info", "pipe.m2m"}, "pipe.m2m: UNABLE TO OPEN FILE"},
+      {{"import-xml", "pipe.xml", "out.m2d"}, "Error opening file"},
+      {{"import-xml", "uses-pipe.xml", "out.m2d"}, "Error loading meshgroups"},
+  };
+  for (const Case& c : cases) {
+    StartedProgram p = startProgram(c.args, dir);
+    ASSERT_GT(p.pid, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (stillRunning(p) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const bool waited = stillRunning(p);
+    if (waited) kill(p.pid, SIGKILL);
+    const ProgramRun r = finishProgram(p);
+    EXPECT_FALSE(waited) << c.args[1] << ": still reading after a minute";
+    EXPECT_EQ(r.status, 1) << c.args[1];
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args[1] << ": " << r.err;
+  }
+  EXPECT_FALSE(fs::exists(dir / "out.m2d"));
+}
+
+// What the command line writes gets the permissions a save in the window gives: a new diagram
+// that holds a community is readable by its owner only, an existing output keeps its mode.
+TEST_F(CliFixture, OutputsKeepCommunitiesPrivateAndExistingModes) {
+  umask(022);
+  std::ofstream(dir / "device.xml")
+      << "<diagram><meshgroupset><mg predef=\"3\" /></meshgroupset><elements><e name=\"r\">"
+         "<l3dev name=\"r1\" community=\"secret\" mgmtIPv4=\"10.0.0.1/32\" /></e>"
+         "</elements></diagram>";
+  auto modeOf = [this](const char* name) {
+    struct stat st;
+    return stat((dir / name).c_str(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+  };
+  ASSERT_EQ(run({"import-xml", "device.xml", "device.m2d"}).status, 0);
+  EXPECT_EQ(modeOf("device.m2d"), 0600u);
+  ASSERT_EQ(run({"render", "plan.m2d", "plan.png", "--size", "64x64"}).status, 0);
+  EXPECT_EQ(modeOf("plan.png"), 0644u);
+  ASSERT_EQ(chmod((dir / "plan.png").c_str(), 0600), 0);
+  ASSERT_EQ(run({"render", "plan.m2d", "plan.png", "--size", "64x64"}).status, 0);
+  EXPECT_EQ(modeOf("plan.png"), 0600u);
 }
 
 }  // namespace

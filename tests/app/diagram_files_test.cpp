@@ -502,7 +502,7 @@ TEST(UnsavedChanges, EveryCommandThatDropsTheDiagramAsksFirst) {
       {"Open XML Diagram...", 2, DS_IMPORT_XML},
       {"New Mesh Group", 3, DS_NONE},
       {"Open Mesh Group...", 4, DS_OPEN_MESHGROUP},
-      {"Quit", 9, DS_QUIT},
+      {"Quit", 12, DS_QUIT},
       {"the close request", -1, DS_QUIT},
   };
   for (const Case& c : cases) {

@@ -12,6 +12,7 @@
 #include "app/app_fixture.h"
 #include "app/discovery_control.h"
 #include "app/lab_expected.h"
+#include "data/remote_command.h"
 #include "diagram/diagram.h"
 #include "discovery/discovery_lab.h"
 #include "discovery/drawn_diagram.h"
@@ -91,6 +92,26 @@ TEST(DiscoveryAppLive, ArpTablesDrawTheLabAndAScanOfOneRouterMergesItAgain) {
     EXPECT_EQ(drawn::networks(g), want.networks(true));
     const Lines all = want.lines(true);
     EXPECT_EQ(drawn::lines(g), all);
+    // "SSH MGMT IPv4" on each device reaches it where it was found, not this workstation.
+    const struct {
+      const char* name;
+      const char* address;
+    } managed[] = {{"lab-r1", "10.82.4.1"}, {"lab-ha1", "10.82.4.20"}, {"lab-r2", "10.82.2.2"}};
+    for (const auto& m : managed) {
+      const Element* e = nullptr;
+      for (const auto& el : g.elements)
+        if (el->inUse && std::string(el->name) == m.name) e = el.get();
+      ASSERT_NE(e, nullptr) << m.name;
+      ASSERT_FALSE(e->remoteAccess.defs.empty());
+      const RemoteAccessDef& ssh = e->remoteAccess.defs[0];
+      EXPECT_STREQ(ssh.name, "SSH MGMT IPv4");
+      std::string address;
+      bool ipv6 = true;
+      EXPECT_TRUE(resolveRemoteAddress(ssh, RemoteTarget{e->name, &e->data, e->l3.device},
+                                       address, ipv6));
+      EXPECT_EQ(address, m.address) << m.name;
+      EXPECT_FALSE(ipv6);
+    }
 
     // "SNMP Scan Device" on the second router: its lines are made again from what it says now.
     int32_t r2 = -1;

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/app_fixture.h"
+#include "app/camera_windows.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"
 #include "diagram/selection.h"
@@ -29,19 +32,41 @@ constexpr int kStatusX = 300, kStatusY = 100;    // "Discovery Status"
 constexpr int kResultsX = 150, kResultsY = 70;   // "AutoDiscovered Data"
 constexpr int kMessageButtonX = 300 + 200, kMessageButtonY = 140 + 15 + 75;
 
+// One router (found at the form's default address) with a host that answers SNMP on one
+// network and a neighbour that does not on the other.
+void smallNetwork(fake::Network& net) {
+  net.addAgent(fake::device("c", "router",
+                            {Interface{1, "eth0", true, {{"10.30.1.1", 24}}, {}},
+                             Interface{2, "eth1", true, {{"10.30.2.1", 24}}, {}}},
+                            {{1, "10.30.1.9"}, {2, "10.30.2.9"}}),
+               {"127.0.0.1"});
+  net.addAgent(fake::device("c", "host", {Interface{1, "e", true, {{"10.30.2.9", 24}}, {}}}),
+               {"10.30.2.9"});
+}
+
+// Twelve networks in a chain: router k joins network k and k + 1 (10.60.k.0/24), found one
+// after the other through their ARP tables from the first (at the form's default address), a
+// host at each end.
+void chainOfTwelve(fake::Network& net) {
+  for (int k = 0; k <= 10; ++k) {
+    const std::string here = "10.60." + std::to_string(k), next = "10.60." + std::to_string(k + 1);
+    std::vector<fake::Arp> arp{{2, k < 10 ? next + ".1" : next + ".9"}};
+    if (k == 0) arp.push_back({1, here + ".9"});
+    net.addAgent(fake::device("c", "chain-router-" + std::to_string(k),
+                              {Interface{1, "eth0", true, {{here + ".1", 24}}, {}},
+                               Interface{2, "eth1", true, {{next + ".2", 24}}, {}}},
+                              arp),
+                 {k == 0 ? "127.0.0.1" : here + ".1"});
+  }
+  for (const char* host : {"10.60.0.9", "10.60.11.9"})
+    net.addAgent(fake::device("c", host, {Interface{1, "e", true, {{host, 24}}, {}}}), {host});
+}
+
 struct DiscoveryDriver : AppDriver {
   fake::Network net;
 
-  DiscoveryDriver() {
-    // One router (found at the form's default address) with a host that answers SNMP on one
-    // network and a neighbour that does not on the other.
-    net.addAgent(fake::device("c", "router",
-                              {Interface{1, "eth0", true, {{"10.30.1.1", 24}}, {}},
-                               Interface{2, "eth1", true, {{"10.30.2.1", 24}}, {}}},
-                              {{1, "10.30.1.9"}, {2, "10.30.2.9"}}),
-                 {"127.0.0.1"});
-    net.addAgent(fake::device("c", "host", {Interface{1, "e", true, {{"10.30.2.9", 24}}, {}}}),
-                 {"10.30.2.9"});
+  explicit DiscoveryDriver(void (*build)(fake::Network&) = smallNetwork) {
+    build(net);
     app->discovery.net = net.net();
   }
   ~DiscoveryDriver() { app.reset(); }  // the job ends before the network it talks to
@@ -99,6 +124,32 @@ struct DiscoveryDriver : AppDriver {
   }
 
   std::vector<std::string> names() { return drawn::names(*app->diagram); }
+
+  // Every drawn element: its shape (or its name label, 0.1 wide a character, when wider) keeps
+  // clear of every other, and it shows inside the view below the toolbar.
+  void expectClearAndInView() {
+    app->runPass();  // a frame: the camera's matrices are those of the view shown
+    const Diagram& g = *app->diagram;
+    const std::vector<int32_t> slots = drawn::liveSlots(g);
+    auto footprint = [&](const Element& e) {
+      const float x = std::max(std::abs(e.boundsMin.x), std::abs(e.boundsMax.x)) * e.scale.x;
+      const float z = std::max(std::abs(e.boundsMin.z), std::abs(e.boundsMax.z)) * e.scale.z;
+      return std::max({x, z, 0.05f * float(std::strlen(e.name))});
+    };
+    for (size_t i = 0; i < slots.size(); ++i) {
+      const Element& a = *g.elements[size_t(slots[i])];
+      for (size_t j = i + 1; j < slots.size(); ++j) {
+        const Element& b = *g.elements[size_t(slots[j])];
+        const float apart = std::hypot(a.position.x - b.position.x, a.position.z - b.position.z);
+        EXPECT_GE(apart, footprint(a) + footprint(b)) << a.name << " and " << b.name;
+      }
+      irr::scene::ISceneCollisionManager* cm = app->rc.smgr->getSceneCollisionManager();
+      const irr::core::position2di p = cm->getScreenCoordinatesFrom3DPosition(
+          irr::core::vector3df(a.position.x, a.position.y, a.position.z), app->rc.mainCamera);
+      EXPECT_TRUE(p.X > 0 && p.X < 1024 && p.Y > 46 && p.Y < 700)
+          << a.name << " shows at (" << p.X << ", " << p.Y << ")";
+    }
+  }
   std::vector<std::string> lines() { return drawn::lines(*app->diagram); }
   // An SNMP device element in the diagram; with an address, an L3 Device managed there (and
   // named after it). Its element id.
@@ -148,7 +199,17 @@ TEST(DiscoveryApp, TheFormSaysWhatIsWrongAndStaysOpen) {
 TEST(DiscoveryApp, ARunFromTheFormToTheResultsWindowAndBack) {
   DiscoveryDriver d;
   d.net.hold();
-  d.startWith("wrong\rc");
+  d.openForm();
+  d.typeCommunities("wrong\rc");
+  std::vector<char> shown;
+  auto* communities = widgetData<TextAreaData>(d.form(), 12);
+  ASSERT_NE(communities, nullptr);
+  EXPECT_STREQ(textAreaShownText(*communities, shown), "*****\r*") << "shown masked";
+  d.start();
+  ASSERT_EQ(d.app->discoveryState, 1);
+  EXPECT_EQ(d.app->discovery.job->communities, (std::vector<std::string>{"wrong", "c"}))
+      << "the run's own copy";
+  EXPECT_STREQ(communities->text(), "") << "the form forgets them";
   EXPECT_FALSE(d.gui().isOnStack(&d.form()));
   EXPECT_TRUE(d.gui().isOnStack(&d.status()));
   EXPECT_STREQ(d.statusLabel(), "Initializing Discovery");
@@ -187,6 +248,7 @@ TEST(DiscoveryApp, ARunFromTheFormToTheResultsWindowAndBack) {
   EXPECT_TRUE(drawn::liveSlots(*d.app->diagram).empty()) << "nothing drawn";
   d.menu(3, 0);
   EXPECT_EQ(d.gui().stack[0], &d.form());
+  EXPECT_STREQ(d.form().widgetText(12), "") << "opened again, nothing to read";
 }
 
 TEST(DiscoveryApp, CreateDrawsTheChosenDevicesAndNetworksAndReleasesTheJob) {
@@ -210,16 +272,35 @@ TEST(DiscoveryApp, CreateDrawsTheChosenDevicesAndNetworksAndReleasesTheJob) {
   Diagram& g = *d.app->diagram;
   EXPECT_EQ(elementL3Kind(g, 0), kL3KindNetwork);
   EXPECT_EQ(elementL3Kind(g, 2), kL3KindDevice);
-  // The second network 4 units from the first at 90 degrees; the router between them, the
-  // host on its network; every node of the scene made.
-  Vec3 net2, router, host;
+  // The router between its two networks, the host beside its one; every node of the scene
+  // made.
+  Vec3 net1, net2, router, host;
+  elementPosition(g, 0, net1);
   elementPosition(g, 1, net2);
   elementPosition(g, 2, router);
   elementPosition(g, 3, host);
-  EXPECT_NEAR(net2.z, 4, 1e-4);
-  EXPECT_NEAR(router.z, 2, 1e-4);
-  EXPECT_NEAR(host.z, 4, 1e-4);
+  EXPECT_TRUE(drawn::between(router, net1, net2)) << "the router between its networks";
+  EXPECT_GT(std::hypot(host.x - net2.x, host.z - net2.z), 0.83f + 0.35f) << "off the disc";
   for (int32_t s : drawn::liveSlots(g)) EXPECT_NE(elementBody(d.app->diagramScene, s), nullptr);
+  d.expectClearAndInView();
+}
+
+// A chain of twelve networks, which ran straight away from the viewer and out of the view,
+// drawn with every router on its networks' discs: after "CREATE" all of it is in view and no
+// shape or name meets another.
+TEST(DiscoveryApp, CreateOfALongChainShowsAllOfItWithNothingOverlapping) {
+  for (int view : {0, 2, 4}) {  // "Default", "Ortho Far", "2D View"
+    SCOPED_TRACE("predefined view " + std::to_string(view));
+    DiscoveryDriver d(chainOfTwelve);
+    ASSERT_TRUE(applyPredefinedView(d.app->rc, view, nullptr));
+    d.startWith("c");
+    ASSERT_TRUE(d.passUntil([&] { return d.app->discoveryState == 2; })) << d.statusLabel();
+    ASSERT_EQ(d.lines(12).size(), 12u);
+    d.click(kResultsX + 290, kResultsY + 15 + 425);  // CREATE
+    ASSERT_EQ(d.app->discoveryState, 0);
+    EXPECT_EQ(drawn::liveSlots(*d.app->diagram).size(), 12u + 13u);
+    d.expectClearAndInView();
+  }
 }
 
 TEST(DiscoveryApp, AScanOfOneDeviceMergesWhatItFoundIntoItsElement) {
@@ -300,6 +381,7 @@ TEST(DiscoveryApp, CancelStopsTheRunAndNoOtherStartsUntilItsWorkerHasEnded) {
   d.net.watch(nullptr);  // that job is gone
   EXPECT_STREQ(d.statusLabel(), "AutoDiscovery Cancelled") << "its results are never shown";
   EXPECT_EQ(d.app->discoveryState, 0);
+  d.typeCommunities("c");  // the first start took them out of the form
   d.start();
   EXPECT_EQ(d.app->discoveryState, 1) << "now a new run starts";
   ASSERT_TRUE(d.passUntil([&] { return d.app->discoveryState == 2; }));

@@ -62,7 +62,7 @@ TEST(Dispatch, TheModalWindowSwallowsOtherInput) {
 
 TEST(Dispatch, QuitCancelKeepsWorkingAndOkEndsTheProgram) {
   AppDriver d;
-  d.menu(0, 9);  // File > Quit
+  d.menu(0, 12);  // File > Quit
   ASSERT_EQ(d.app->dialogState, DS_QUIT);
   ASSERT_EQ(d.gui().modal, &d.fixed(FW_QUIT));
   d.key(0x70);
@@ -77,7 +77,7 @@ TEST(Dispatch, QuitCancelKeepsWorkingAndOkEndsTheProgram) {
   d.key(0x71);
   EXPECT_EQ(d.app->mode, MODE_SELECT) << "editing goes on";
 
-  d.menu(0, 9);
+  d.menu(0, 12);
   d.click(300 + 100, 140 + 15 + 60);  // between the buttons: nothing
   EXPECT_EQ(d.app->dialogState, DS_QUIT);
   d.click(300 + 240, 140 + 15 + 60);  // OK
@@ -93,7 +93,7 @@ TEST(Dispatch, AboutMessageBoxAndCloseBoxesEndTheirDialogs) {
   d.click(300 + 200, 140 + 15 + 90);  // OK
   EXPECT_EQ(d.app->dialogState, DS_NONE);
 
-  d.menu(0, 8);  // Print...
+  d.menu(0, 11);  // Print...
   ASSERT_EQ(d.app->dialogState, DS_MESSAGE);
   GuiWindow& box = d.fixed(FW_MESSAGE);
   EXPECT_STREQ(box.title, "Error");
@@ -107,7 +107,7 @@ TEST(Dispatch, AboutMessageBoxAndCloseBoxesEndTheirDialogs) {
   } cases[] = {
       {0, 0, DS_NEW_DIAGRAM, 792, 147, "New Diagram"},
       {4, 1, DS_ABOUT, 692, 147, "About"},
-      {0, 9, DS_QUIT, 692, 147, "Quit"},
+      {0, 12, DS_QUIT, 692, 147, "Quit"},
       {0, 1, DS_OPEN_DIAGRAM, 595, 155, "Open Diagram... (Load File)"},
       {0, 6, DS_SAVE_DIAGRAM, 595, 145, "Save As... (Save File)"},
       {0, 2, DS_IMPORT_XML, 595, 155, "Open XML Diagram... (Load File)"},

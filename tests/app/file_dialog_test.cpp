@@ -14,8 +14,9 @@ namespace fs = std::filesystem;
 
 TEST(FileDialog, StartsInTheDocumentsFolderAndFiltersByExtension) {
   DialogDriver d;
+  // The temporary file of a save, its own or one a killed save left behind, is never listed.
   for (const char* f : {"a.m2d", "a.m2m", "a.m2d.bak", "PLAN.M2D", "photo.jpeg", "x.png",
-                        "shot.JPG", "notes", "page.bmp"})
+                        "shot.JPG", "notes", "page.bmp", ".a.m2d.qvsave-4321-Xy12Zq"})
     d.file(d.docs / f);
   fs::create_directory(d.docs / "sub");
   struct Case {

@@ -2,11 +2,14 @@
 // handler as a person would: menus, toolbar, the editor's windows, the file dialog, the 3D view
 // with its camera and hook picking; the saved file read back; the library it makes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -210,6 +213,13 @@ TEST(MeshGroupEditor, TexturesComeFromImageFilesChosenInTheLoadDialog) {
   EXPECT_EQ(d.group().textureCount, 3);
   d.closeMessage();
   EXPECT_EQ(d.app->dialogState, DS_NONE);
+  // A named pipe with a picture's name is refused at once, not waited on.
+  ASSERT_EQ(mkfifo((d.docs / "pipe.png").c_str(), 0600), 0);
+  d.clickWidget(d.win(103), GP_ADD_TEXTURE);
+  d.load("pipe.png");
+  EXPECT_TRUE(d.messageSays("Error loading texture."));
+  EXPECT_EQ(d.group().textureCount, 3);
+  d.closeMessage();
 
   // Names typed under the pictures; the arrows and "X" move and remove them.
   d.retype(d.win(103), GP_TEXTURE_NAME + 0, "brick");

@@ -61,7 +61,7 @@ std::string Printing::error;
 
 struct PrintDriver : AppDriver {
   PrintDriver() : AppDriver(true, video::EDT_BURNINGSVIDEO) {}
-  void print() { menu(0, 8); }
+  void print() { menu(0, 11); }
   std::vector<std::string> printers() {
     std::vector<std::string> v;
     auto* l = widgetData<ListBoxData>(app->print.window, 10);

@@ -67,9 +67,9 @@ void leftBehind(const PrivateHome& home, const std::string& name) {
   fs::create_directories(stateDir(home));
   const fs::path stem = stateDir(home) / "run-99-1-1";
   ASSERT_TRUE(writeFileAtomic(stem.string() + ".m2d",
-                              fileImage(*sampleDiagram(nullptr), sampleLibraries()), true));
+                              fileImage(*sampleDiagram(nullptr), sampleLibraries()), NewFileAccess::kPrivate));
   ASSERT_TRUE(writeFileAtomic(stem.string() + ".txt",
-                              std::vector<uint8_t>(name.begin(), name.end()), true));
+                              std::vector<uint8_t>(name.begin(), name.end()), NewFileAccess::kPrivate));
 }
 
 }  // namespace

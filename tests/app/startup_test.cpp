@@ -54,7 +54,7 @@ TEST(Startup, WithoutArgumentsTheNewDiagramWindowIsModal) {
   EXPECT_STREQ(app->gui->modal->title, "New Diagram");
   EXPECT_EQ(app->gui->menuCount, 5);
   EXPECT_STREQ(app->gui->menus[4].title, "Help");
-  EXPECT_EQ(app->gui->menus[0].itemCount, 10);
+  EXPECT_EQ(app->gui->menus[0].itemCount, 13);
   EXPECT_FALSE(app->quit);
   // The working directory is the user's documents folder.
   std::string cwd = app->fileSystem->getWorkingDirectory().c_str();

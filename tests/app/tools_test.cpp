@@ -58,6 +58,19 @@ TEST(Tools, AReleaseWhereTheRayMeetsNothingPlacesNothing) {
   EXPECT_EQ(d.gui().dragIconValue, -1);
 }
 
+TEST(Tools, AMeshReleasedOverAWindowIsNotPlacedBehindIt) {
+  DiagramEditor d;
+  d.gui().openWindow(&d.fixed(FW_CAMERA_SETTINGS));  // (500, 200) to (800, 430)
+  ASSERT_NE(pickScene(*d.app, 650, 300).id, -1) << "the floor lies behind the window";
+  d.press(15 + 10, 56 + 15 + 10 + 10);  // the panel's first thumbnail
+  d.move(650, 300);
+  EXPECT_NE(d.gui().dragIconValue, -1) << "over the window the mesh shows as a dragged icon";
+  d.release(650, 300);
+  EXPECT_EQ(d.liveElements(), 0);
+  EXPECT_EQ(d.app->mode, MODE_MOVE);
+  EXPECT_EQ(d.app->rc.smgr->getSceneNodeFromId(12), nullptr) << "no ghost is left";
+}
+
 TEST(Tools, ClickControlClickAndDragSelectAndMove) {
   DiagramEditor d;
   const int32_t a = d.place(450, 450), b = d.place(750, 450);

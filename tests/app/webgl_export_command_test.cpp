@@ -1,6 +1,7 @@
-// "File" > "Export WebGL..." through the application's event handler (NULL driver): "Save File"
-// asks for the page's directory, "Save" exports the open diagram into it and a message box says
-// how it went.
+// The "File" menu's exports through the application's event handler (NULL driver): "Export
+// WebGL...", "Export draw.io...", "Export GraphML..." and "Export SVG...". "Save File" asks
+// for the page's directory or the file, "Save" exports the open diagram there and a message
+// box says how it went.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,11 +29,11 @@ struct ExportDriver : AppDriver {
     EXPECT_TRUE(setElementName(*app->diagram, &app->diagramLink, s, "Core \"1\""));
   }
   int clientTop() { return gui().modal->y1 + 15; }
-  // "File" > "Export WebGL...", a name typed into "File Name", "Save".
-  void exportAs(const std::string& name) {
-    menu(0, 7);
+  // "File" > the export (item 7 "Export WebGL..."), a name typed into "File Name", "Save".
+  void exportAs(const std::string& name, int item = 7, int state = DS_EXPORT_WEBGL) {
+    menu(0, item);
     ASSERT_EQ(gui().modal, &fixed(FW_SAVE_FILE));
-    ASSERT_EQ(app->dialogState, DS_EXPORT_WEBGL);
+    ASSERT_EQ(app->dialogState, state);
     click(400, clientTop() + 382);
     type(name.c_str());
     click(400, clientTop() + 410);
@@ -95,6 +96,53 @@ TEST(ExportWebGlCommand, AFailedExportSaysSo) {
   }
   EXPECT_FALSE(fs::exists(d.docs / "missing"));
   EXPECT_EQ(fileText(d.docs / "plain file"), "x");
+}
+
+// The top-view exports: items 8, 9 and 10, right after "Export WebGL...".
+struct TopViewExport {
+  int item, state;
+  const char* typed;    // into "File Name"
+  const char* written;  // the file that appears
+  const char* done;
+  const char* error;
+  const char* start;  // how the document begins
+};
+const TopViewExport kTopViewExports[] = {
+    {8, DS_EXPORT_DRAWIO, "net", "net.drawio", "draw.io document created.",
+     "There was an error exporting to draw.io.", "<mxfile"},
+    {9, DS_EXPORT_GRAPHML, "net.v2", "net.v2", "GraphML document created.",
+     "There was an error exporting to GraphML.", "<graphml"},
+    {10, DS_EXPORT_SVG, "picture.SVG", "picture.SVG", "SVG picture created.",
+     "There was an error exporting to SVG.", "<svg"},
+};
+
+TEST(ExportTopViewCommand, EachFormatGoesWhereSaveFileSaysWithItsExtension) {
+  ExportDriver d;
+  EXPECT_STREQ(d.gui().menus[0].items[7].label, "Export WebGL...");
+  for (const TopViewExport& x : kTopViewExports) {
+    EXPECT_EQ(d.gui().menus[0].items[x.item].command, 130 + (x.item - 8));
+    d.exportAs(x.typed, x.item, x.state);
+    d.expectMessage("Info", x.done, 41);
+    const std::string text = fileText(d.docs / x.written);
+    EXPECT_NE(text.find(x.start), std::string::npos) << x.written;
+    EXPECT_NE(text.find("Core &quot;1&quot;"), std::string::npos) << x.written;
+  }
+  EXPECT_STREQ(d.gui().menus[0].items[8].label, "Export draw.io...");
+  EXPECT_STREQ(d.gui().menus[0].items[9].label, "Export GraphML...");
+  EXPECT_STREQ(d.gui().menus[0].items[10].label, "Export SVG...");
+  EXPECT_STREQ(d.gui().menus[0].items[11].label, "Print...");
+  // "net" had no extension and got the format's; "net.v2" and "picture.SVG" kept theirs.
+  EXPECT_FALSE(fs::exists(d.docs / "net"));
+  EXPECT_FALSE(fs::exists(d.docs / "net.v2.graphml"));
+}
+
+TEST(ExportTopViewCommand, AFailedExportSaysSo) {
+  ExportDriver d;
+  for (const TopViewExport& x : kTopViewExports) {
+    d.exportAs("missing/plan", x.item, x.state);
+    d.expectMessage("Error", x.error, 40);
+  }
+  EXPECT_FALSE(fs::exists(d.docs / "missing"));
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <future>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "common/byte_io.h"
@@ -96,5 +102,49 @@ TEST(ByteIo, AtomicWriteReplacesOrLeavesTheTarget) {
   ASSERT_TRUE(readWholeFile(path, back));
   EXPECT_EQ(back, (std::vector<uint8_t>{4, 5, 6}));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+  std::filesystem::remove_all(dir);
+}
+
+// Opening a file to read: only a regular file is read, and nothing waits for a writer or a
+// device. A reader that did wait is let go by opening the FIFO for writing, so the test ends.
+TEST(ByteIo, OnlyRegularFilesAreReadAndNothingWaits) {
+  auto dir = std::filesystem::temp_directory_path() / ("qv_open_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string fifo = (dir / "x.m2d").string(), plain = (dir / "plain.m2d").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_TRUE(writeFileAtomic(plain, std::vector<uint8_t>{7, 8, 9}));
+  struct Case {
+    std::string path;
+    bool opens;
+  } cases[] = {{fifo, false}, {dir.string(), false}, {"/dev/null", false},
+               {(dir / "missing").string(), false}, {plain, true}};
+  using Open = std::function<bool(const std::string&)>;
+  const Open opens[] = {
+      [](const std::string& p) {
+        std::vector<uint8_t> b;
+        return readWholeFile(p, b) && b.size() == 3;
+      },
+      [](const std::string& p) {
+        FileBytes f;
+        if (!f.open(p)) return false;
+        ByteReader r = f.reader();
+        return r.u8() == 7 && r.u16() == (9 << 8 | 8) && r.remaining() == 0;
+      },
+  };
+  for (const Open& open : opens) {
+    for (const Case& c : cases) {
+      std::promise<bool> result;
+      std::future<bool> done = result.get_future();
+      std::thread t([&] { result.set_value(open(c.path)); });
+      const bool returned = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+      if (!returned) {
+        const int w = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (w >= 0) ::close(w);
+      }
+      t.join();
+      EXPECT_TRUE(returned) << c.path << " kept the reader waiting";
+      EXPECT_EQ(done.get(), c.opens) << c.path;
+    }
+  }
   std::filesystem::remove_all(dir);
 }

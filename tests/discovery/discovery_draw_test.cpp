@@ -6,25 +6,42 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "data/address.h"
+#include "data/data_def.h"
+#include "data/mesh_defaults.h"
+#include "data/remote_access.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"
 #include "diagram/history.h"
 #include "diagram/history_check.h"
 #include "diagram/model_env.h"
 #include "discovery/discovery_draw.h"
+#include "discovery/discovery_layout.h"
 #include "discovery/discovery_scan.h"
 #include "discovery/drawn_diagram.h"
 
 namespace {
 
 // The SNMP library's two shapes: a network disc whose lowest point is 0.05 below its origin
-// (scaled twice in height), and a device standing on its origin.
+// (scaled twice in height), 2 units wide, and a device standing on its origin, 1 unit wide.
 constexpr float kDiscDrop = 0.05f * 2;
+constexpr int32_t kL3DeviceMeshType = 1;
+
+// The text of the element's data field of that label.
+std::string field(const Element& e, const char* label) {
+  for (size_t i = 0; i < e.data.fields.size(); ++i) {
+    if (std::string(e.data.fields[i].label) != label) continue;
+    std::string out;
+    fieldValueText(e.data, int32_t(i), out);
+    return out;
+  }
+  return "(no field)";
+}
 
 struct Drawing : ::testing::Test {
   ModelScene scene;
@@ -32,10 +49,15 @@ struct Drawing : ::testing::Test {
   Diagram d;
   DiscoveryJob job;
   DiscoveredData data;
+  DataDef deviceData;  // an L3 Device's fields, "MGMT IPv4" 127.0.0.1/32 among them
+  RemoteAccessList deviceRemote;
 
   void SetUp() override {
     scene.add(kDiscoveredNetworkMesh, {-1, -0.05f, -1}, {1, 0.05f, 1}, {1, 2, 1});
-    scene.add(kDiscoveredDeviceMesh, {-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}, {1, 1, 1});
+    MeshFacts& dev = scene.add(kDiscoveredDeviceMesh, {-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}, {1, 1, 1});
+    ASSERT_TRUE(applyMeshTypeDefaults(kL3DeviceMeshType, deviceData, deviceRemote));
+    dev.defaultData = &deviceData;
+    dev.defaultRemote = &deviceRemote;
   }
   void TearDown() override {
     discoveryRelease(job);  // the program releases the job right after "CREATE"
@@ -96,9 +118,12 @@ TEST_F(Drawing, NetworksAndDevicesBecomeElementsJoinedByLinesCarryingTheirInterf
   drawAll();
   ASSERT_TRUE(drawDiscovery(d, &link, job, data, 2.5f));
 
-  // Networks first, in the job's order, as a tree from the root at x = 2.5: the second at 90
-  // degrees, the third straight on; each disc standing on the floor.
+  // Networks first, in the job's order, where the layout puts them with these shapes and names
+  // (the root at x = 2.5), each disc standing on the floor.
   ASSERT_EQ(live(true).size(), 6u);
+  DiscoveryLayout layout;
+  ASSERT_TRUE(layoutDiscovery(job.devices, job.networks, data.drawDevice, data.drawNetwork, 2.5f,
+                              layout, LayoutSizes{1.0f, 0.5f}));
   const char* netNames[3] = {"10.1.0.0/24", "10.2.0.0/24", "10.3.0.0/24"};
   for (int32_t n = 0; n < 3; ++n) {
     const Element& e = element(n);
@@ -107,23 +132,33 @@ TEST_F(Drawing, NetworksAndDevicesBecomeElementsJoinedByLinesCarryingTheirInterf
     EXPECT_EQ(e.l3.kind, kL3KindNetwork);
     EXPECT_EQ(e.l3.network, job.networks[size_t(n)]);
     EXPECT_EQ(e.l3.network->element, &e);
-    expectAt(e, 2.5f, 0.1f + kDiscDrop + 0.01f, 4.0f * float(n));
+    const LayoutPoint& p = layout.nodes[size_t(n)].position;
+    expectAt(e, p.x, 0.1f + kDiscDrop + 0.01f, p.z);
     EXPECT_EQ(e.scale.y, 2.0f) << "the mesh's own size";
     EXPECT_EQ(e.colour[0] + e.colour[1] + e.colour[2], 3 * 255);
   }
-  // Devices at the mean of their networks.
+  EXPECT_NEAR(element(0).position.x, 2.5f, 1e-4);
+  // The routers at the middle of their two networks, the host on a ring around its one.
   struct Dev {
     const char* name;
     L3Device* record;
-    float z;
-  } devs[] = {{"r1", r1, 2}, {"r2", r2, 6}, {"host", host, 8}};
+    int32_t index;
+  } devs[] = {{"r1", r1, 0}, {"r2", r2, 1}, {"host", host, 2}};
   for (const Dev& want : devs) {
     const int32_t s = named(want.name);
     ASSERT_GE(s, 3) << want.name;
     EXPECT_EQ(element(s).meshRef, kDiscoveredDeviceMesh);
     EXPECT_EQ(element(s).l3.device, want.record);
-    expectAt(element(s), 2.5f, 0.11f, want.z);
+    const LayoutPoint& p = layout.devices[size_t(want.index)];
+    expectAt(element(s), p.x, 0.11f, p.z);
   }
+  for (int32_t k = 0; k < 2; ++k)
+    EXPECT_TRUE(drawn::between(element(3 + k).position, element(k).position,
+                               element(k + 1).position))
+        << devs[k].name;
+  const Vec3 &hostAt = element(5).position, &itsNet = element(2).position;
+  EXPECT_GT(std::hypot(hostAt.x - itsNet.x, hostAt.z - itsNet.z), 1.0f + 0.5f)
+      << "the host beside its network's disc";
 
   // One black line of width 0.5 per interface, from its device to its network, carrying it.
   EXPECT_EQ(live(false).size(), 5u);
@@ -151,7 +186,7 @@ TEST_F(Drawing, NetworksAndDevicesBecomeElementsJoinedByLinesCarryingTheirInterf
   EXPECT_EQ(host->interfaces[0]->network, element(2).l3.network);
 }
 
-TEST_F(Drawing, WhatIsNotToBeDrawnStaysWithTheJobAndGoesWithIt) {
+TEST_F(Drawing, WhatIsNotDrawnGoesWithTheJobButADrawnDeviceKeepsEveryInterface) {
   L3Device* r1 = device("r1", {{"a", "10.1.0.1/24"}, {"b", "10.2.0.1/24"}});
   device("h1", {{"eth0", "10.1.0.9/24"}});
   device("h2", {{"eth0", "10.2.0.9/24"}});
@@ -165,13 +200,51 @@ TEST_F(Drawing, WhatIsNotToBeDrawnStaysWithTheJobAndGoesWithIt) {
   ASSERT_EQ(live(true).size(), 3u);  // 10.1.0.0/24, r1, h1
   ASSERT_EQ(live(false).size(), 2u) << "r1 and h1 to the one network drawn";
   discoveryRelease(job);
-  // The drawn router keeps only the interface a line carries.
-  ASSERT_EQ(r1->interfaces.size(), 1u);
+  // The drawn router keeps every interface it was found with: the one on the network not
+  // drawn with its address, no line and no network.
+  ASSERT_EQ(r1->interfaces.size(), 2u);
   EXPECT_EQ(r1->interfaces[0]->name, "a");
+  EXPECT_NE(r1->interfaces[0]->carrierId, 0);
+  const L3Interface& b = *r1->interfaces[1];
+  EXPECT_EQ(b.name, "b");
+  EXPECT_EQ(b.carrierId, 0);
+  EXPECT_EQ(b.network, nullptr);
+  ASSERT_EQ(b.ipv4.size(), 1u);
+  EXPECT_EQ(b.ipv4[0].addr[1], 2);
   EXPECT_EQ(element(named("r1")).l3.device, r1);
+  // Its place: beside the one network drawn (its middle), not between that and the other.
+  const Vec3 &at = element(named("r1")).position, &net = element(named("10.1.0.0/24")).position;
+  EXPECT_LT(std::hypot(at.x - net.x, at.z - net.z), 1.0f + 0.5f + 2 * kLayoutGap + 0.5f);
 }
 
-TEST_F(Drawing, ADeviceWithoutDrawnNetworksStandsAtTheOrigin) {
+TEST_F(Drawing, ADrawnDeviceIsManagedAtTheAddressItWasFoundAt) {
+  L3Device* r1 = device("r1", {{"a", "10.1.0.1/24"}, {"b", "10.2.0.1/24"}});
+  L3Device* h = device("h", {{"eth0", "10.1.0.9/24"}});
+  const uint8_t foundAt[4] = {10, 2, 0, 1}, host[4] = {10, 1, 0, 9};
+  std::memcpy(r1->mgmtIPv4, foundAt, 4);
+  std::memcpy(h->mgmtIPv4, host, 4);
+  // IPv6: a global address on the other interface, then a link-local and a global one on the
+  // interface where the device was found: that global one is its management address.
+  const struct {
+    int32_t iface;
+    const char* address;
+  } v6[] = {{0, "2001:DB8:1::1"}, {1, "FE80::1"}, {1, "2001:db8:2::1"}};
+  for (const auto& a : v6) {
+    uint16_t g[8];
+    ASSERT_TRUE(parseIPv6(a.address, g));
+    addL3InterfaceIPv6(*r1->interfaces[size_t(a.iface)], g, 64);
+  }
+  drawAll();
+  ASSERT_TRUE(drawDiscovery(d, &link, job, data, 0));
+  EXPECT_EQ(field(element(named("r1")), "MGMT IPv4"), "10.2.0.1/32");
+  EXPECT_EQ(field(element(named("r1")), "MGMT IPv6"), "2001:DB8:2:0:0:0:0:1");
+  EXPECT_EQ(r1->mgmtIPv6[0], 0x2001);
+  EXPECT_EQ(r1->mgmtIPv6[7], 1);
+  EXPECT_EQ(field(element(named("h")), "MGMT IPv4"), "10.1.0.9/32");
+  EXPECT_EQ(field(element(named("h")), "MGMT IPv6"), "0:0:0:0:0:0:0:1") << "none found: as it was";
+}
+
+TEST_F(Drawing, DevicesWithoutDrawnNetworksStandInARowClearOfEachOther) {
   device("lonely", {{"eth0", "10.9.0.1/24"}});
   device("other", {{"eth0", "10.8.0.1/24"}});
   drawAll();
@@ -179,8 +252,9 @@ TEST_F(Drawing, ADeviceWithoutDrawnNetworksStandsAtTheOrigin) {
   ASSERT_TRUE(drawDiscovery(d, &link, job, data, 0));
   EXPECT_EQ(live(true).size(), 2u);
   EXPECT_TRUE(live(false).empty());
-  // Its network is unreachable from the first one: at (0, 0.1, 0) like the network itself.
-  expectAt(element(named("other")), 0, 0.11f, 0);
+  const Vec3 a = element(named("lonely")).position, b = element(named("other")).position;
+  EXPECT_NEAR(a.z, b.z, 1e-4) << "one row";
+  EXPECT_GE(std::abs(b.x - a.x), 0.5f + 0.5f + kLayoutGap) << "not on one spot";
 }
 
 TEST_F(Drawing, FlagsOfAnotherJobDrawNothing) {
@@ -227,6 +301,8 @@ TEST_F(Merging, TheFoundDeviceReplacesTheElementsDataAndJoinsTheNetworksItShares
                                       {"eth1", "10.5.0.5/24"},
                                       {"eth2", "10.6.0.5/24"}});
   ASSERT_EQ(job.networks.size(), 4u);
+  const uint8_t scannedAt[4] = {10, 20, 7, 5};
+  std::memcpy(found->mgmtIPv4, scannedAt, 4);
   drawAll();
   data.drawNetwork[0] = 0;  // the loopback network: not drawn
   data.drawNetwork[3] = 0;  // 10.6.0.0/24: not drawn
@@ -263,10 +339,15 @@ TEST_F(Merging, TheFoundDeviceReplacesTheElementsDataAndJoinsTheNetworksItShares
   EXPECT_EQ(live(true).size(), 5u);
   EXPECT_EQ(live(false).size(), 3u);
   discoveryRelease(job);
-  ASSERT_EQ(found->interfaces.size(), 2u);
-  EXPECT_EQ(found->interfaces[0]->name, "eth0");
-  EXPECT_EQ(found->interfaces[1]->name, "eth1");
+  // The device keeps all four, the two on networks not drawn without a network.
+  ASSERT_EQ(found->interfaces.size(), 4u);
+  const char* names[4] = {"lo", "eth0", "eth1", "eth2"};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(found->interfaces[i]->name, names[i]);
+    EXPECT_EQ(found->interfaces[i]->network == nullptr, i == 0 || i == 3) << names[i];
+  }
   EXPECT_EQ(element(net1).l3.network->interfaces.size(), 1u) << "the old interface went";
+  EXPECT_EQ(field(element(sw), "MGMT IPv4"), "10.20.7.5/32") << "where it was scanned";
 }
 
 TEST_F(Merging, ASecondInterfaceOnANetworkJustDrawnJoinsThatElement) {

@@ -1,5 +1,6 @@
 #include "discovery/discovery_lab.h"
 
+#include <functional>
 #include <vector>
 
 namespace lab {
@@ -19,12 +20,12 @@ bool joinBridge(const live::Netns& host, const std::string& hostIf, const std::s
 
 }  // namespace
 
-Lab::Lab(int maskA) {
+Lab::Lab(int maskA, bool ipv6) {
   error = live::namespacesUnavailable();
-  if (error.empty()) build(maskA);
+  if (error.empty()) build(maskA, ipv6);
 }
 
-bool Lab::build(int maskA) {
+bool Lab::build(int maskA, bool ipv6) {
   const std::string a = "/" + std::to_string(maskA);
   ws = std::make_unique<live::Netns>("lw");
   r1 = std::make_unique<live::Netns>("l1");
@@ -44,6 +45,13 @@ bool Lab::build(int maskA) {
   };
   for (auto* ns : {&ws, &r1, &r2, &ha1, &ha2, &hc1, &hc2, &dead}) {
     if (!(*ns)->ok()) return fail("a namespace could not be made");
+    if (ipv6 && (ns == &r2 || ns == &hc1)) {
+      // Only the addresses the lab gives: no link-local ones.
+      if (!sysctl(**ns, "net.ipv6.conf.all.addr_gen_mode=1") ||
+          !sysctl(**ns, "net.ipv6.conf.default.addr_gen_mode=1"))
+        return fail("IPv6 link-local addresses could not be turned off");
+      continue;
+    }
     if (!sysctl(**ns, "net.ipv6.conf.all.disable_ipv6=1") ||
         !sysctl(**ns, "net.ipv6.conf.default.disable_ipv6=1"))
       return fail("IPv6 could not be turned off");
@@ -76,6 +84,10 @@ bool Lab::build(int maskA) {
   if (!r2->ip({"neigh", "add", "10.82.3.99", "lladdr", "02:00:00:00:00:99", "dev", "brC", "nud",
                "permanent"}))
     return fail("static ARP entry");
+  if (ipv6 && (!r2->ip({"addr", "add", "fd82:2::2/64", "dev", r2b, "nodad"}) ||
+               !r2->ip({"addr", "add", "fd82:3::1/64", "dev", "brC", "nodad"}) ||
+               !hc1->ip({"addr", "add", "fd82:3::20/64", "dev", hc1If, "nodad"})))
+    return fail("IPv6 addresses");
 
   // Routes.
   for (auto* host : {&ws, &ha1, &ha2})
@@ -107,6 +119,138 @@ bool Lab::build(int maskA) {
                 {r2.get(), "10.82.3.30"}};
   for (const Prime& p : primes)
     live::run({"ip", "netns", "exec", p.from->name(), "ping", "-c", "1", "-W", "1", p.to});
+  if (ipv6)
+    live::run(
+        {"ip", "netns", "exec", r2->name(), "ping", "-6", "-c", "1", "-W", "1", "fd82:3::20"});
+  return true;
+}
+
+namespace {
+
+std::string net(int third) { return "10.83." + std::to_string(third); }
+
+// The bytes of "10.83.<third>.<host>".
+std::vector<uint8_t> address(int third, int host) {
+  return {10, 83, uint8_t(third), uint8_t(host)};
+}
+
+}  // namespace
+
+Plan routedPlan() {
+  Plan p;
+  // r0 (with the workstation's LAN) holds r1, r2 and r3; r1 holds r4; r2 a chain r5, r6, r7;
+  // r3 holds r8.
+  p.parents = {-1, 0, 0, 0, 1, 2, 5, 6, 3};
+  p.lans = {{0, 1, 0}, {7, 1, 0}, {3, 2, 0}};
+  return p;
+}
+
+Plan edgePlan() {
+  Plan p;
+  p.parents = {-1, 0};
+  p.lans = {{0, 8, 3}, {1, 4, 0}};
+  return p;
+}
+
+GrownLab::GrownLab(const Plan& plan) {
+  error = live::namespacesUnavailable();
+  if (error.empty()) build(plan);
+}
+
+bool GrownLab::build(const Plan& plan) {
+  auto fail = [this](const std::string& what) {
+    error = what;
+    return false;
+  };
+  auto made = [&](const std::string& tag) {
+    auto ns = std::make_unique<live::Netns>(tag);
+    if (!ns->ok() || !sysctl(*ns, "net.ipv6.conf.all.disable_ipv6=1") ||
+        !sysctl(*ns, "net.ipv6.conf.default.disable_ipv6=1"))
+      ns.reset();
+    return ns;
+  };
+  const size_t n = plan.parents.size();
+  if (n == 0 || plan.lans.empty() || plan.lans[0].router != 0) return fail("a plan without a first LAN");
+  for (size_t r = 0; r < n; ++r) {
+    routers.push_back(made("gr" + std::to_string(r)));
+    if (!routers.back() || !sysctl(*routers.back(), "net.ipv4.ip_forward=1"))
+      return fail("router namespace " + std::to_string(r));
+  }
+  // The links to the parents: 10.83.<r>.0/24.
+  for (size_t r = 1; r < n; ++r) {
+    const int parent = plan.parents[r];
+    if (parent < 0 || size_t(parent) >= r) return fail("a parent after its child");
+    const std::string tag = "g" + std::to_string(r);
+    if (!live::veth(*routers[size_t(parent)], live::ifName(tag + "u"), net(int(r)) + ".1/24",
+                    *routers[r], live::ifName(tag + "d"), net(int(r)) + ".2/24"))
+      return fail("link " + std::to_string(r));
+  }
+  // The LANs, their hosts and the workstation.
+  std::vector<std::vector<std::string>> neighbours(n);  // per router: addresses to ping
+  for (size_t l = 0; l < plan.lans.size(); ++l) {
+    const Plan::Lan& lan = plan.lans[l];
+    live::Netns& router = *routers[size_t(lan.router)];
+    const int third = 100 + int(l);
+    const std::string bridge = "br" + std::to_string(l);
+    if (!router.ip({"link", "add", bridge, "type", "bridge"}) ||
+        !router.ip({"link", "set", bridge, "up"}) ||
+        !router.ip({"addr", "add", net(third) + ".1/24", "dev", bridge}))
+      return fail("bridge of LAN " + std::to_string(l));
+    std::vector<int> members;
+    if (l == 0) members.push_back(10);
+    for (int k = 0; k < lan.agentHosts; ++k) members.push_back(20 + k);
+    for (int k = 0; k < lan.pingHosts; ++k) members.push_back(60 + k);
+    for (int host : members) {
+      const std::string tag = "h" + std::to_string(l) + "x" + std::to_string(host);
+      std::unique_ptr<live::Netns> ns = made(tag);
+      if (!ns) return fail("host namespace " + tag);
+      const std::string at = net(third) + "." + std::to_string(host);
+      const std::string pair = "x" + std::to_string(made_++);
+      const std::string port = live::ifName(pair + "p");
+      if (!live::veth(*ns, live::ifName(pair + "e"), at + "/24",
+                      router, port, "") ||
+          !router.ip({"link", "set", port, "master", bridge}) ||
+          !ns->ip({"route", "add", "default", "via", net(third) + ".1"}))
+        return fail("host " + at);
+      neighbours[size_t(lan.router)].push_back(at);
+      if (host >= 20 && host < 60) {
+        agents.push_back(std::make_unique<live::SnmpAgent>());
+        const std::vector<uint8_t> a = address(third, host);
+        if (!agents.back()->start(ns.get(), a.data(), 161, "qvlab",
+                                  "host-" + std::to_string(l) + "-" + std::to_string(host - 20)))
+          return fail("agent of " + at + ": " + agents.back()->error);
+      }
+      if (host == 10) ws = std::move(ns);
+      else hosts.push_back(std::move(ns));
+    }
+  }
+  // Routes: up to the parent by default, down to every network below each child (children
+  // come after their parents, so each list is whole before its parent reads it).
+  std::vector<std::vector<int>> below(n);  // per router: the third bytes of its networks
+  for (size_t l = 0; l < plan.lans.size(); ++l) below[size_t(plan.lans[l].router)].push_back(100 + int(l));
+  for (size_t r = n; r-- > 1;) {
+    below[r].push_back(int(r));
+    const size_t parent = size_t(plan.parents[r]);
+    for (int third : below[r]) {
+      if (third == int(r)) continue;  // the link itself is the parent's own network
+      if (!routers[parent]->ip({"route", "add", net(third) + ".0/24", "via", net(int(r)) + ".2"}))
+        return fail("route down to " + net(third));
+    }
+    below[parent].insert(below[parent].end(), below[r].begin(), below[r].end());
+    if (!routers[r]->ip({"route", "add", "default", "via", net(int(r)) + ".1"}))
+      return fail("default route of router " + std::to_string(r));
+    neighbours[r].push_back(net(int(r)) + ".1");
+    neighbours[parent].push_back(net(int(r)) + ".2");
+  }
+  for (size_t r = 0; r < n; ++r) {
+    agents.push_back(std::make_unique<live::SnmpAgent>());
+    const std::vector<uint8_t> a = address(r == 0 ? 100 : int(r), r == 0 ? 1 : 2);
+    if (!agents.back()->start(routers[r].get(), a.data(), 161, "qvlab", "router-" + std::to_string(r), true))
+      return fail("agent of router " + std::to_string(r) + ": " + agents.back()->error);
+  }
+  for (size_t r = 0; r < n; ++r)
+    for (const std::string& to : neighbours[r])
+      live::run({"ip", "netns", "exec", routers[r]->name(), "ping", "-c", "1", "-W", "1", to});
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,10 +19,10 @@ const std::vector<std::string> kCommunities = {"qvlab", "qvlab2"};
 
 class DiscoveryLive : public testing::Test {
  protected:
-  void build(int maskA = 24) {
+  void build(int maskA = 24, bool ipv6 = false) {
     std::string why = live::namespacesUnavailable();
     if (!why.empty()) GTEST_SKIP() << why;
-    lab_ = std::make_unique<lab::Lab>(maskA);
+    lab_ = std::make_unique<lab::Lab>(maskA, ipv6);
     ASSERT_TRUE(lab_->ok()) << lab_->error;
   }
 
@@ -117,6 +118,28 @@ TEST_F(DiscoveryLive, OneDeviceReadsItsInterfacesAndNothingElse) {
   EXPECT_EQ(records::networks(job.networks),
             (std::vector<std::string>{"10.82.2.0/24 [lab-r2:" + lab_->r2b + "]",
                                       "10.82.3.0/24 [lab-r2:brC]"}));
+}
+
+TEST_F(DiscoveryLive, IPv6AddressesAndNeighboursComeFromTheAgentsIpMibTables) {
+  build(24, true);
+  DiscoveryJob job;
+  const uint8_t r2Addr[4] = {10, 82, 2, 2};
+  EXPECT_EQ(run(job, kDiscoveryOneDevice, r2Addr, {"qvlab2"}), "AutoDiscovery finished.");
+  EXPECT_EQ(records::devices(job.devices),
+            (std::vector<std::string>{"lab-r2 | " + lab_->r2b +
+                                      " 10.82.2.2/24 FD82:2:0:0:0:0:0:2/64 @10.82.2.0/24 | brC "
+                                      "10.82.3.1/24 FD82:3:0:0:0:0:0:1/64 @10.82.3.0/24"}));
+  EXPECT_EQ(records::networks(job.networks),
+            (std::vector<std::string>{
+                "10.82.2.0/24 FD82:2:0:0:0:0:0:0/64 [lab-r2:" + lab_->r2b + "]",
+                "10.82.3.0/24 FD82:3:0:0:0:0:0:0/64 [lab-r2:brC]"}));
+  ASSERT_EQ(job.devices.size(), 1u);
+  const uint8_t hc1[16] = {0xfd, 0x82, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x20};
+  bool found = false;
+  for (const L3ArpEntry& e : job.devices[0]->neighbours6)
+    found = found || std::memcmp(e.address, hc1, 16) == 0;
+  EXPECT_TRUE(found) << "hc1 among r2's IPv6 neighbours";
+  EXPECT_EQ(job.devices[0]->arp.size(), 3u) << "the IPv4 neighbours once each";
 }
 
 TEST_F(DiscoveryLive, CancelInTheMiddleOfASweepEndsTheRunBeforeTheSweepIsThrough) {

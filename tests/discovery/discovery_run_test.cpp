@@ -237,6 +237,8 @@ TEST(DiscoveryRun, FailuresAreNeverReportedAsSuccess) {
        "Error pinging 10.1.1.1 (network). No ICMP socket: Operation not permitted."},
       {"initial device silent to SNMP", kDiscoveryArp, "10.1.1.21", 0,
        "Device 10.1.1.21 does not answer SNMP."},
+      {"initial device answering pings but not SNMP", kDiscoveryPing, "10.1.1.21", 0,
+       "Device 10.1.1.21 does not answer SNMP."},
       {"scanned device silent to SNMP", kDiscoveryOneDevice, "10.1.3.30", 0,
        "Device 10.1.3.30 does not answer SNMP."},
   };
@@ -249,15 +251,18 @@ TEST(DiscoveryRun, FailuresAreNeverReportedAsSuccess) {
   }
 }
 
-TEST(DiscoveryRun, ATableOfTheWrongTypeEndsTheInitialScanWithAnError) {
-  fake::Network net;
-  auto agent = fake::device("c", "odd", {Interface{1, "eth0", true, {{"10.8.0.1", 24}}, {}}});
-  agent->mib[fake::arcs(".1.3.6.1.2.1.2.2.1.1.1")] = fake::text("one");
-  net.addAgent(agent, {"10.8.0.1"});
-  DiscoveryJob job;
-  EXPECT_EQ(run(job, net, kDiscoveryOneDevice, "10.8.0.1", {"c"}),
-            "Error reading the SNMP tables of 10.8.0.1.");
-  EXPECT_EQ(job.success.load(), 0);
+TEST(DiscoveryRun, ATableOfTheWrongTypeEndsTheInitialScanWithAnErrorInEveryMode) {
+  for (int32_t mode : {kDiscoveryOneDevice, kDiscoveryArp, kDiscoveryPing}) {
+    fake::Network net;
+    auto agent = fake::device("c", "odd", {Interface{1, "eth0", true, {{"10.8.0.1", 24}}, {}}});
+    agent->mib[fake::arcs(".1.3.6.1.2.1.2.2.1.1.1")] = fake::text("one");
+    net.addAgent(agent, {"10.8.0.1"});
+    net.addLive({"10.8.0.1"});
+    DiscoveryJob job;
+    EXPECT_EQ(run(job, net, mode, "10.8.0.1", {"c"}), "Error reading the SNMP tables of 10.8.0.1.")
+        << "mode " << mode;
+    EXPECT_EQ(job.success.load(), 0) << "mode " << mode;
+  }
 }
 
 TEST(DiscoveryRun, ADeviceThatCannotBeReadKeepsTheAddressWhereItWasFound) {
@@ -294,17 +299,22 @@ TEST(DiscoveryRun, ReleasingTheJobFreesExactlyWhatItStillOwns) {
   setElementL3Device(drawnDevice, reinterpret_cast<Element*>(deviceElement), core1);
   setElementL3Network(drawnNetwork, reinterpret_cast<Element*>(networkElement), lanA);
   ASSERT_TRUE(setConnectorL3Interface(slot, connector, carried));
+  const std::vector<L3Interface*> found = core1->interfaces;
+  ASSERT_GT(found.size(), 1u);
+  std::vector<bool> onLanA;
+  for (const L3Interface* i : found) onLanA.push_back(i->network == lanA);
 
   discoveryRelease(*job);
   EXPECT_TRUE(job->devices.empty());
   EXPECT_TRUE(job->networks.empty());
-  // The drawn device keeps only its carried interface, still on the drawn network.
-  ASSERT_EQ(core1->interfaces.size(), 1u);
-  EXPECT_EQ(core1->interfaces[0], carried);
+  // The drawn device keeps every interface it was found with: those on the drawn network stay
+  // on it, the others lose the networks that went.
+  ASSERT_EQ(core1->interfaces, found);
   EXPECT_EQ(slot, carried);
-  EXPECT_EQ(carried->network, lanA);
-  ASSERT_EQ(lanA->interfaces.size(), 1u) << "the other interfaces on it were released";
-  EXPECT_EQ(lanA->interfaces[0], carried);
+  for (size_t i = 0; i < found.size(); ++i)
+    EXPECT_EQ(found[i]->network, onLanA[i] ? lanA : nullptr) << found[i]->name;
+  for (const L3Interface* i : lanA->interfaces)
+    EXPECT_EQ(i->device, core1) << "the other devices' interfaces on it were released";
   job.reset();  // a second release finds nothing left to free
 
   // The diagram side lets go of its records as it would when the elements are deleted.

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "discovery/discovery_job.h"
 #include "discovery/fake_network.h"
@@ -148,4 +149,30 @@ TEST(DiscoveryThreads, PollsDuringARunOnlyEverSeeWholeTexts) {
   EXPECT_TRUE(discoveryEnded(job));
   EXPECT_EQ(job.devices.size(), 3u);
   EXPECT_EQ(job.networks.size(), 2u);
+}
+
+// A reader that keeps the texts (the command line) gets every one the run set, in order, the
+// final one last, however fast the steps go and however late it looks.
+TEST(DiscoveryThreads, AReaderKeepingTheTextsGetsEveryOneInOrder) {
+  fake::Network net;
+  smallLab(net);
+  DiscoveryJob job;
+  job.net = net.net();
+  job.keepStatusTexts = true;
+  ASSERT_EQ(discoveryStart(job, kDiscoveryPing, kRouter, {"c"}), DiscoveryStart::Started);
+  std::vector<std::string> texts;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  bool running = true;
+  while (running && std::chrono::steady_clock::now() < deadline)
+    running = discoveryTakeStatusTexts(job, texts, 1000);
+  EXPECT_FALSE(running);
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "Pinging device 10.20.1.1.", "Scanning device 10.20.1.1.",
+                       "Pinging network 10.20.1.0/24.", "Scanning device 10.20.1.5.",
+                       "Pinging network 10.20.2.0/24.", "Scanning device 10.20.2.5.",
+                       "AutoDiscovery finished."}));
+  EXPECT_TRUE(discoveryEnded(job));
+  texts.clear();
+  EXPECT_FALSE(discoveryTakeStatusTexts(job, texts, 1000)) << "an ended job does not wait";
+  EXPECT_TRUE(texts.empty()) << "each text is taken once";
 }

@@ -1,5 +1,7 @@
 #include "discovery/drawn_diagram.h"
 
+#include <cmath>
+
 #include "discovery/discovery_records.h"
 
 namespace drawn {
@@ -69,6 +71,14 @@ std::vector<std::string> lines(const Diagram& d) {
     out.push_back(text);
   }
   return out;
+}
+
+bool between(Vec3 p, Vec3 a, Vec3 b) {
+  const double dx = double(b.x) - a.x, dz = double(b.z) - a.z, len = std::hypot(dx, dz);
+  if (len == 0) return std::hypot(double(p.x) - a.x, double(p.z) - a.z) < 0.01;
+  const double along = ((double(p.x) - a.x) * dx + (double(p.z) - a.z) * dz) / len;
+  const double across = ((double(p.z) - a.z) * dx - (double(p.x) - a.x) * dz) / len;
+  return std::abs(across) < 0.01 && along > 0 && along < len;
 }
 
 }  // namespace drawn

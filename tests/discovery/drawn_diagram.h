@@ -22,4 +22,8 @@ std::vector<std::string> networks(const Diagram& d);
 // not attached to the second end's network, "-" stands for no interface.
 std::vector<std::string> lines(const Diagram& d);
 
+// Whether p lies on the floor between a and b: on the line joining them (within 0.01), not
+// beyond either end.
+bool between(Vec3 p, Vec3 a, Vec3 b);
+
 }  // namespace drawn

@@ -23,12 +23,13 @@ using Arcs = std::vector<uint32_t>;
 struct Value {
   uint8_t type = kSnmpNull;
   int32_t number = 0;   // INTEGER
-  std::string bytes;    // OCTET STRING; IpAddress (4 bytes)
+  std::string bytes;    // OCTET STRING; IpAddress (4 bytes); OBJECT IDENTIFIER (content bytes)
 };
 
 Value integer(int32_t v);
 Value text(const std::string& s);
 Value ipAddress(const uint8_t a[4]);
+Value objectId(const char* oidText);
 
 // An address as four bytes from "a.b.c.d".
 std::array<uint8_t, 4> ip(const char* text);
@@ -36,28 +37,43 @@ Arcs arcs(const char* oidText);
 
 struct Interface {
   int32_t index;
-  std::string name;
+  std::string name;  // ifDescr
   bool up = true;
   std::vector<std::pair<std::string, int>> ipv4;  // "a.b.c.d", mask
   std::vector<std::pair<std::array<uint16_t, 8>, int>> ipv6;
+  std::string ifName = "";  // ifXTable's name, when the agent has that table ("" = name)
 };
 
 struct Arp {
   int32_t ifIndex;
-  std::string address;
+  std::string address;  // "a.b.c.d", or an IPv6 address (only in ipNetToPhysicalTable)
   int32_t type = 3;  // 3 dynamic, 4 static
   std::string mac = std::string("\x02\x00\x00\x00\x00\x01", 6);
 };
 
+// The tables an agent serves: by default the old ones a scan has always read; kModernAgent
+// as net-snmp 5.9 does (no IPV6-MIB, IP-MIB's tables of both families, ifXTable).
+struct Tables {
+  bool ifXTable = false;
+  bool ipAddrTable = true;
+  bool ipv6Mib = true;
+  bool ipAddressTable = false;
+  bool ipNetToMedia = true;
+  bool ipNetToPhysical = false;
+};
+constexpr Tables kModernAgent = {true, true, false, true, true, true};
+
 struct Agent {
   std::string community;
   std::map<Arcs, Value> mib;
+  bool bulkError = false;       // answers every GETBULK with genErr
+  int32_t maxRepetitions = 50;  // cuts longer GETBULK answers to this many rounds
 };
 
 // The tables of a device, as an agent answering with `community`.
 std::shared_ptr<Agent> device(const std::string& community, const std::string& sysName,
                               const std::vector<Interface>& interfaces,
-                              const std::vector<Arp>& arp = {});
+                              const std::vector<Arp>& arp = {}, Tables tables = {});
 
 class Network {
  public:
@@ -80,13 +96,15 @@ class Network {
 
   DiscoveryNet net();
 
-  std::atomic<int> gets{0}, getNexts{0}, sweeps{0};
+  // Requests by kind, and the bindings all GETNEXT and GETBULK answers held.
+  std::atomic<int> gets{0}, getNexts{0}, getBulks{0}, sweeps{0}, nextBindings{0};
   // The networks swept, as "a.b.c.d/m" of their first host's network (the list's mask).
   std::vector<std::string> swept() const;
 
  private:
   bool sweep(PingList& list, const std::atomic<uint8_t>& cancel);
-  bool snmp(bool next, VarBind& vb, const uint8_t addr[4], const char* community);
+  bool snmp(const SnmpRequest& req, SnmpResponse& resp, const uint8_t addr[4],
+            const char* community);
   void before();
 
   mutable std::mutex m_;

@@ -126,6 +126,20 @@ bool Netns::run(const std::function<void()>& fn) const {
   return entered;
 }
 
+InNetns::InNetns(const Netns& netns) {
+  home_ = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+  int fd = open(("/run/netns/" + netns.name()).c_str(), O_RDONLY | O_CLOEXEC);
+  ok_ = home_ >= 0 && fd >= 0 && setns(fd, CLONE_NEWNET) == 0;
+  if (fd >= 0) close(fd);
+}
+
+InNetns::~InNetns() {
+  if (home_ >= 0) {
+    setns(home_, CLONE_NEWNET);
+    close(home_);
+  }
+}
+
 bool veth(const Netns& a, const std::string& ifA, const std::string& addrA, const Netns& b,
           const std::string& ifB, const std::string& addrB) {
   if (run({"ip", "link", "add", ifA, "netns", a.name(), "type", "veth", "peer", "name", ifB,

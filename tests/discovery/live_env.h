@@ -40,6 +40,21 @@ class Netns {
   bool ok_ = false;
 };
 
+// Moves the calling thread into a namespace for the guard's lifetime, then back (for a
+// benchmark's own thread; tests use Netns::run).
+class InNetns {
+ public:
+  explicit InNetns(const Netns& netns);
+  ~InNetns();
+  InNetns(const InNetns&) = delete;
+  InNetns& operator=(const InNetns&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  int home_ = -1;
+  bool ok_ = false;
+};
+
 // Joins two namespaces with a veth pair named ifA / ifB, both up, with the given addresses
 // ("10.1.2.3/24"; empty for none).
 bool veth(const Netns& a, const std::string& ifA, const std::string& addrA, const Netns& b,

@@ -53,6 +53,33 @@ TEST_F(PingNamespaces, SweepFindsExactlyTheLiveHosts) {
   EXPECT_EQ(alive, (std::set<int>{1, 2, 5, 9}));
 }
 
+TEST_F(PingNamespaces, ASweepWhoseHostsHaveAllAnsweredEndsWithTheLastReply) {
+  // Every host of the list lives; each may wait ten minutes for its reply. The sweep must end
+  // as soon as all have answered: it is given half a minute, then cancelled (and the test fails).
+  PingList list;
+  for (int host : {1, 2, 5, 9}) {
+    const uint8_t address[4] = {10, 78, 1, uint8_t(host)};
+    ASSERT_TRUE(pingListAdd(list, address, 26));
+  }
+  std::atomic<uint8_t> cancel{0};
+  std::atomic<bool> ended{false};
+  bool swept = false;
+  ASSERT_TRUE(a_->run([&] {
+    std::thread sweeper([&] {
+      swept = pingSweep(list, 600000, IcmpSocketChoice::Any, &cancel);
+      ended = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!ended && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    cancel = 1;
+    sweeper.join();
+  }));
+  EXPECT_TRUE(swept) << "the sweep was still waiting after every host had answered";
+  EXPECT_EQ(list.done, 1);
+  for (const PingEntry& e : list.entries) EXPECT_EQ(e.reply, 1) << int(e.address[3]);
+}
+
 TEST_F(PingNamespaces, ASweepStopsWhenCancelledAndSaysSo) {
   PingList list;
   const uint8_t net[4] = {10, 78, 1, 0};

@@ -13,10 +13,12 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "discovery/live_env.h"
+#include "discovery/snmp_table.h"
 
 namespace {
 
@@ -133,6 +135,44 @@ TEST_F(SnmpAgentNamespaces, InterfaceTableMatchesTheAgentsNamespace) {
   });
   EXPECT_EQ(end, SnmpWalkStep::End);
   EXPECT_EQ(seen, truth);
+}
+
+TEST_F(SnmpAgentNamespaces, ATableWalkReadsIfTableAndIfXTableTogether) {
+  std::map<int64_t, std::string> truth;
+  ASSERT_TRUE(b_->run([&] {
+    for (const std::string& n : {std::string("lo"), ifBA_, ifBC_})
+      truth[if_nametoindex(n.c_str())] = n;
+  }));
+  const char* const columns[] = {".1.3.6.1.2.1.2.2.1.2", ".1.3.6.1.2.1.2.2.1.8",
+                                 ".1.3.6.1.2.1.31.1.1.1.1"};  // ifDescr, ifOperStatus, ifName
+  // With GETBULK as the agent allows, and with one GETNEXT of all three columns per row.
+  for (bool bulk : {true, false}) {
+    auto walk = std::make_unique<SnmpTableWalk>();
+    walk->bulk = bulk;
+    ASSERT_TRUE(snmpTableStart(*walk, columns, 3));
+    std::map<int64_t, std::string> seen;
+    SnmpTableStep step = SnmpTableStep::Row;
+    asClient([&] {
+      const SnmpSend send = [this](const SnmpRequest& req, SnmpResponse& resp) {
+        return snmpRequest(req, resp, kAgent, 161, "qv-ns");
+      };
+      while ((step = snmpTableNext(*walk, send)) == SnmpTableStep::Row) {
+        const SnmpTableRow& row = walk->row;
+        ASSERT_EQ(row.index.size(), 1u);
+        ASSERT_TRUE(row.has[0] && row.has[1] && row.has[2]);
+        char descr[64], name[64];
+        ASSERT_TRUE(varBindText(row.cells[0], descr, sizeof descr));
+        ASSERT_TRUE(varBindText(row.cells[2], name, sizeof name));
+        EXPECT_STREQ(descr, name);
+        EXPECT_EQ(varBindInt(row.cells[1]), 1) << name << " is up";
+        seen[row.index[0]] = name;
+      }
+    });
+    EXPECT_EQ(step, SnmpTableStep::End) << bulk;
+    EXPECT_EQ(seen, truth) << bulk;
+    EXPECT_EQ(walk->bulk, bulk) << "the agent answers GETBULK";
+    EXPECT_EQ(walk->requests, bulk ? 1 : 4) << "one request, or one per row and the end";
+  }
 }
 
 TEST_F(SnmpAgentNamespaces, AddressTableMatchesTheAgentsNamespace) {

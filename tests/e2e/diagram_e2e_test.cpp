@@ -114,7 +114,7 @@ TEST(NewDiagrams, AddMeshGroupAddsASixthAndDeleteRemovesAnUnusedOne) {
 
   // The program still ends normally (and clean under the leak check): the libraries added and
   // removed are unsaved changes, so "Quit" asks first, and DISCARD ends it.
-  person.menu(0, 9);
+  person.menu(0, 12);
   ASSERT_TRUE(p.waitForPixel(kPromptTitleX, kPromptTitleY, kTitleActive, kTol, kWaitMs))
       << "Unsaved Changes";
   person.click(kPromptDiscardX, kPromptY);

@@ -96,7 +96,7 @@ void typeSaveName(Person& person, const char* name) {
 
 // "File" > "Quit" > "OK": the program ends normally.
 void quitProgram(ProgramUnderTest& p, Person& person) {
-  person.menu(0, 9);
+  person.menu(0, 12);
   EXPECT_PIXEL(p, 310, 146, kTitleActive, "Quit window");
   person.click(540, 215);
   EXPECT_EQ(p.waitExit(10000), 0) << p.log();

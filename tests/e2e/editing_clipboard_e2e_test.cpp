@@ -299,7 +299,7 @@ TEST(EditingClipboard, RubberBandCopyPasteTwiceThenZoomPanTurnAndSave) {
   for (int k = 0; k < 4; ++k) EXPECT_EQ(joined[k], 1) << "pair " << k;
 
   // 11. "File" > "Quit" > "OK": the program ends normally (and a sanitizer build checks it).
-  person.menu(0, 9);
+  person.menu(0, 12);
   EXPECT_PIXEL(p, 310, 146, kTitleActive, "Quit window");
   person.click(540, 215);
   EXPECT_EQ(p.waitExit(kWaitMs), 0) << p.log();

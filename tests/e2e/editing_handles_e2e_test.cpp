@@ -451,7 +451,7 @@ TEST(EditingHandles, HandlesConnectorBendBindingLayersAndDeleteSavedToTheFile) {
   }
 
   // 12. "File" > "Quit" > "OK": the program ends normally (and a sanitizer build checks it).
-  person.menu(0, 9);
+  person.menu(0, 12);
   EXPECT_TRUE(p.waitForPixel(310, 146, kTitleActive, kTol, kWaitMs)) << "Quit window";
   person.click(540, 215);
   EXPECT_EQ(p.waitExit(kWaitMs), 0) << p.log();

@@ -97,7 +97,7 @@ TEST(UsingTheProgram, QuitCancelKeepsWorkingAndQuitOkEnds) {
   Person person{p};
   ASSERT_TRUE(startAndDismiss(p, person)) << p.log();
 
-  person.menu(0, 9);  // File > Quit
+  person.menu(0, 12);  // File > Quit
   EXPECT_PIXEL(p, 310, 146, kTitleActive, "Quit window");
   EXPECT_FALSE(near(p.pixel(900, 600), kView, kTol)) << "the view is dimmed";
   person.click(460, 215);  // CANCEL
@@ -108,7 +108,7 @@ TEST(UsingTheProgram, QuitCancelKeepsWorkingAndQuitOkEnds) {
   person.menu(2, 2);
   EXPECT_PIXEL(p, 510, 205, kTitleActive, "Element Settings after CANCEL");
 
-  person.menu(0, 9);
+  person.menu(0, 12);
   EXPECT_PIXEL(p, 310, 146, kTitleActive, "Quit window again");
   person.click(540, 215);  // OK
   EXPECT_EQ(p.waitExit(kWaitMs), 0) << p.log();

@@ -86,7 +86,7 @@ TEST(PrintingTheView, OnAPrinterAndAsAPdfFileAndNotWhenCancelled) {
   ASSERT_TRUE(startAndDismiss(p, person)) << p.log();
 
   // File > Print...: the "Print" window with the printer chosen; "Print".
-  person.menu(0, 8);
+  person.menu(0, 11);
   EXPECT_PIXEL(p, 310, 146, kTitleActive, "Print window");
   person.click(kPrintX, kButtonsY);
   ASSERT_TRUE(service.waitForJobs(1, 2 * kWaitMs)) << service.log() << p.log();
@@ -105,7 +105,7 @@ TEST(PrintingTheView, OnAPrinterAndAsAPdfFileAndNotWhenCancelled) {
   // "Print to PDF file": "Save File" lists the documents folder (".." and "prints"); a double
   // click enters "prints"; a name and Return.
   fs::create_directory(fs::path(p.home) / "Documents" / "prints");
-  person.menu(0, 8);
+  person.menu(0, 11);
   EXPECT_PIXEL(p, 310, 146, kTitleActive, "Print window again");
   person.click(kToPdfX, kButtonsY);
   EXPECT_PIXEL(p, 210, 146, kTitleActive, "Save File");
@@ -128,7 +128,7 @@ TEST(PrintingTheView, OnAPrinterAndAsAPdfFileAndNotWhenCancelled) {
   // Cancelled: the close box of the "Print" window prints nothing and shows nothing.
   EXPECT_PIXEL(p, 210, 146, kView, "Save File is gone");
   const int jobs = jobsOnServer();
-  person.menu(0, 8);
+  person.menu(0, 11);
   EXPECT_PIXEL(p, 310, 146, kTitleActive, "Print window to cancel");
   person.click(695, 145);
   EXPECT_PIXEL(p, 310, 146, kView, "cancelled");
@@ -142,7 +142,7 @@ TEST(PrintingTheView, OnAPrinterAndAsAPdfFileAndNotWhenCancelled) {
     pause(100);
   ASSERT_EQ(wh, 699);
   person.click(900, 600);  // the program redraws at its new size
-  person.menu(0, 8);
+  person.menu(0, 11);
   EXPECT_PIXEL(p, 310, 146, kTitleActive, "Print window at the new size");
   person.click(kPrintX, kButtonsY);
   ASSERT_TRUE(service.waitForJobs(2, 2 * kWaitMs)) << service.log();
@@ -152,7 +152,7 @@ TEST(PrintingTheView, OnAPrinterAndAsAPdfFileAndNotWhenCancelled) {
   expectPrintedView(service.storedJobs().back(), oddView);  // rows that shifted would differ
 
   // And the program ends normally.
-  person.menu(0, 9);
+  person.menu(0, 12);
   EXPECT_PIXEL(p, 310, 146, kTitleActive, "Quit window");
   person.click(540, 215);
   EXPECT_EQ(p.waitExit(kWaitMs), 0) << p.log();

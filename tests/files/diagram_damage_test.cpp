@@ -1,6 +1,6 @@
 // Damaged diagram files: a table of single faults planted in a good file, each refused at its
 // stage with nothing left behind; every truncation of a good file of each version refused;
-// and the fuzz seeds kept readable.
+// every one-byte edit either refused or opened whole; and the fuzz seeds kept readable.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -71,6 +71,9 @@ TEST(DiagramFileDamage, EachPlantedFaultIsRefusedAtItsStage) {
   ASSERT_EQ(get32(good, rackBBindings), 1u);
   ASSERT_EQ(get32(good, carrier + connectorAt::kPointCount), 2u);
   ASSERT_EQ(good[carrier + connectorAt::kEnd2Flag], 1);
+  ASSERT_EQ(s.freed, s.rackB - 1);
+  ASSERT_EQ(good[rackB - 1], 0);  // the free slot before Rack B
+  ASSERT_EQ(good.back(), 0);      // the last connector slot is free
   // Places inside the data, the commands, the device and the interface.
   const size_t role = textAt(good, "Role", kDataLabelSize);  // options: count, selected
   const size_t loopback = textAt(good, "Loopback", kDataLabelSize);  // 8 groups, prefix
@@ -109,6 +112,14 @@ TEST(DiagramFileDamage, EachPlantedFaultIsRefusedAtItsStage) {
       {"element slot count beyond the bytes left", at32(counts, 65536), corrupt},
       {"connector slot count negative", at32(counts + 4, uint32_t(-5)), corrupt},
       {"connector slot count beyond the bytes left", at32(counts + 4, 60000), corrupt},
+      // A diagram never has fewer than 5 slots of either kind.
+      {"connector slot count 4", at32(counts + 4, 4), corrupt},
+      // Every slot is read and the file ends with the last one.
+      {"connector slot count 5 of 105, the other slots left over", at32(counts + 4, 5), corrupt},
+      {"a byte after the last slot", [](auto& b) { b.push_back(0); }, corrupt},
+      // Only 0 is a free slot.
+      {"free element slot marked 2", at8(rackB - 1, 2), corrupt},
+      {"free connector slot marked 255", [](auto& b) { b.back() = 255; }, corrupt},
       {"element name without its zero",
        [&](auto& b) { std::memset(&b[router + elementAt::kName], 'A', kElementNameSize); },
        corrupt},
@@ -168,6 +179,31 @@ TEST(DiagramFileDamage, EachPlantedFaultIsRefusedAtItsStage) {
     EXPECT_EQ(diagramLoadText(out.stage), c.stage);
   }
 
+  // Tables smaller than any diagram's, every slot free: "205", no libraries, the two counts and
+  // one 0 byte per slot.
+  for (auto [elements, connectors] : {std::pair{0, 0}, {4, 5}, {5, 4}, {5, 5}}) {
+    ByteWriter w;
+    w.bytes("205", 3);
+    w.u32(0);
+    w.i32(elements);
+    w.i32(connectors);
+    w.zeros(size_t(elements + connectors));
+    const DiagramFileContents c = decodeBytes(w.buf);
+    EXPECT_EQ(c.diagram != nullptr, elements == 5 && connectors == 5)
+        << elements << " and " << connectors << " slots";
+  }
+
+  // A library count short of the libraries present: the last one, an empty library, is
+  // 136 zero bytes, which would read as slot counts of 0 followed by free slots.
+  std::vector<StoredLibrary> libs = sampleLibraries();
+  libs.emplace_back();
+  std::vector<uint8_t> extra = fileImage(*sample, libs);
+  ASSERT_NE(decodeBytes(extra).diagram, nullptr);
+  ASSERT_EQ(get32(extra, 3), 3u);
+  put32(extra, 3, 2);
+  EXPECT_EQ(decodeBytes(extra).diagram, nullptr);
+  EXPECT_EQ(decodeBytes(extra).stage, DiagramLoadStage::kRecords);
+
   // Bindings that close a loop: 1-0, 2-0 and then 2-1.
   std::vector<uint8_t> bound = threeBound();
   ASSERT_NE(decodeBytes(bound).diagram, nullptr);
@@ -218,4 +254,43 @@ TEST(DiagramFileDamage, FuzzSeedsOfEachVersionStayReadable) {
     ASSERT_NE(c.diagram, nullptr) << name << ": " << diagramLoadText(c.stage);
     EXPECT_EQ(c.version, std::atoi(name + 1));
   }
+}
+
+// Changed in any one byte, a file either opens with every element and connector it had or does
+// not open: damage never passes for a smaller diagram.
+TEST(DiagramFileDamage, NoOneByteEditOpensWithItemsMissing) {
+  // Kept small so that every edit can be tried: four elements (one a device) without data or
+  // commands, three connectors, one library entry.
+  std::unique_ptr<Diagram> d = largeDiagram(4);
+  for (const auto& e : d->elements) {
+    e->data = DataDef{};
+    e->remoteAccess.defs.clear();
+  }
+  std::vector<StoredLibrary> libs = sampleLibraries();
+  libs.resize(1);
+  libs[0].entries.resize(1);
+  const std::vector<uint8_t> good = fileImage(*d, libs);
+  auto live = [](const Diagram& d) {
+    int n = 0;
+    for (const auto& e : d.elements) n += e->inUse;
+    for (const auto& c : d.connectors) n += c->inUse;
+    return n;
+  };
+  const DiagramFileContents original = decodeBytes(good);
+  ASSERT_NE(original.diagram, nullptr);
+  ASSERT_EQ(live(*original.diagram), 4 + 3);
+  int opened = 0;
+  for (size_t at = 0; at < good.size(); ++at) {
+    for (uint8_t value : {uint8_t(0), uint8_t(1), uint8_t(good[at] ^ 1), uint8_t(0xFF)}) {
+      if (value == good[at]) continue;
+      std::vector<uint8_t> bytes = good;
+      bytes[at] = value;
+      const DiagramFileContents c = decodeBytes(bytes);
+      if (!c.diagram) continue;
+      ++opened;
+      ASSERT_EQ(live(*c.diagram), 4 + 3) << "byte " << at << " set to " << int(value);
+      ASSERT_EQ(c.libraries.size(), original.libraries.size()) << "byte " << at;
+    }
+  }
+  EXPECT_GT(opened, 0);  // edits of names, positions and colours still open
 }

@@ -34,7 +34,7 @@ StoredEntry storedEntry(const char* name, int32_t meshType, std::vector<Hook> ho
   }
   b.indices = {0, 1, 2};
   e.buffers.push_back(b);
-  e.preview = picture(4, 4, uint8_t(meshType));
+  e.preview = picture(kPreviewSize, kPreviewSize, uint8_t(meshType));
   const float bounds[6] = {-0.5f, 0, -0.5f, 0.5f, 1, 0.5f};
   std::memcpy(e.bounds, bounds, sizeof bounds);
   e.hookCount = int32_t(hooks.size());

@@ -1,6 +1,7 @@
 // A save killed at a random moment: a helper process saves two diagrams over one file in
 // turn and is killed with SIGKILL after a random delay, again and again. Every time the file
-// must be one of the two complete diagrams, never a mix or a stump.
+// must be one of the two complete diagrams, never a mix or a stump, and the temporary files
+// the kills leave do not pile up.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "common/atomic_save.h"
 #include "common/byte_io.h"
 #include "files/file_test_util.h"
 
@@ -101,9 +103,18 @@ TEST(DiagramSaveKill, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
     sawSecond += isSecond;
     // The file opens, too.
     ASSERT_NE(decodeBytes(now).diagram, nullptr);
-    // A killed save may leave its temporary file beside the target; it never is the target.
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path))
-      if (entry.path() != path) std::filesystem::remove(entry.path());
+    // A killed save may leave its temporary file beside the target, but the next save (the
+    // next round's) removes it: there is never more than the one the last kill left.
+    int temporaries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {
+      if (entry.path() == path) continue;
+      ++temporaries;
+      EXPECT_TRUE(isSaveTemporaryName(entry.path().filename().c_str())) << entry.path();
+    }
+    ASSERT_LE(temporaries, 1) << "round " << round;
   }
   std::printf("old file %d times, new file %d times\n", sawFirst, sawSecond);
+  // A save after the last kill leaves the target alone in the folder.
+  ASSERT_TRUE(writeFileAtomic(path, first));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
 }

@@ -365,6 +365,68 @@ TEST_F(DrawScreen, IconPopupDragIconAndHiddenTooltips) {
   if (shot) shot->drop();
 }
 
+// A window over the mesh panel is drawn whole: the panel lies under every window (the
+// discovered data's first column stands where the panel is).
+TEST_F(DrawScreen, WindowsAreDrawnOverTheMeshPanel) {
+  rc.meshView.libraryCount = [](const RenderContext&) { return 1; };
+  rc.meshView.libraryName = [](const RenderContext&, int32_t) { return "Library"; };
+  scene.gm.closeAll();
+  scene.gm.closePopup();
+  scene.gm.openMenu = scene.gm.openDropDown = -1;
+  scene.gm.rubberBandShown = 0;
+  scene.gm.setOpenLibrary(0, 0);  // the panel's area from y 71 to 471
+  GuiWindow over;
+  over.create("Over the panel", 4, 150, 70, 450, 300);
+  over.addListBox(10, 10, 20, 200, 200, 0, -1, nullptr, 0);  // screen (160, 105)-(350, 285)
+  scene.gm.openWindow(&over);
+  irr::video::IImage* shot = frame("frame_panel");
+  ASSERT_NE(shot, nullptr);
+  const Pixel pixels[] = {
+      {"list over the panel", 180, 200, kWhiteC, 0},
+      {"window body over the panel", 153, 200, across(kBodyL, kBodyR, 153, 150, 450)},
+      {"title bar over the panel header", 190, 75, rgb(64, 64, 255), 0},
+  };
+  check(shot, pixels, std::size(pixels));
+  EXPECT_FALSE(near(shot->getPixel(100, 200), kClear, 3)) << "the panel beside the window";
+  shot->drop();
+}
+
+// A masked TextArea (the communities of "AutoDiscovery") draws a mark per character and keeps
+// its lines: exactly what an area holding those marks draws, and never its text.
+TEST_F(DrawScreen, AMaskedTextAreaShowsOneMarkPerCharacterLineByLine) {
+  scene.gm.closeAll();
+  scene.gm.closePopup();
+  scene.gm.openMenu = scene.gm.openDropDown = -1;
+  scene.gm.rubberBandShown = 0;
+  GuiWindow w;
+  w.create("Areas", 4, 300, 200, 700, 400);
+  w.addTextArea("qvlab\rsecret2", 1, 10, 10, 180, 80, 0, nullptr);  // screen (310, 225)
+  w.addTextArea("*****\r*******", 2, 200, 10, 370, 80, 0, nullptr);  // screen (500, 225)
+  widgetData<TextAreaData>(w, 1)->masked = 1;
+  scene.gm.openWindow(&w);
+  irr::video::IImage* shot = frame("frame_masked");
+  ASSERT_NE(shot, nullptr);
+  // Compared pixel by pixel inside the boxes, borders excluded.
+  int differ = 0, ink = 0;
+  for (int y = 226; y < 295; ++y)
+    for (int x = 311; x < 480; ++x) {
+      const SColor a = shot->getPixel(x, y), b = shot->getPixel(x + 190, y);
+      differ += !near(a, b, 0);
+      ink += !near(a, kWhiteC, 0);
+    }
+  EXPECT_EQ(differ, 0) << "the masked area draws as the marks do";
+  EXPECT_GT(ink, 20) << "and draws them";
+  shot->drop();
+  widgetData<TextAreaData>(w, 1)->masked = 0;
+  shot = frame("frame_unmasked");
+  ASSERT_NE(shot, nullptr);
+  differ = 0;
+  for (int y = 226; y < 295; ++y)
+    for (int x = 311; x < 480; ++x) differ += !near(shot->getPixel(x, y), shot->getPixel(x + 190, y), 0);
+  EXPECT_GT(differ, 20) << "unmasked, the text itself shows";
+  shot->drop();
+}
+
 // With a modal window everything under it is dimmed to half; the modal window is drawn bright,
 // brought on screen.
 TEST_F(DrawScreen, ModalWindowDimsEverythingBehindIt) {

@@ -202,6 +202,21 @@ TEST(ClickWindows, CloseBoxTitleClientAndRaising) {
   EXPECT_FALSE(b.click(99, 200).consumed);
 }
 
+// A window drawn over the mesh panel takes the clicks there; the panel beside it keeps its own.
+TEST(ClickWindows, AWindowOverTheMeshPanelTakesTheClick) {
+  Bars b;
+  b.env = fixedWidthEnv({3, 30, 5});
+  b.gm.setOpenLibrary(30, 0);  // thumbnails from (15, 81)
+  GuiWindow w;
+  w.create("over", 122, 150, 70, 450, 300);
+  w.addButton(9, 10, 20, 60, 40, "GO", "GO");  // screen (160..210, 105..125)
+  b.gm.openWindow(&w);
+  expectResult(b.click(170, 110), true, CLICK_WINDOW, 122, "a button over the panel");
+  EXPECT_EQ(w.focusedWidgetId(), 9);
+  expectResult(b.click(155, 75), true, CLICK_TITLE_BAR, 122, "the title bar over a header");
+  expectResult(b.click(15, 81), true, CLICK_MESH_PANEL, 0, "a thumbnail beside the window");
+}
+
 TEST(ClickWindows, ClosingAnElementWindowRenamesWhenTheElementAgrees) {
   Bars b;
   GuiWindow w;

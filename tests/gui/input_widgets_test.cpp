@@ -257,6 +257,30 @@ TEST(TextAreaInput, AFullBufferFromAFileStillTakesCharacters) {
   EXPECT_EQ(d.buffer.size(), size_t(d.capacity));
 }
 
+TEST(TextAreaInput, AMaskedAreaIsMeasuredAsItsMarksAndEditedAsItsText) {
+  OneWindow o;
+  o.w.addTextArea("qvlab\rpw", 4, 10, 10, 210, 110, 0, nullptr);
+  auto& d = *widgetData<TextAreaData>(o.w, 4);
+  d.masked = 1;
+  std::vector<std::string> measured;
+  GuiInputEnv env = kEnv;
+  env.positionAt = [&](const char* t, int32_t x, int32_t y) {
+    measured.emplace_back(t);
+    return kEnv.positionAt(t, x, y);
+  };
+  clickTest(o.gm, env, 100 + 10 + 5 + 8 * 1 + 1, 115 + 10 + 10 + 3);  // second line, column 1
+  EXPECT_EQ(d.cursor, 7);
+  ASSERT_FALSE(measured.empty());
+  EXPECT_EQ(measured.back(), "*****\r**") << "the lines stay, the characters are marks";
+  type(o.gm, "x");
+  EXPECT_STREQ(d.text(), "qvlab\rpxw") << "typing edits the text itself";
+  std::vector<char> shown;
+  EXPECT_STREQ(textAreaShownText(d, shown), "*****\r***");
+  EXPECT_STREQ(o.w.widgetText(4), "qvlab\rpxw") << "its owner reads the text";
+  d.masked = 0;
+  EXPECT_STREQ(textAreaShownText(d, shown), "qvlab\rpxw");
+}
+
 TEST(ListBoxInput, UpAndDownWrapAroundAndScroll) {
   struct Case {
     int count, selected, first, height;

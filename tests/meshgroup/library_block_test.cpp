@@ -1,6 +1,7 @@
 // The library block of diagram files without the engine: a round trip of two libraries, the
-// old entry form with its two skipped windows, and a table of damaged blocks that must all be
-// refused with nothing left behind.
+// old entry form with its two skipped windows, a table of damaged blocks that must all be
+// refused with nothing left behind, pictures and counts bounded by what the program writes,
+// and packed textures bounded by the size of the block.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -39,7 +40,7 @@ StoredEntry entry(const char* name, int32_t meshType, int32_t vertices) {
     b.indices.insert(b.indices.end(), {uint16_t(i), uint16_t(i + 2), uint16_t(i + 1)});
   e.buffers.push_back(b);
   e.textureIndex = 1;
-  e.preview = picture(4, 4, 9);
+  e.preview = picture(kPreviewSize, kPreviewSize, 9);
   const float bounds[6] = {-0.5f, 0, -0.25f, 0.5f, 1, 0.25f};
   std::memcpy(e.bounds, bounds, sizeof bounds);
   e.size[0] = 2;
@@ -185,7 +186,7 @@ TEST(LibraryBlock, DamagedBlocksAreRefusedAndLeaveNothing) {
   ASSERT_EQ(at32(indexCount), 6u);
   ASSERT_EQ(good[firstIndex + 2], 2);  // indices 0, 2, 1
   ASSERT_EQ(at32(textureIndex), 1u);
-  ASSERT_EQ(at32(preview), 4u);
+  ASSERT_EQ(at32(preview), uint32_t(kPreviewSize));
   ASSERT_EQ(at32(hookCount), 2u);
 
   struct Case {
@@ -275,4 +276,146 @@ TEST(LibraryBlock, FuzzSeedsAreValidBlocks) {
     ASSERT_EQ(libs.size(), 1u);
     EXPECT_EQ(libs[0].entries.size(), 1u);
   }
+}
+
+namespace {
+
+// A raw texture record of w x h A8R8G8B8 pixels, written by hand: the writer takes no
+// picture it would not read back.
+std::vector<uint8_t> rawRecord(uint32_t w, uint32_t h) {
+  ByteWriter out;
+  out.u32(w);
+  out.u32(h);
+  out.u32(TF_A8R8G8B8);
+  out.u32(w * h * 4);
+  out.zeros(size_t(w) * h * 4);
+  return out.buf;
+}
+
+uint32_t get32(const std::vector<uint8_t>& b, size_t at) {
+  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+         uint32_t(b[at + 3]) << 24;
+}
+
+void splice(std::vector<uint8_t>& b, size_t at, size_t length, const std::vector<uint8_t>& with) {
+  b.erase(b.begin() + long(at), b.begin() + long(at + length));
+  b.insert(b.begin() + long(at), with.begin(), with.end());
+}
+
+// One library "L" of `entries` entries without geometry and `textures` 1 x 1 textures. Its
+// entry count lies at 132 and its entries from 136; without entries, the texture count lies
+// at 136 and the textures from 140.
+std::vector<StoredLibrary> plainLibrary(int entries, int textures) {
+  std::vector<StoredLibrary> libs(1);
+  std::strcpy(libs[0].name, "L");
+  StoredEntry e;
+  std::strcpy(e.name, "E");
+  e.preview = picture(kPreviewSize, kPreviewSize, 1);
+  libs[0].entries.assign(size_t(entries), e);
+  libs[0].textures.assign(size_t(textures), picture(1, 1, 2));
+  return libs;
+}
+
+// The block with one more copy of the `length` bytes at `at` inserted there and the count at
+// countAt raised by one: a block one item over what its writer takes.
+std::vector<uint8_t> oneMore(std::vector<uint8_t> b, size_t at, size_t length, size_t countAt) {
+  std::vector<uint8_t> item(b.begin() + long(at), b.begin() + long(at + length));
+  b.insert(b.begin() + long(at), item.begin(), item.end());
+  put32(b, countAt, get32(b, countAt) + 1);
+  return b;
+}
+
+}  // namespace
+
+TEST(LibraryBlock, SizesAndCountsStayWithinWhatTheProgramWrites) {
+  // Pictures: textures at most 4096 on a side, previews exactly the program's size. The
+  // preview of the only entry starts after the count, the library's name and entry count, the
+  // entry's name, its buffer count and texture index; the only texture ends the block.
+  const std::vector<StoredLibrary> one = plainLibrary(1, 1);
+  const std::vector<uint8_t> good = write(one);
+  ByteWriter previewBytes, textureBytes;
+  writeTextureRecord(previewBytes, one[0].entries[0].preview);
+  writeTextureRecord(textureBytes, one[0].textures[0]);
+  const size_t preview = 4 + 128 + 4 + 128 + 4 + 4;
+  const size_t texture = good.size() - textureBytes.buf.size();
+  ASSERT_EQ(get32(good, preview), uint32_t(kPreviewSize));
+  struct Picture {
+    const char* what;
+    uint32_t previewW, previewH, textureW, textureH;
+    bool reads;
+  } pictures[] = {
+      {"a texture 4096 wide", 64, 64, 4096, 1, true},
+      {"a texture 4096 tall", 64, 64, 1, 4096, true},
+      {"a texture 4097 wide", 64, 64, 4097, 1, false},
+      {"a texture 4097 tall", 64, 64, 1, 4097, false},
+      {"a texture 8192 x 8", 64, 64, 8192, 8, false},
+      {"a preview 65 x 64", 65, 64, 1, 1, false},
+      {"a preview 64 x 63", 64, 63, 1, 1, false},
+      {"a preview 8192 x 8", 8192, 8, 1, 1, false},
+  };
+  for (const Picture& c : pictures) {
+    std::vector<uint8_t> b = good;
+    splice(b, texture, textureBytes.buf.size(), rawRecord(c.textureW, c.textureH));
+    splice(b, preview, previewBytes.buf.size(), rawRecord(c.previewW, c.previewH));
+    std::vector<StoredLibrary> libs;
+    EXPECT_EQ(read(b, 205, libs), c.reads) << c.what;
+    EXPECT_EQ(libs.empty(), !c.reads) << c.what;
+  }
+
+  // Counts: at most 256 libraries, and 256 entries and 256 textures in each. The writer takes
+  // 256; one more is spliced in as a copy of the last.
+  const std::vector<uint8_t> libraries = write(std::vector<StoredLibrary>(256));
+  const std::vector<uint8_t> entries = write(plainLibrary(256, 1));
+  const std::vector<uint8_t> textures = write(plainLibrary(0, 256));
+  const size_t entryBytes = (entries.size() - 136 - 4 - textureBytes.buf.size()) / 256;
+  struct Count {
+    const char* what;
+    std::vector<uint8_t> block;
+    bool reads;
+  } counts[] = {
+      {"256 libraries", libraries, true},
+      {"257 libraries", oneMore(libraries, libraries.size() - 136, 136, 0), false},
+      {"256 entries", entries, true},
+      {"257 entries", oneMore(entries, 136, entryBytes, 132), false},
+      {"256 textures", textures, true},
+      {"257 textures",
+       oneMore(textures, textures.size() - textureBytes.buf.size(), textureBytes.buf.size(), 136),
+       false},
+  };
+  for (const Count& c : counts) {
+    std::vector<StoredLibrary> libs;
+    EXPECT_EQ(read(c.block, 205, libs), c.reads) << c.what;
+  }
+  // And the writer refuses what its reader would.
+  ByteWriter w;
+  EXPECT_FALSE(writeLibraryBlock(w, std::vector<StoredLibrary>(257)));
+  EXPECT_FALSE(writeLibraryBlock(w, plainLibrary(257, 1)));
+  EXPECT_FALSE(writeLibraryBlock(w, plainLibrary(0, 257)));
+  std::vector<StoredLibrary> odd = plainLibrary(1, 1);
+  odd[0].entries[0].preview = picture(32, 32, 5);
+  EXPECT_FALSE(writeLibraryBlock(w, odd));
+  EXPECT_TRUE(w.buf.empty());
+}
+
+// Packed textures of one colour shrink about a thousand times; the block may make the reader
+// unpack no more than 64 bytes for each of its own plus a fixed allowance of 128 MiB. Three
+// textures of 4096 x 4096 (64 MiB each) in a block of some 200 KB ask for more than that.
+TEST(LibraryBlock, TexturesMayNotUnpackToMoreThanTheBlockAccountsFor) {
+  TextureRecord plain;
+  plain.width = plain.height = kMaxTextureSide;
+  plain.pixels.assign(size_t(kMaxTextureSide) * kMaxTextureSide * 4, 0);
+  std::vector<StoredLibrary> libs = plainLibrary(0, 1);
+  libs[0].textures[0] = std::move(plain);
+  const std::vector<uint8_t> single = write(libs);
+  libs.clear();
+  const size_t record = single.size() - 140;
+  ASSERT_LT(record, size_t(1) << 20);
+  std::vector<StoredLibrary> back;
+  ASSERT_TRUE(read(single, 205, back)) << "one such texture is a picture like any other";
+  ASSERT_EQ(back[0].textures[0].pixels.size(), size_t(64) << 20);
+  back.clear();
+  const std::vector<uint8_t> three = oneMore(oneMore(single, 140, record, 136), 140, record, 136);
+  ASSERT_EQ(three.size(), 140 + 3 * record);
+  EXPECT_FALSE(read(three, 205, back));
+  EXPECT_TRUE(back.empty());
 }

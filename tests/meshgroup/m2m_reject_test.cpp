@@ -84,6 +84,19 @@ const RejectCase kCases[] = {
        f.packedOverride[f.packedOverride.size() / 2] ^= 0x5A;
        f.packedOverride.back() ^= 0xFF;
      }},
+    {"picture wider than 4096 pixels",
+     [](M2mFixture& f) {
+       f.packed = true;
+       f.width = 8192;
+       f.height = 8;
+       f.pixels.assign(size_t(8192) * 8 * 4, 0);
+     }},
+    {"picture taller than 4096 pixels",
+     [](M2mFixture& f) {
+       f.width = 1;
+       f.height = 4097;
+       f.pixels.assign(size_t(4097) * 4, 9);
+     }},
     {"huge picture behind a tiny stream",
      [](M2mFixture& f) {
        f.packed = true;

@@ -229,6 +229,11 @@ TEST(MeshLibrary, BuiltInLibrariesAndTheDiagramList) {
   EXPECT_STREQ(libraryAt(e.rc, 1)->name, "Walls");
   EXPECT_FALSE(removeLibrary(e.rc, 2));
 
+  // The list stops where a diagram file stops: a 257th library is refused.
+  while (e.rc.libraries.size() < size_t(kMaxLibraries)) e.rc.libraries.push_back(new MeshLibrary);
+  EXPECT_FALSE(addLibrary(e.rc, meshFile("racks.m2m")));
+  EXPECT_EQ(e.rc.libraries.size(), size_t(kMaxLibraries));
+
   // A new scene drops the diagram's libraries; the built-in ones stay.
   setupScene(e.rc);
   EXPECT_TRUE(e.rc.libraries.empty());

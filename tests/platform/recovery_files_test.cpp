@@ -53,10 +53,12 @@ mode_t modeOf(const fs::path& p) {
 
 // A file an earlier run left, as it leaves it (written, its lock file there, not held).
 void leave(const fs::path& dir, const std::string& stem, const std::string& name) {
-  ASSERT_TRUE(writeFileAtomic((dir / (stem + ".m2d")).string(), {'2', '0', '5'}, true));
+  ASSERT_TRUE(writeFileAtomic((dir / (stem + ".m2d")).string(), {'2', '0', '5'},
+                              NewFileAccess::kPrivate));
   ASSERT_TRUE(writeFileAtomic((dir / (stem + ".txt")).string(),
-                              std::vector<uint8_t>(name.begin(), name.end()), true));
-  ASSERT_TRUE(writeFileAtomic((dir / (stem + ".lock")).string(), std::vector<uint8_t>{}, true));
+                              std::vector<uint8_t>(name.begin(), name.end()), NewFileAccess::kPrivate));
+  ASSERT_TRUE(writeFileAtomic((dir / (stem + ".lock")).string(), std::vector<uint8_t>{},
+                              NewFileAccess::kPrivate));
 }
 
 }  // namespace
@@ -88,7 +90,7 @@ TEST(RecoveryFiles, ARunKeepsItsFilesPrivatelyUnderItsOwnLockedName) {
   ASSERT_TRUE(holdRecoveryRun(a));
   EXPECT_EQ(modeOf(dir), 0700u);
   EXPECT_EQ(modeOf(t.dir / "state"), 0700u) << "the state folder it made, too";
-  ASSERT_TRUE(writeFileAtomic(recoveryDiagramPath(a), {1, 2, 3}, true));
+  ASSERT_TRUE(writeFileAtomic(recoveryDiagramPath(a), {1, 2, 3}, NewFileAccess::kPrivate));
   EXPECT_EQ(modeOf(recoveryDiagramPath(a)), 0600u);
 
   // While a holds its lock, its files are nobody's to offer.
