@@ -98,7 +98,7 @@ void writeRef(ByteWriter& out, const Diagram& d, const L3Interface& i) {
   if (carrier >= 0) out.i32(carrier);
 }
 
-void writeDevice(ByteWriter& out, const Diagram& d, const L3Device& dev) {
+void writeDevice(ByteWriter& out, const L3Device& dev) {
   writeImageString(out, dev.name);
   writeImageString(out, dev.community);
   out.bytes(dev.mgmtIPv4, 4);
@@ -107,16 +107,17 @@ void writeDevice(ByteWriter& out, const Diagram& d, const L3Device& dev) {
   out.u8(dev.mgmtFamily);
   out.i32(dev.answered);
   out.u8(dev.scanned);
-  out.u32(uint32_t(dev.arp.size()));
-  for (const L3ArpEntry& a : dev.arp) {
-    out.i32(a.type);
-    out.bytes(a.address, 16);
-    out.bytes(a.physical, 6);
-    out.i32(a.ifIndex);
+  for (const std::vector<L3ArpEntry>* list : {&dev.arp, &dev.neighbours6}) {
+    out.u32(uint32_t(list->size()));
+    for (const L3ArpEntry& a : *list) {
+      out.i32(a.type);
+      out.bytes(a.address, 16);
+      out.bytes(a.physical, 6);
+      out.i32(a.ifIndex);
+    }
   }
   out.u32(uint32_t(dev.interfaces.size()));
   for (const L3Interface* i : dev.interfaces) writeInterface(out, *i);
-  (void)d;
 }
 
 bool readDevice(ByteReader& in, L3Device& dev) {
@@ -128,13 +129,15 @@ bool readDevice(ByteReader& in, L3Device& dev) {
   dev.answered = in.i32();
   dev.scanned = in.u8();
   uint32_t n = 0;
-  if (!readCount(in, 30, n)) return false;
-  dev.arp.resize(n);
-  for (L3ArpEntry& a : dev.arp) {
-    a.type = in.i32();
-    in.bytes(a.address, 16);
-    in.bytes(a.physical, 6);
-    a.ifIndex = in.i32();
+  for (std::vector<L3ArpEntry>* list : {&dev.arp, &dev.neighbours6}) {
+    if (!readCount(in, 30, n)) return false;
+    list->resize(n);
+    for (L3ArpEntry& a : *list) {
+      a.type = in.i32();
+      in.bytes(a.address, 16);
+      in.bytes(a.physical, 6);
+      a.ifIndex = in.i32();
+    }
   }
   if (!readCount(in, 19, n)) return false;
   for (uint32_t k = 0; k < n; ++k) {
@@ -274,7 +277,7 @@ void writeElementL3Image(ByteWriter& out, const Diagram& d, int32_t slot) {
   out.i32(l3.kind);
   if (l3.kind == kL3KindDevice && l3.device) {
     out.u8(1);
-    writeDevice(out, d, *l3.device);
+    writeDevice(out, *l3.device);
   } else if (l3.kind == kL3KindNetwork && l3.network) {
     out.u8(1);
     writeNetwork(out, d, *l3.network);

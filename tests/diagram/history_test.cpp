@@ -214,6 +214,9 @@ std::vector<StepCase> steps() {
          L3Device& dev = *x.g().elements[size_t(x.s.router)]->l3.device;
          setL3DeviceCommunity(dev, "secret");
          dev.mgmtIPv4[3] = 9;
+         L3ArpEntry neighbour;
+         neighbour.address[0] = 0x20;  // kept in memory only, not by the file
+         dev.neighbours6.push_back(neighbour);
        }},
       {"colouring the selected elements", noSetup,
        [](Sample& x) {
