@@ -38,6 +38,8 @@ bool controlHeldAfter(const SEvent& event, bool before) {
 }
 
 bool Quorvandel::OnEvent(const SEvent& event) {
+  if (event.EventType == EET_MOUSE_INPUT_EVENT || event.EventType == EET_KEY_INPUT_EVENT)
+    ++inputEvents;
   const bool taken = handleEvent(event);
   // What the event changed is one step of the undo history, unless a drag goes on.
   endEditStep(*this);

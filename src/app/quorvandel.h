@@ -100,6 +100,7 @@ class Quorvandel : public irr::IEventReceiver {
   int32_t dragWindowId = -1;  // the window being dragged by its title bar (mode 3)
   GuiInputEnv inputEnv;       // text measuring and the mesh panel, for the GUI's input tests
   bool redraw = true;
+  uint64_t inputEvents = 0;  // mouse and key events since start
   uint64_t framesDrawn = 0;   // frames drawn since start (an idle program draws none)
   GuiWindow fixedWindows[kFixedWindowCount];
   std::vector<std::unique_ptr<GuiWindow>> extraWindows;

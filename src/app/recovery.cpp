@@ -1,11 +1,13 @@
 #include "app/recovery.h"
 
+#include <memory>
 #include <new>
 
 #include "app/diagram_files.h"
 #include "app/quorvandel.h"
 #include "diagram/history.h"
 #include "files/diagram_file.h"
+#include "meshgroup/library_block.h"
 #include "meshgroup/library_io.h"
 
 namespace {
@@ -19,30 +21,50 @@ bool unsaved(const Quorvandel& app) {
          hasUnsavedChanges(app.history);
 }
 
-// The loaded libraries in their stored form, made again only when the list changed.
+// The loaded libraries in their stored form, made again only when the list changed. They are
+// shared with the writer's thread, which never changes them.
 bool storedLibraries(Quorvandel& app, RecoveryState& s) {
   std::vector<const void*> now(app.rc.libraries.begin(), app.rc.libraries.end());
-  if (now == s.storedFor) return true;
-  s.storedFor.clear();
-  s.stored.assign(now.size(), StoredLibrary{});
+  if (s.stored && now == s.storedFor) return true;
+  s.stored.reset();
+  auto stored = std::make_shared<std::vector<StoredLibrary>>(now.size());
   for (size_t i = 0; i < now.size(); ++i)
-    if (!app.rc.libraries[i] || !storeLibrary(*app.rc.libraries[i], s.stored[i])) return false;
+    if (!app.rc.libraries[i] || !storeLibrary(*app.rc.libraries[i], (*stored)[i])) return false;
+  s.stored = std::move(stored);
   s.storedFor = std::move(now);
   return true;
 }
 
-// Encodes the diagram (here, on the program's thread) and hands the files to the writer.
+// The file holds the version's three characters, the library block, then the records. The
+// program's thread encodes the records (with an empty block, its count alone, in its place);
+// the writer's thread writes the library block, which compresses every texture and is most of
+// the work, and puts it in that place.
+constexpr size_t kVersionBytes = 3, kEmptyBlockBytes = 4;
+
+bool finishDiagramFile(const std::vector<StoredLibrary>& libraries, std::vector<uint8_t>& file) {
+  if (file.size() < kVersionBytes + kEmptyBlockBytes) return false;
+  ByteWriter block;
+  if (!writeLibraryBlock(block, libraries)) return false;
+  file.erase(file.begin() + kVersionBytes, file.begin() + kVersionBytes + kEmptyBlockBytes);
+  file.insert(file.begin() + kVersionBytes, block.buf.begin(), block.buf.end());
+  return true;
+}
+
+// Encodes the diagram here and hands the files to the writer.
 bool write(Quorvandel& app, RecoveryState& s) {
   try {
     std::vector<PendingFile> files(2);
-    if (!storedLibraries(app, s) || !encodeDiagram(*app.diagram, s.stored, files[0].bytes))
-      return false;
+    if (!storedLibraries(app, s) || !encodeDiagram(*app.diagram, {}, files[0].bytes)) return false;
     if (!holdRecoveryRun(s.run)) return false;
     files[0].path = recoveryDiagramPath(s.run);
     files[1].path = recoveryNamePath(s.run);
     const std::string& name = app.diagram->fileName;
     files[1].bytes.assign(name.begin(), name.end());
-    if (!s.writer.write(std::move(files))) return false;
+    std::shared_ptr<const std::vector<StoredLibrary>> libraries = s.stored;
+    const auto finish = [libraries](std::vector<PendingFile>& batch) {
+      return finishDiagramFile(*libraries, batch[0].bytes);
+    };
+    if (!s.writer.write(std::move(files), finish)) return false;
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -108,9 +130,21 @@ void keepRecovery(Quorvandel& app) {
     s.changed = true;
     s.since = Clock::now();
   }
+  const bool quiet = app.inputEvents == s.inputAtLook;
+  s.inputAtLook = app.inputEvents;
   const bool due = s.writeNow || steps - s.stepsAtWrite >= kRecoveryEverySteps ||
                    Clock::now() - s.since >= std::chrono::milliseconds(kRecoveryIntervalMs);
-  if (due && !write(app, s)) s.since = Clock::now();  // try again in a minute
+  if (!due) return;
+  if (!s.waiting) {
+    s.waiting = true;
+    s.dueSince = Clock::now();
+  }
+  // Encoding takes the program's thread a moment: while the user works, it waits for a pause.
+  const bool patient =
+      Clock::now() - s.dueSince < std::chrono::milliseconds(kRecoveryPatienceMs);
+  if (!quiet && patient && !s.writeNow) return;
+  s.waiting = false;
+  if (!write(app, s)) s.since = Clock::now();  // try again in a minute
 }
 
 void discardRecovery(Quorvandel& app) {

@@ -1,8 +1,9 @@
 #pragma once
 // Never losing a diagram to a crash. While the diagram has unsaved changes it is written, with
 // its libraries, to this run's recovery file (platform/recovery_files.h) 60 seconds after the
-// last write (or after the changes began) and after every 50 steps; the program's own thread
-// only encodes it, and a thread of its own writes it. The file goes as soon as nothing is
+// last write (or after the changes began) and after every 50 steps, at a pass of the main loop
+// without input (or at most 10 seconds later); the program's own thread only encodes the
+// records, and a thread of its own compresses the libraries and writes the file. The file goes as soon as nothing is
 // unsaved any more (saved, undone back to the saved state, replaced by a new or opened diagram),
 // with DISCARD of the question about unsaved changes, and when the program ends with nothing
 // unsaved; it stays when the program ends otherwise (its display gone: written once more).
@@ -13,6 +14,7 @@
 // then goes on as it would have; the window's close box leaves the files for the next start.
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "meshgroup/library_block.h"
@@ -24,6 +26,8 @@ struct GuiWindow;
 
 constexpr int kRecoveryIntervalMs = 60000;
 constexpr uint64_t kRecoveryEverySteps = 50;
+// A due write waits for a pass without input, at most this long.
+constexpr int kRecoveryPatienceMs = 10000;
 
 // Buttons of the offer's window.
 enum RecoveryButton : int { RB_RESTORE = 10, RB_DISCARD = 12 };
@@ -36,9 +40,12 @@ struct RecoveryState {
   bool writeNow = false;    // write at the next look whatever the time
   std::chrono::steady_clock::time_point since;  // the last write, or when the changes began
   uint64_t stepsAtWrite = 0;
-  // The libraries in their stored form, kept while the loaded ones stay the same.
+  uint64_t inputAtLook = 0;  // the program's input events at the last look
+  std::chrono::steady_clock::time_point dueSince;  // when the write waiting now fell due
+  bool waiting = false;
+  // The loaded libraries in their stored form, kept while they stay the same.
   std::vector<const void*> storedFor;
-  std::vector<StoredLibrary> stored;
+  std::shared_ptr<const std::vector<StoredLibrary>> stored;
   // What an earlier run left, while it is offered; the dialog it was offered over.
   LeftRecovery left;
   GuiWindow* modalBefore = nullptr;

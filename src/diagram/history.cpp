@@ -257,15 +257,12 @@ bool apply(Diagram& d, const SceneLink* link, const HistoryStep& s, bool forward
   if ((!l3Elements.empty() || !l3Connectors.empty()) && !restoreL3(d, l3Elements, l3Connectors))
     return false;
   if (!libraries(d, link, s, forward, false)) return false;
-  shrinkElementTable(d, elements);
-  shrinkConnectorTable(d, connectors);
-  // Slots beyond the tables went with them.
-  std::erase_if(touched, [&](const Touched& t) {
-    return t.kind == kSlotElement ? !elementSlot(d, t.slot) : !connectorSlot(d, t.slot);
-  });
   settleRecords(d, touched);
   if (changed) changed->libraries = !s.libraries.empty();
+  // The scene lets go of what goes before the tables let go of the slots that grew with it.
   showChanges(d, link, touched, changed);
+  shrinkElementTable(d, elements);
+  shrinkConnectorTable(d, connectors);
   return true;
 }
 
@@ -365,24 +362,29 @@ bool commitStep(History& h, Diagram& d) {
 bool canUndo(const History& h) { return !h.done.empty(); }
 bool canRedo(const History& h) { return !h.undone.empty(); }
 
-bool undoStep(History& h, Diagram& d, const SceneLink* link, HistoryChange* changed) {
+namespace {
+
+// The last step of `from` put back in the direction, then kept at the end of `to`.
+template <typename From, typename To>
+bool step(History& h, Diagram& d, const SceneLink* link, HistoryChange* changed, From& from,
+          To& to, bool forward) {
   commitStep(h, d);
-  if (h.done.empty()) return false;
-  HistoryStep s = std::move(h.done.back());
-  h.done.pop_back();
-  const bool ok = move(h, d, link, s, false, changed);
-  if (ok) h.undone.push_back(std::move(s));
+  if (from.empty()) return false;
+  HistoryStep s = std::move(from.back());
+  from.pop_back();
+  const bool ok = move(h, d, link, s, forward, changed);
+  if (ok) to.push_back(std::move(s));
   return ok;
 }
 
+}  // namespace
+
+bool undoStep(History& h, Diagram& d, const SceneLink* link, HistoryChange* changed) {
+  return step(h, d, link, changed, h.done, h.undone, false);
+}
+
 bool redoStep(History& h, Diagram& d, const SceneLink* link, HistoryChange* changed) {
-  commitStep(h, d);
-  if (h.undone.empty()) return false;
-  HistoryStep s = std::move(h.undone.back());
-  h.undone.pop_back();
-  const bool ok = move(h, d, link, s, true, changed);
-  if (ok) h.done.push_back(std::move(s));
-  return ok;
+  return step(h, d, link, changed, h.undone, h.done, true);
 }
 
 void markSaved(History& h) { h.savedSerial = currentSerial(h); }

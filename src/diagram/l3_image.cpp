@@ -39,23 +39,21 @@ int32_t networkSlot(const Diagram& d, const L3Interface& iface) {
   return iface.network ? slotOf(d, iface.network->element) : -1;
 }
 
-void writeInterface(ByteWriter& out, const L3Interface& i) {
-  out.u64(i.key);
-  writeImageString(out, i.name);
-  out.i32(i.ifIndex);
-  out.u32(uint32_t(i.ipv4.size()));
-  for (const L3Addr4& a : i.ipv4) {
+// The address entries of an interface or a network.
+void writeAddresses(ByteWriter& out, const std::vector<L3Addr4>& ipv4,
+                    const std::vector<L3Addr6>& ipv6) {
+  out.u32(uint32_t(ipv4.size()));
+  for (const L3Addr4& a : ipv4) {
     out.bytes(a.addr, 4);
     out.u8(a.mask);
     out.u8(a.seen);
   }
-  out.u32(uint32_t(i.ipv6.size()));
-  for (const L3Addr6& a : i.ipv6) {
+  out.u32(uint32_t(ipv6.size()));
+  for (const L3Addr6& a : ipv6) {
     for (uint16_t g : a.groups) out.u16(g);
     out.u8(a.prefix);
     out.u8(a.seen);
   }
-  out.u8(i.seen);
 }
 
 bool readCount(ByteReader& in, size_t each, uint32_t& n) {
@@ -63,25 +61,38 @@ bool readCount(ByteReader& in, size_t each, uint32_t& n) {
   return in.ok() && size_t(n) <= in.remaining() / each;
 }
 
-bool readInterface(ByteReader& in, L3Interface& i) {
-  i.key = in.u64();
-  if (!readImageString(in, i.name)) return false;
-  i.ifIndex = in.i32();
+bool readAddresses(ByteReader& in, std::vector<L3Addr4>& ipv4, std::vector<L3Addr6>& ipv6) {
   uint32_t n = 0;
   if (!readCount(in, 6, n)) return false;
-  i.ipv4.resize(n);
-  for (L3Addr4& a : i.ipv4) {
+  ipv4.resize(n);
+  for (L3Addr4& a : ipv4) {
     in.bytes(a.addr, 4);
     a.mask = in.u8();
     a.seen = in.u8();
   }
   if (!readCount(in, 18, n)) return false;
-  i.ipv6.resize(n);
-  for (L3Addr6& a : i.ipv6) {
+  ipv6.resize(n);
+  for (L3Addr6& a : ipv6) {
     for (uint16_t& g : a.groups) g = in.u16();
     a.prefix = in.u8();
     a.seen = in.u8();
   }
+  return in.ok();
+}
+
+void writeInterface(ByteWriter& out, const L3Interface& i) {
+  out.u64(i.key);
+  writeImageString(out, i.name);
+  out.i32(i.ifIndex);
+  writeAddresses(out, i.ipv4, i.ipv6);
+  out.u8(i.seen);
+}
+
+bool readInterface(ByteReader& in, L3Interface& i) {
+  i.key = in.u64();
+  if (!readImageString(in, i.name)) return false;
+  i.ifIndex = in.i32();
+  if (!readAddresses(in, i.ipv4, i.ipv6)) return false;
   i.seen = in.u8();
   return in.ok();
 }
@@ -150,18 +161,7 @@ bool readDevice(ByteReader& in, L3Device& dev) {
 }
 
 void writeNetwork(ByteWriter& out, const Diagram& d, const L3Network& net) {
-  out.u32(uint32_t(net.ipv4.size()));
-  for (const L3Addr4& a : net.ipv4) {
-    out.bytes(a.addr, 4);
-    out.u8(a.mask);
-    out.u8(a.seen);
-  }
-  out.u32(uint32_t(net.ipv6.size()));
-  for (const L3Addr6& a : net.ipv6) {
-    for (uint16_t g : a.groups) out.u16(g);
-    out.u8(a.prefix);
-    out.u8(a.seen);
-  }
+  writeAddresses(out, net.ipv4, net.ipv6);
   out.u32(uint32_t(net.interfaces.size()));
   for (const L3Interface* i : net.interfaces) writeRef(out, d, *i);
 }
@@ -198,21 +198,7 @@ struct NewRecords {
 
 bool readNetwork(ByteReader& in, L3Network& net, std::vector<Ref>& attached) {
   uint32_t n = 0;
-  if (!readCount(in, 6, n)) return false;
-  net.ipv4.resize(n);
-  for (L3Addr4& a : net.ipv4) {
-    in.bytes(a.addr, 4);
-    a.mask = in.u8();
-    a.seen = in.u8();
-  }
-  if (!readCount(in, 18, n)) return false;
-  net.ipv6.resize(n);
-  for (L3Addr6& a : net.ipv6) {
-    for (uint16_t& g : a.groups) g = in.u16();
-    a.prefix = in.u8();
-    a.seen = in.u8();
-  }
-  if (!readCount(in, 4, n)) return false;
+  if (!readAddresses(in, net.ipv4, net.ipv6) || !readCount(in, 4, n)) return false;
   attached.resize(n);
   for (Ref& r : attached)
     if (!readRef(in, r)) return false;

@@ -10,12 +10,13 @@ BackgroundWriter::~BackgroundWriter() {
     stopping_ = true;
     hasNext_ = false;
     next_.clear();
+    finish_ = nullptr;
   }
   wake_.notify_all();
   if (thread_.joinable()) thread_.join();
 }
 
-bool BackgroundWriter::write(std::vector<PendingFile> batch) {
+bool BackgroundWriter::write(std::vector<PendingFile> batch, Finish finish) {
   std::lock_guard<std::mutex> g(lock_);
   if (stopping_) return false;
   if (!thread_.joinable()) {
@@ -26,6 +27,7 @@ bool BackgroundWriter::write(std::vector<PendingFile> batch) {
     }
   }
   next_ = std::move(batch);
+  finish_ = std::move(finish);
   hasNext_ = true;
   wake_.notify_all();
   return true;
@@ -35,6 +37,7 @@ void BackgroundWriter::cancel() {
   std::unique_lock<std::mutex> g(lock_);
   hasNext_ = false;
   next_.clear();
+  finish_ = nullptr;
   idle_.wait(g, [&] { return !busy_; });
 }
 
@@ -59,13 +62,15 @@ void BackgroundWriter::run() {
     wake_.wait(g, [&] { return stopping_ || hasNext_; });
     if (stopping_) break;
     std::vector<PendingFile> batch = std::move(next_);
+    Finish finish = std::move(finish_);
     next_.clear();
+    finish_ = nullptr;
     hasNext_ = false;
     busy_ = true;
     g.unlock();
-    bool ok = true;
-    for (const PendingFile& f : batch)
-      ok = writeFileAtomic(f.path, f.bytes, NewFileAccess::kPrivate) && ok;
+    bool ok = !finish || finish(batch);
+    for (size_t i = 0; ok && i < batch.size(); ++i)
+      ok = writeFileAtomic(batch[i].path, batch[i].bytes, NewFileAccess::kPrivate);
     g.lock();
     busy_ = false;
     ++(ok ? written_ : failed_);

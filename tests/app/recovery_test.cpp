@@ -56,8 +56,10 @@ int32_t anElement(AppDriver& d) {
   return slot;
 }
 
-// One pass of the program's loop, then the writer's work done.
+// Passes of the program's loop, the last one without input (a due write waits for such a
+// pause), then the writer's work done.
 void pass(AppDriver& d) {
+  d.app->runPass();
   d.app->runPass();
   d.app->recovery->writer.flush();
 }
@@ -86,9 +88,9 @@ TEST(Recovery, UnsavedChangesAreWrittenAfterFiftyStepsAndGoneOnceSaved) {
   ASSERT_EQ(kept.size(), 1u) << "the 50th step";
   EXPECT_EQ(modeOf(kept[0]), 0600u) << "it may hold SNMP communities";
   EXPECT_EQ(modeOf(stateDir(d.home)), 0700u);
-  DiagramFileContents read;
-  ASSERT_TRUE(loadDiagram(kept[0].string(), read));
-  EXPECT_EQ(fileImage(*read.diagram, {}), fileImage(*d.app->diagram, {})) << "the diagram as it is";
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(readWholeFile(kept[0].string(), bytes));
+  EXPECT_EQ(bytes, d.savedBytes()) << "what saving the diagram writes";
 
   // Saved: nothing is unsaved, the file goes.
   d.menu(0, 6);  // "Save As..."
@@ -101,13 +103,23 @@ TEST(Recovery, UnsavedChangesAreWrittenAfterFiftyStepsAndGoneOnceSaved) {
   EXPECT_TRUE(files(d.home, ".lock").empty());
 }
 
-TEST(Recovery, AMinuteAfterTheChangesBeganTheyAreWrittenAndDiscardRemovesThem) {
+TEST(Recovery, AMinuteAfterTheChangesBeganTheyAreWrittenSoonAfterAndDiscardRemovesThem) {
   AppDriver d;
   anElement(d);
   pass(d);
   EXPECT_TRUE(files(d.home, ".m2d").empty()) << "not yet";
   d.app->recovery->since -= std::chrono::milliseconds(kRecoveryIntervalMs);  // a minute later
-  pass(d);
+  // Due, it waits for a pass without input while the user works, but not for ever.
+  auto busyPass = [&] {
+    d.move(400, 300 + int(d.app->inputEvents % 7));
+    d.app->runPass();
+    d.app->recovery->writer.flush();
+  };
+  busyPass();
+  busyPass();
+  EXPECT_TRUE(files(d.home, ".m2d").empty()) << "the user works";
+  d.app->recovery->dueSince -= std::chrono::milliseconds(kRecoveryPatienceMs);
+  busyPass();
   ASSERT_EQ(files(d.home, ".m2d").size(), 1u);
   std::vector<uint8_t> name;
   ASSERT_TRUE(readWholeFile(files(d.home, ".txt").at(0).string(), name));

@@ -94,6 +94,12 @@ struct Editor : DiagramEditor {
     const Vec3 two[2] = {p, q};
     return newConnector(diagram(), link(), kConnectorLine, -1, -1, -1, -1, two, 2, kGreyish, 1);
   }
+  // The element's properties take a layer-3 kind.
+  void becomes(int32_t slot, int32_t kind) {
+    ElementProperties v = elementPropertiesOf(element(slot));
+    v.l3Kind = kind;
+    ASSERT_TRUE(applyElementProperties(diagram(), link(), slot, v));
+  }
   void selectOnly(std::initializer_list<int32_t> ids) {
     clearSelection(diagram(), app->selection, link());
     for (int32_t id : ids) select(diagram(), app->selection, link(), id);
@@ -247,9 +253,7 @@ std::vector<GestureCase> gestures() {
       {"layer-3: the SNMP window's OK",
        [](Editor& d, Made& m) {
          twoElements(d, m);
-         ElementProperties v = elementPropertiesOf(d.element(m.a));
-         v.l3Kind = kL3KindDevice;
-         ASSERT_TRUE(applyElementProperties(d.diagram(), d.link(), m.a, v));
+         d.becomes(m.a, kL3KindDevice);
        },
        [](Editor& d, Made& m) {
          GuiWindow& w = d.window(kElementSnmpWindow, m.a);
@@ -259,12 +263,8 @@ std::vector<GestureCase> gestures() {
       {"layer-3: a connector's interface and its address",
        [](Editor& d, Made& m) {
          twoElements(d, m);
-         ElementProperties v = elementPropertiesOf(d.element(m.a));
-         v.l3Kind = kL3KindDevice;
-         ASSERT_TRUE(applyElementProperties(d.diagram(), d.link(), m.a, v));
-         v = elementPropertiesOf(d.element(m.b));
-         v.l3Kind = kL3KindNetwork;
-         ASSERT_TRUE(applyElementProperties(d.diagram(), d.link(), m.b, v));
+         d.becomes(m.a, kL3KindDevice);
+         d.becomes(m.b, kL3KindNetwork);
          ASSERT_EQ(applyConnectorProperties(d.diagram(), m.c, true), kConnectorPropertiesApplied);
        },
        [](Editor& d, Made& m) {

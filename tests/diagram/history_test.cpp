@@ -412,6 +412,24 @@ TEST(History, TheSceneHearsWhatUndoAndRedoChanged) {
   EXPECT_EQ(changed.elements, std::vector<int32_t>{placed});
 }
 
+// An undo that takes a table back to its size first has the scene let go of what stood in the
+// slots that go.
+TEST(History, UndoingAPasteThatGrewTheTableRemovesItsNodes) {
+  Sample x;
+  x.fillElementTable();
+  x.copy({x.s.rackA, x.s.rackB});
+  startHistory(x.h, x.g(), true);
+  const int32_t capacity = x.g().elementCapacity();
+  ASSERT_EQ(pasteClipboard(x.g(), &x.link, {0, 0, 9}), 2);
+  commitStep(x.h, x.g());
+  ASSERT_GT(x.g().elementCapacity(), capacity);
+  x.scene.events.clear();
+  ASSERT_TRUE(undoStep(x.h, x.g(), &x.link));
+  EXPECT_EQ(x.g().elementCapacity(), capacity);
+  EXPECT_EQ(x.scene.count(kElementIdBase + capacity, kElementRemoved), 1);
+  EXPECT_EQ(x.scene.count(kElementIdBase + capacity + 1, kElementRemoved), 1);
+}
+
 // A new step after an undo drops the steps undone: redo has nothing left.
 TEST(History, ANewStepDropsWhatWasUndone) {
   Sample x;

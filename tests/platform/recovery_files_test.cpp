@@ -150,9 +150,29 @@ TEST(BackgroundWriter, WritesTheNewestBatchWholeAndPrivately) {
   EXPECT_LE(w.written(), 200u);
   EXPECT_EQ(w.failed(), 0u);
 
+  // Work handed over with a batch finishes its files on the writer's thread.
+  const std::thread::id here = std::this_thread::get_id();
+  std::thread::id there = here;
+  ASSERT_TRUE(w.write({{b, {1}}}, [&](std::vector<PendingFile>& files) {
+    there = std::this_thread::get_id();
+    files[0].bytes.push_back(2);
+    return true;
+  }));
+  w.flush();
+  EXPECT_NE(there, here);
+  ASSERT_TRUE(readWholeFile(b, bytes));
+  EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2}));
+  const uint64_t written = w.written();
+  ASSERT_TRUE(w.write({{b, {9}}}, [](std::vector<PendingFile>&) { return false; }));
+  w.flush();
+  EXPECT_EQ(w.written(), written);
+  EXPECT_EQ(w.failed(), 1u) << "work that fails writes nothing";
+  ASSERT_TRUE(readWholeFile(b, bytes));
+  EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2}));
+
   ASSERT_TRUE(w.write({{(t.dir / "gone" / "x").string(), {1}}}));  // no such folder
   w.flush();
-  EXPECT_EQ(w.failed(), 1u);
+  EXPECT_EQ(w.failed(), 2u);
   w.write({{a, {7}}});
   w.cancel();
   fs::remove(a);
