@@ -4,12 +4,12 @@ set -euo pipefail
 
 # One line per area, so each part of the program keeps its own list.
 PKGS_BUILD="build-essential cmake pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev"
-PKGS_ENGINE="libirrlicht-dev libx11-dev libxxf86vm-dev libgl-dev libgl1-mesa-dri zlib1g-dev libpng-dev"
+PKGS_ENGINE="libirrlicht-dev libx11-dev libxxf86vm-dev libgl-dev libgl1-mesa-dri zlib1g-dev libdeflate-dev libpng-dev"
 # The font generator reads DejaVuSans, -Mono, -Mono-Bold and -Serif (core) and
 # DejaVuSansCondensed-Bold (extra).
 PKGS_DATA="libfreetype-dev fonts-dejavu-core fonts-dejavu-extra"
 PKGS_DISPLAY="xvfb xauth xdotool x11-apps x11-utils imagemagick"
-PKGS_DISCOVERY="snmpd snmp fping iproute2 iputils-ping procps"
+PKGS_DISCOVERY="snmpd snmp fping iproute2 iputils-ping procps libssl-dev tcpdump lldpd python3"
 PKGS_LAUNCH="xdg-utils"
 PKGS_PRINT="libcups2-dev libcairo2-dev cups-daemon cups-client poppler-utils"
 PKGS_DESKTOP="desktop-file-utils shared-mime-info libfile-mimeinfo-perl libxml2-utils"

@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "app/new_diagram.h"
+#include "app/dialogs/new_diagram.h"
 #include "app/quorvandel.h"
 #include "diagram/node_ids.h"
 #include "files/templates.h"

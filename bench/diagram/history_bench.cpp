@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "app/edit_history.h"
+#include "app/editor/edit_history.h"
 #include "app/quorvandel.h"
-#include "app/recovery.h"
+#include "app/dialogs/recovery.h"
 #include "diagram/clipboard.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"

@@ -21,26 +21,29 @@ std::vector<MeshRef> allMeshes(const RenderContext& rc) {
 
 // Connectors go to the right-hand neighbour (even ones) or lie free beside it (odd ones),
 // with 2, 3 or 4 points.
-void buildDiagram(Diagram& d, const SceneLink* link, const std::vector<MeshRef>& meshes) {
+void buildDiagram(Diagram& d, const SceneLink* link, const std::vector<MeshRef>& meshes,
+                  int32_t count) {
+  int32_t side = kSide;
+  while (side * side < count) ++side;
   char name[32];
-  for (int i = 0; i < kSide * kSide; ++i) {
-    const Vec3 pos{(i % kSide) * kSpacing, 0, (i / kSide) * kSpacing};
+  for (int i = 0; i < count; ++i) {
+    const Vec3 pos{(i % side) * kSpacing, 0, (i / side) * kSpacing};
     const int32_t slot = addElement(d, link, pos, {0, float(i % 4) * 90, 0}, {-1, -1, -1}, kColour,
                                     meshes[size_t(i) % meshes.size()]);
     std::snprintf(name, sizeof name, "E%d", i);
     setElementName(d, link, slot, name);
   }
-  for (int i = 0; i < kSide * kSide; ++i) {
-    const int32_t a = i, b = (i % kSide == kSide - 1) ? i - 1 : i + 1;
-    const float x = (i % kSide) * kSpacing, z = (i / kSide) * kSpacing;
-    const int32_t count = 2 + i % 3;
+  for (int i = 0; i < count; ++i) {
+    const int32_t a = i, b = (i % side == side - 1 || i + 1 == count) ? i - 1 : i + 1;
+    const float x = (i % side) * kSpacing, z = (i / side) * kSpacing;
+    const int32_t points = 2 + i % 3;
     Vec3 pts[4];
-    for (int32_t p = 0; p < count; ++p)
+    for (int32_t p = 0; p < points; ++p)
       pts[p] = {x + 0.5f + p * 0.6f, 0.3f + 0.2f * float(p % 2), z + 1.2f};
     if (i % 2 == 0)
-      newConnector(d, link, kConnectorLine + i % 4, a, -1, b, -1, pts, count, kColour, 0.25f);
+      newConnector(d, link, kConnectorLine + i % 4, a, -1, b, -1, pts, points, kColour, 0.25f);
     else
-      newConnector(d, link, kConnectorLine + i % 4, -1, -1, -1, -1, pts, count, kColour, 0.25f);
+      newConnector(d, link, kConnectorLine + i % 4, -1, -1, -1, -1, pts, points, kColour, 0.25f);
   }
 }
 

@@ -25,8 +25,10 @@ double msSince(Clock::time_point t);
 
 // Every mesh of the loaded libraries, in turn.
 std::vector<MeshRef> allMeshes(const RenderContext& rc);
-// The grid and its connectors, through the link (null: the model alone).
-void buildDiagram(Diagram& d, const SceneLink* link, const std::vector<MeshRef>& meshes);
+// The grid and its connectors, through the link (null: the model alone); count elements on a
+// square grid of at least kSide a side, and as many connectors.
+void buildDiagram(Diagram& d, const SceneLink* link, const std::vector<MeshRef>& meshes,
+                  int32_t count = kSide * kSide);
 // A camera high above the middle of the grid that sees all of it.
 void overview(irr::scene::ICameraSceneNode* camera);
 

@@ -1,5 +1,7 @@
 // Saving and opening the diagram file of 10,000 elements and 9,999 connectors (every fourth
-// element a device with the router's default data and commands), each beside the same number
+// element a device with the router's default data and commands), and of the largest diagram
+// there can be (65,536 elements, the most slots an id can name, and 65,535 connectors), for
+// how the times grow; each beside the same number
 // of bytes written and read raw through the same calls: the save beside writeFileAtomic of a
 // buffer as large as the file (temporary file, write, fsync, rename), the open beside
 // readWholeFile of the file. Each pair runs in the same iterations, so the ratio counters
@@ -12,6 +14,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -23,15 +27,14 @@
 
 namespace {
 
-constexpr int32_t kElements = 10000;
 
 struct Setup {
   std::string dir;
-  std::unique_ptr<Diagram> diagram = largeDiagram(kElements);
+  std::unique_ptr<Diagram> diagram;
   std::vector<StoredLibrary> libraries = sampleLibraries();
   std::vector<uint8_t> raw;
 
-  Setup() {
+  explicit Setup(int32_t elements) : diagram(largeDiagram(elements)) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "qv-bench-XXXXXX").string();
     dir = mkdtemp(tmpl.data());
     std::vector<uint8_t> image;
@@ -46,13 +49,16 @@ struct Setup {
   std::string rawFile() const { return dir + "/raw.bin"; }
 };
 
-Setup& setup() {
-  static Setup s;
-  return s;
+// One diagram of each size, made when first asked for.
+Setup& setup(const benchmark::State& state) {
+  static std::map<int64_t, std::unique_ptr<Setup>> made;
+  std::unique_ptr<Setup>& s = made[state.range(0)];
+  if (!s) s = std::make_unique<Setup>(int32_t(state.range(0)));
+  return *s;
 }
 
 void BM_SaveBesideRawWrite(benchmark::State& state) {
-  Setup& s = setup();
+  Setup& s = setup(state);
   PairTimes t;
   for (auto _ : state) {
     t.start();
@@ -65,10 +71,15 @@ void BM_SaveBesideRawWrite(benchmark::State& state) {
   state.counters["file_MB"] = double(s.raw.size()) / 1e6;
   t.report(state, "save");
 }
-BENCHMARK(BM_SaveBesideRawWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_SaveBesideRawWrite)
+    ->Arg(10000)
+    ->Arg(kMaxDiagramSlots)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
 
 void BM_OpenBesideRawRead(benchmark::State& state) {
-  Setup& s = setup();
+  Setup& s = setup(state);
   if (!saveDiagram(*s.diagram, s.file(), s.libraries) || !writeFileAtomic(s.rawFile(), s.raw)) {
     state.SkipWithError("files not written");
     return;
@@ -88,11 +99,16 @@ void BM_OpenBesideRawRead(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.raw.size()));
   t.report(state, "open");
 }
-BENCHMARK(BM_OpenBesideRawRead)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_OpenBesideRawRead)
+    ->Arg(10000)
+    ->Arg(kMaxDiagramSlots)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
 
 // The parts of a save and an open that are the format itself, without the file.
 void BM_EncodeOnly(benchmark::State& state) {
-  Setup& s = setup();
+  Setup& s = setup(state);
   std::vector<uint8_t> image;
   for (auto _ : state) {
     encodeDiagram(*s.diagram, s.libraries, image);
@@ -100,10 +116,10 @@ void BM_EncodeOnly(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.raw.size()));
 }
-BENCHMARK(BM_EncodeOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeOnly)->Arg(10000)->Arg(kMaxDiagramSlots)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeOnly(benchmark::State& state) {
-  Setup& s = setup();
+  Setup& s = setup(state);
   std::vector<uint8_t> image;
   encodeDiagram(*s.diagram, s.libraries, image);
   for (auto _ : state) {
@@ -113,6 +129,6 @@ void BM_DecodeOnly(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.raw.size()));
 }
-BENCHMARK(BM_DecodeOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeOnly)->Arg(10000)->Arg(kMaxDiagramSlots)->Unit(benchmark::kMillisecond);
 
 }  // namespace

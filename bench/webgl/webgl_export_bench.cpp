@@ -14,61 +14,26 @@
 #include <map>
 #include <sstream>
 
-#include "diagram/diagram.h"
-#include "diagram/element_ops.h"
-#include "meshgroup/engine_env.h"
-#include "webgl/engine_libraries.h"
 #include "webgl/export.h"
+#include "webgl_bench_diagram.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string dataDir() {
-  const char* d = std::getenv("QV_DATA_DIR");
-  return d ? d : QV_BENCH_DATA_DIR;
-}
-
 struct Fixture {
-  std::unique_ptr<EngineContext> engine;
-  WebGlLibraries libs;
-  WebGlPageFiles page;
-  std::unique_ptr<Diagram> diagram;
+  WebGlBenchDiagram scene;
   fs::path dir;
   std::map<std::string, std::string> files;  // what one export writes
   size_t bytes = 0;
   bool ok = false;
 
   Fixture() {
-    setenv("QV_DATA_DIR", dataDir().c_str(), 0);
-    engine = std::make_unique<EngineContext>(false);
-    RenderContext& rc = engine->rc;
-    const std::string meshes = dataDir() + "/meshes/";
-    if (!engine->ok() || !loadGlobalLibrary(rc, meshes + "globalMeshes.m2m") ||
-        !loadSnmpLibrary(rc, meshes + "snmp.m2m") || !addLibrary(rc, meshes + "network.m2m") ||
-        !loadWebGlPageFiles(dataDir(), page))
-      return;
-    collectWebGlLibraries(rc, libs);
-    diagram = createDiagram();
-    const int32_t colour[3] = {200, 180, 40};
-    const int32_t entries = int32_t(libs.diagram[0].meshes.size());
-    for (int32_t i = 0; i < 10000; ++i) {
-      const int32_t s = addElement(*diagram, nullptr, {float(i % 100) * 2, 0, float(i / 100) * 2},
-                                   {0, float(i % 360), 0}, {1, 1, 1}, colour,
-                                   makeMeshRef(0, i % entries));
-      char name[32];
-      std::snprintf(name, sizeof name, "Device %05d", i);
-      setElementName(*diagram, nullptr, s, name);
-      if (i % 10 == 0) setElementText(*diagram, nullptr, s, "Rack 12\nRoom 4", {0, 1, -1}, {});
-    }
-    for (int32_t i = 0; i + 1 < 10000; i += 2) {
-      const Vec3 bend{float(i % 100) * 2 + 1, 0.5f, float(i / 100) * 2 + 1};
-      newConnector(*diagram, nullptr, i % 4, i, -1, i + 1, -1, &bend, 1, colour, 0.25f);
-    }
+    if (!scene.ok) return;
     char pattern[] = "/tmp/qv_bench_webgl_XXXXXX";
     if (!mkdtemp(pattern)) return;
     dir = pattern;
-    if (!exportWebGL(*diagram, libs, (dir / "export").string(), page)) return;
+    if (!exportWebGL(*scene.diagram, scene.libs, (dir / "export").string(), scene.page)) return;
     for (const auto& e : fs::recursive_directory_iterator(dir / "export")) {
       if (!e.is_regular_file()) continue;
       std::ifstream in(e.path(), std::ios::binary);
@@ -94,7 +59,7 @@ void BM_ExportWebGL(benchmark::State& state) {
   Fixture& f = fixture();
   if (!f.ok) return state.SkipWithError("set-up failed (installation data?)");
   for (auto _ : state) {
-    if (!exportWebGL(*f.diagram, f.libs, (f.dir / "export").string(), f.page))
+    if (!exportWebGL(*f.scene.diagram, f.scene.libs, (f.dir / "export").string(), f.scene.page))
       return state.SkipWithError("export failed");
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.bytes));
@@ -126,8 +91,8 @@ void BM_ScriptsInMemory(benchmark::State& state) {
   if (!f.ok) return state.SkipWithError("set-up failed (installation data?)");
   size_t n = 0;
   for (auto _ : state) {
-    std::string a = webglScript(*f.diagram, f.libs, f.page);
-    std::string b = meshGroupsScript(f.libs, f.page);
+    std::string a = webglScript(*f.scene.diagram, f.scene.libs, f.scene.page);
+    std::string b = meshGroupsScript(f.scene.libs, f.scene.page);
     n = a.size() + b.size();
     benchmark::DoNotOptimize(a.data());
     benchmark::DoNotOptimize(b.data());

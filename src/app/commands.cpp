@@ -1,24 +1,24 @@
 // What the diagram editor's menu entries, toolbar buttons and window buttons do, and the clicks
 // of the modal dialogs. Commands whose work belongs to a feature the program does not have yet
 // say so in a message box instead of doing nothing silently.
-#include "app/actions.h"
-#include "app/camera_windows.h"
-#include "app/diagram_files.h"
-#include "app/edit_history.h"
+#include "app/editor/actions.h"
+#include "app/editor/camera_windows.h"
+#include "app/dialogs/diagram_files.h"
+#include "app/editor/edit_history.h"
 #include "app/dispatch.h"
-#include "app/element_windows.h"
-#include "app/export_commands.h"
-#include "app/file_dialog.h"
+#include "app/editor/element_windows.h"
+#include "app/dialogs/export_commands.h"
+#include "app/dialogs/file_dialog.h"
 #include "app/help.h"
-#include "app/meshgroup_editor.h"
-#include "app/new_diagram.h"
-#include "app/print_dialog.h"
+#include "app/meshedit/meshgroup_editor.h"
+#include "app/dialogs/new_diagram.h"
+#include "app/dialogs/print_dialog.h"
 #include "app/quorvandel.h"
-#include "app/recovery.h"
-#include "app/xml_open.h"
-#include "app/settings_windows.h"
-#include "app/unsaved_prompt.h"
-#include "app/view_camera.h"
+#include "app/dialogs/xml_open.h"
+#include "app/editor/settings_windows.h"
+#include "app/dialogs/unsaved_prompt.h"
+#include "app/editor/view_camera.h"
+#include "app/dialogs/recovery.h"
 #include "data/remote_launch.h"
 
 namespace {
@@ -60,11 +60,6 @@ void openManualOrSay(Quorvandel& app) {
 
 }  // namespace
 
-void showNotAvailable(Quorvandel& app) {
-  app.showMessage("Info", "This command is not available yet.", "OK", false);
-  app.dialogState = DS_MESSAGE;
-}
-
 void runMenuCommand(Quorvandel& app, int command) {
   switch (command) {
     // What takes the place of the diagram (or of the edited group) asks first when it holds
@@ -100,6 +95,7 @@ void runMenuCommand(Quorvandel& app, int command) {
       else if (app.discoveryState == 2) openFixed(app, FW_DISCOVERED_DATA);
       break;
     case 119: startAutoView(app); break;
+    case kCmdSnmpProfiles: openSnmpProfilesWindow(app); break;
     default: startTopViewExport(app, command); break;
   }
 }
@@ -174,6 +170,9 @@ void windowButton(Quorvandel& app, int id, int widget) {
       break;
     case kWindowDiscoveredData:
       discoveredDataClick(app, widget);
+      break;
+    case kWindowSnmpProfiles:
+      snmpProfilesClick(app, widget);
       break;
     // The settings windows apply to the selection.
     case kWindowConnectorSettings: case kWindowElementSettings: case kWindowNamePosition:

@@ -4,16 +4,16 @@
 // meshgroup_editor_input.cpp.
 #include "app/dispatch.h"
 
-#include "app/actions.h"
-#include "app/context_menus.h"
-#include "app/edit_history.h"
-#include "app/editor_tools.h"
-#include "app/element_windows.h"
-#include "app/file_dialog.h"
-#include "app/new_diagram.h"
+#include "app/editor/actions.h"
+#include "app/editor/context_menus.h"
+#include "app/editor/editor_tools.h"
+#include "app/editor/element_windows.h"
+#include "app/dialogs/file_dialog.h"
+#include "app/dialogs/new_diagram.h"
+#include "app/editor/edit_history.h"
 #include "app/quorvandel.h"
 #include "app/scene_setup.h"
-#include "app/view_camera.h"
+#include "app/editor/view_camera.h"
 #include "data/element_window.h"
 #include "gui/draw_primitives.h"
 
@@ -70,6 +70,7 @@ void performGuiClick(Quorvandel& app, const ClickResult& r) {
       break;
     case CLICK_CLOSE_BOX:
       if (GuiWindow* w = stackedWindow(gm, r.value)) gm.closeWindow(w);
+      if (r.value == kWindowSnmpProfiles) snmpProfilesClosed(app);  // its secrets go too
       elementWindowClosed(app, r.value);  // windows of elements and connectors are deleted
       break;
     case CLICK_TITLE_BAR:
@@ -150,7 +151,7 @@ bool diagramKey(Quorvandel& app, const SEvent::SKeyInput& k) {
   if (keyTest(gm, app.inputEnv, k.Key, keyCharacter(k), k.Shift)) {
     GuiWindow* top = topWindow(gm);
     // Up and Down in these windows' lists update them as clicks do.
-    if (top && (top->id == kWindowDiscoveredData ||
+    if (top && (top->id == kWindowDiscoveredData || top->id == kWindowSnmpProfiles ||
                 top->id == elementWindowTag(kElementInterfacesWindow, elementWindowIndex(top->id))))
       windowButton(app, top->id, top->focusedWidgetId());
     return true;

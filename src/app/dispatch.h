@@ -32,9 +32,6 @@ void runToolbarCommand(Quorvandel& app, int command);
 void windowButton(Quorvandel& app, int windowId, int widgetId);
 void dialogClick(Quorvandel& app, int x, int y);
 void dialogDoubleClick(Quorvandel& app, int x, int y);
-// What a command that needs a later part of the program says instead of doing nothing.
-void showNotAvailable(Quorvandel& app);
-
 // The system pointer, hidden and put back while a window is dragged.
 void setPointerVisible(Quorvandel& app, bool visible);
 void putPointer(Quorvandel& app, int x, int y);

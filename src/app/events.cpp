@@ -1,8 +1,8 @@
 // The engine's events enter the program here and go to the pending dialog or the active editor.
 #include "app/dispatch.h"
-#include "app/edit_history.h"
-#include "app/element_windows.h"
-#include "app/meshgroup_editor.h"
+#include "app/editor/element_windows.h"
+#include "app/meshedit/meshgroup_editor.h"
+#include "app/editor/edit_history.h"
 #include "app/quorvandel.h"
 #include "gui/draw_primitives.h"
 #include "gui/text_measure.h"

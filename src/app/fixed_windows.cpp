@@ -2,10 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "app/camera_windows.h"
+#include "app/editor/camera_windows.h"
 #include "app/quorvandel.h"
-#include "app/recovery.h"
+#include "app/dialogs/recovery.h"
 #include "common/fixed_text.h"
+#include "discovery/layer2.h"
 
 namespace {
 
@@ -143,16 +144,22 @@ void predefinedCameras(GuiWindow& w) {
 }
 
 void autoDiscovery(GuiWindow& w) {
-  w.create("AutoDiscovery", kWindowAutoDiscovery, 300, 200, 500, 480);
+  w.create("AutoDiscovery", kWindowAutoDiscovery, 300, 200, 500, 510);
   w.addLabel(5, 40, 25, 180, 40, "Initial Device:");
   w.addEditField(11, 35, 40, 160, 55, "127.0.0.1", EV_IPV4, 0, 0);
   w.addLabel(5, 30, 65, 160, 80, "SNMP Communities:");
-  w.addTextArea("", 12, 15, 80, 185, 170, 0, nullptr);
+  w.addTextArea("", 12, 15, 80, 185, 130, 0, nullptr);
   if (auto* communities = widgetData<TextAreaData>(w, 12)) communities->masked = 1;  // secrets
+  // Names of SNMPv3 profiles ("Options" > "SNMP Profiles"), tried before the communities.
+  w.addLabel(5, 30, 133, 170, 148, "SNMPv3 Profiles:");
+  w.addEditField(15, 15, 148, 185, 163, "", EV_TEXT, 0, 0);
   w.addLabel(5, 30, 175, 170, 190, "Discovery Mode");
   auto modes = optionTexts({"Using ARP tables", "PINGing Networks"});
   w.addOptionList(13, 35, 190, 170, 220, 2, 0, modes.data());
-  w.addButton(14, 70, 230, 130, 250, "START", "START");
+  // How many hops of layer-2 neighbours the run follows to the devices behind them.
+  w.addLabel(5, 30, 230, 110, 245, "LLDP hops");
+  w.addEditField(16, 115, 228, 165, 244, "2", EV_INTEGER, 0, kL2MaxHops);
+  w.addButton(14, 70, 260, 130, 280, "START", "START");
 }
 
 void discoveryStatus(GuiWindow& w) {

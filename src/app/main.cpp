@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "app/cli.h"
+#include "app/cli/cli.h"
 #include "app/quorvandel.h"
 
 int main(int argc, char** argv) {

@@ -1,6 +1,6 @@
 #include "app/quorvandel.h"
-#include "app/recovery.h"
-#include "app/view_camera.h"
+#include "app/editor/view_camera.h"
+#include "app/dialogs/recovery.h"
 #include "gui/draw.h"
 #include "platform/window_close.h"
 

@@ -1,7 +1,8 @@
-#include "app/edit_history.h"
-#include "app/meshgroup_editor.h"
-#include "app/export_commands.h"
+#include "app/meshedit/meshgroup_editor.h"
+#include "app/dialogs/export_commands.h"
+#include "app/editor/edit_history.h"
 #include "app/quorvandel.h"
+#include "app/dialogs/snmp_profiles_window.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ void buildDiagramMenus(GuiManager& gm) {
   addMenu(gm, "View", {{109, "Camera Type"}, {118, "Predefined Cameras"}, {119, "Auto View"}});
   addMenu(gm, "Options",
           {{110, "Add MeshGroup"}, {111, "Connector Settings"}, {112, "Element Settings"},
-           {113, "Element Name Settings"}, {114, "Element Actions"}});
+           {113, "Element Name Settings"}, {114, "Element Actions"},
+           {kCmdSnmpProfiles, "SNMP Profiles"}});
   addMenu(gm, "Actions", {{122, "SNMP Autodiscovery"}});
   addMenu(gm, "Help", {{115, "Manual"}, {117, "About"}});
 }

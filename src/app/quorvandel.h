@@ -7,15 +7,16 @@
 
 #include <irrlicht.h>
 
-#include "app/discovery_control.h"
-#include "app/editor_state.h"
-#include "app/file_dialog.h"
+#include "app/dialogs/discovery_control.h"
+#include "app/editor/editor_state.h"
+#include "app/dialogs/file_dialog.h"
 #include "app/modes.h"
 #include "diagram/diagram_scene.h"
 #include "diagram/history.h"
 #include "diagram/records.h"
-#include "app/print_dialog.h"
-#include "app/unsaved_prompt.h"
+#include "app/dialogs/print_dialog.h"
+#include "app/dialogs/snmp_profiles_window.h"
+#include "app/dialogs/unsaved_prompt.h"
 #include "app/window_ids.h"
 #include "render/render_context.h"
 #include "gui/input.h"
@@ -107,6 +108,7 @@ class Quorvandel : public irr::IEventReceiver {
   std::string fileDialogFilter;
   FileDialogListing fileListing;  // what the open file dialog lists
   PrintState print;               // the page being printed
+  SnmpProfilesWindow snmpProfiles;  // "Options" > "SNMP Profiles"
   bool controlHeld = false;
   bool quit = false;
   bool displayLost = false;  // the program ends because its window went

@@ -2,11 +2,11 @@
 #include <filesystem>
 #include <string>
 
-#include "app/diagram_files.h"
-#include "app/meshgroup_editor.h"
-#include "app/new_diagram.h"
+#include "app/dialogs/diagram_files.h"
+#include "app/meshedit/meshgroup_editor.h"
+#include "app/dialogs/new_diagram.h"
 #include "app/quorvandel.h"
-#include "app/recovery.h"
+#include "app/dialogs/recovery.h"
 #include "app/scene_setup.h"
 #include "meshgroup/mesh_library.h"
 #include "files/templates.h"

@@ -3,7 +3,7 @@
 // place these numbers are written; builders, handlers and tests use the names.
 #include <cstdint>
 
-#include "meshgroup/mesh_editor_windows.h"
+#include "app/meshedit/mesh_editor_windows.h"
 
 constexpr int kFixedWindowCount = 23;
 
@@ -65,4 +65,5 @@ constexpr int32_t kWindowDiscoveryStatus = fixedWindowId(FW_DISCOVERY_STATUS);  
 constexpr int32_t kWindowDiscoveredData = fixedWindowId(FW_DISCOVERED_DATA);        // 122
 
 // Windows made at run time.
-constexpr int32_t kWindowPrint = 130;  // "Print"
+constexpr int32_t kWindowPrint = 130;         // "Print"
+constexpr int32_t kWindowSnmpProfiles = 131;  // "SNMP Profiles"

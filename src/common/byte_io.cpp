@@ -14,8 +14,9 @@
 
 namespace {
 
-// A file's bytes come in pieces of at least this size.
-constexpr size_t kLoadPiece = size_t(1) << 20;
+// A file's window: large enough that a read call moves plenty at once, small enough to stay in
+// the processor's cache while the reader goes through it.
+constexpr size_t kWindowBytes = size_t(256) << 10;
 
 uint64_t allowanceFor(size_t bytes) {
   const uint64_t most = (UINT64_MAX - kAllocationAllowance) / kAllocationPerInputByte;
@@ -59,12 +60,14 @@ bool ByteReader::reach(size_t n) {
     failed = true;
     return false;
   }
-  if (pos + n > loaded) {  // a skip may have gone past what is loaded
-    if (!source || !source->load(pos + n)) {
+  if (pos < base || pos + n > loaded) {  // a skip may have gone past what is loaded
+    if (!source || !source->load(pos, pos + n)) {
       failed = true;
       return false;
     }
-    loaded = source->loaded();
+    data = source->window();
+    base = source->windowStart();
+    loaded = source->windowEnd();
   }
   return true;
 }
@@ -74,14 +77,14 @@ bool ByteReader::bytes(void* out, size_t n) {
     if (n) std::memset(out, 0, n);
     return false;
   }
-  if (n) std::memcpy(out, data + pos, n);
+  if (n) std::memcpy(out, data + (pos - base), n);
   pos += n;
   return true;
 }
 
 const uint8_t* ByteReader::peek(size_t n) {
   if (!reach(n)) return nullptr;
-  return data + pos;
+  return data + (pos - base);
 }
 
 bool ByteReader::spend(uint64_t n) {
@@ -102,48 +105,10 @@ bool ByteReader::skip(size_t n) {
   return true;
 }
 
-uint8_t ByteReader::u8() {
-  uint8_t b = 0;
-  bytes(&b, 1);
-  return b;
-}
-
-uint16_t ByteReader::u16() {
-  uint8_t b[2];
-  bytes(b, 2);
-  return static_cast<uint16_t>(b[0] | (b[1] << 8));
-}
-
-uint32_t ByteReader::u32() {
-  uint8_t b[4];
-  bytes(b, 4);
-  return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
-}
-
-uint64_t ByteReader::u64() {
-  uint64_t lo = u32();
-  uint64_t hi = u32();
-  return lo | (hi << 32);
-}
-
-float ByteReader::f32() {
-  uint32_t v = u32();
-  float f;
-  std::memcpy(&f, &v, 4);
-  return f;
-}
-
-double ByteReader::f64() {
-  uint64_t v = u64();
-  double d;
-  std::memcpy(&d, &v, 8);
-  return d;
-}
-
 bool ByteReader::text(char* out, size_t cap, size_t n) {
   out[0] = 0;
   if (!reach(n)) return false;
-  const char* field = reinterpret_cast<const char*>(data + pos);
+  const char* field = reinterpret_cast<const char*>(data + (pos - base));
   size_t len = fixedLength(field, n);
   pos += n;
   if (len == n) return false;  // unterminated: the caller decides whether that is fatal
@@ -151,44 +116,11 @@ bool ByteReader::text(char* out, size_t cap, size_t n) {
   return true;
 }
 
-void ByteWriter::bytes(const void* p, size_t n) {
-  const uint8_t* b = static_cast<const uint8_t*>(p);
-  buf.insert(buf.end(), b, b + n);
-}
-
-void ByteWriter::zeros(size_t n) { buf.insert(buf.end(), n, 0); }
-
-void ByteWriter::u16(uint16_t v) {
-  buf.push_back(uint8_t(v));
-  buf.push_back(uint8_t(v >> 8));
-}
-
-void ByteWriter::u32(uint32_t v) {
-  for (int i = 0; i < 4; ++i) buf.push_back(uint8_t(v >> (8 * i)));
-}
-
-void ByteWriter::u64(uint64_t v) {
-  u32(uint32_t(v));
-  u32(uint32_t(v >> 32));
-}
-
-void ByteWriter::f32(float v) {
-  uint32_t u;
-  std::memcpy(&u, &v, 4);
-  u32(u);
-}
-
-void ByteWriter::f64(double v) {
-  uint64_t u;
-  std::memcpy(&u, &v, 8);
-  u64(u);
-}
-
 void ByteWriter::text(const char* s, size_t n) {
   if (n == 0) return;
-  size_t len = s ? fixedLength(s, n - 1) : 0;
-  bytes(s, len);
-  zeros(n - len);
+  const size_t len = s ? fixedLength(s, n - 1) : 0;
+  uint8_t* field = grow(n);  // zeros after the text
+  if (len) std::memcpy(field, s, len);
 }
 
 FileBytes::~FileBytes() {
@@ -199,40 +131,51 @@ bool FileBytes::open(const std::string& path, size_t maxBytes) {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   buf_.reset();
-  size_ = loaded_ = 0;
+  size_ = capacity_ = start_ = end_ = 0;
   size_t size = 0;
   const int fd = openRegular(path, maxBytes, size);
   if (fd < 0) return false;
-  // Room for the whole file, not filled: the memory comes into use only as the bytes are read.
-  std::unique_ptr<uint8_t[]> buf(size ? new (std::nothrow) uint8_t[size] : nullptr);
-  if (size && !buf) {
-    ::close(fd);
-    return false;
-  }
   fd_ = fd;
   size_ = size;
-  buf_ = std::move(buf);
   return true;
 }
 
 ByteReader FileBytes::reader() {
   ByteReader r(buf_.get(), size_);
   r.source = this;
-  r.loaded = loaded_;
+  r.base = start_;
+  r.loaded = end_;
   return r;
 }
 
-bool FileBytes::load(size_t end) {
-  if (end <= loaded_) return true;
-  if (fd_ < 0 || end > size_) return false;
-  const size_t upTo = std::max(end, std::min(size_, loaded_ + kLoadPiece));
-  if (!readFully(fd_, buf_.get() + loaded_, upTo - loaded_)) return false;
-  loaded_ = upTo;
-  if (loaded_ == size_) {  // everything is in memory: the file is not needed any more
-    ::close(fd_);
-    fd_ = -1;
+bool FileBytes::load(size_t from, size_t end) {
+  if (from >= start_ && end <= end_) return true;
+  if (fd_ < 0 || from > end || end > size_) return false;
+  // What the window already holds from `from` on moves to its front.
+  const size_t kept = from >= start_ && from < end_ ? end_ - from : 0;
+  const size_t need = end - from;
+  if (need > capacity_ || !buf_) {
+    const size_t capacity = std::max(need, kWindowBytes);
+    std::unique_ptr<uint8_t[]> grown(new (std::nothrow) uint8_t[capacity]);
+    if (!grown) return false;
+    if (kept) std::memcpy(grown.get(), buf_.get() + (from - start_), kept);
+    buf_ = std::move(grown);
+    capacity_ = capacity;
+  } else if (kept) {
+    std::memmove(buf_.get(), buf_.get() + (from - start_), kept);
   }
-  return true;
+  start_ = from;
+  end_ = from + kept;
+  // As much as the window holds; at least up to end, or the read fails.
+  const size_t upTo = std::min(size_, from + capacity_);
+  while (end_ < upTo) {
+    const ssize_t got = ::pread(fd_, buf_.get() + (end_ - start_), upTo - end_, off_t(end_));
+    if (got <= 0) break;  // an error, a signal, or the end of a file grown shorter
+    end_ += size_t(got);
+  }
+  if (end_ >= end) return true;
+  start_ = end_ = 0;
+  return false;
 }
 
 bool isReadableRegularFile(const std::string& path) {
@@ -305,4 +248,91 @@ bool AtomicFileWriter::commit() {
 bool writeFileAtomic(const std::string& path, const void* data, size_t n, NewFileAccess access) {
   AtomicFileWriter f(path, access);
   return f.write(data, n) && f.commit();
+}
+
+AtomicFileSet::~AtomicFileSet() { discard(); }
+
+void AtomicFileSet::discard() {
+  for (const Pending& p : pending_) std::remove(p.tmp.c_str());
+  pending_.clear();
+}
+
+bool AtomicFileSet::add(const std::string& path, const void* data, size_t n,
+                        NewFileAccess access) {
+  if (!good_) return false;
+  good_ = false;  // until the file is written whole
+  Pending p;
+  if (!saveTarget(path, p.target)) return false;
+  const std::string folder = folderOf(p.target);
+  if (std::find(folders_.begin(), folders_.end(), folder) == folders_.end()) {
+    removeStaleSaveTemporaries(folder);
+    folders_.push_back(folder);
+  }
+  const int fd = createSaveTemporary(p.target, p.tmp);
+  if (fd < 0) return false;
+  giveSavedFileMode(fd, p.target, access == NewFileAccess::kPrivate);
+  const uint8_t* b = static_cast<const uint8_t*>(data);
+  bool written = true;
+  while (written && n > 0) {
+    const ssize_t w = ::write(fd, b, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) written = false;
+    else b += w, n -= size_t(w);
+  }
+  if (::close(fd) != 0) written = false;
+  if (!written) {
+    std::remove(p.tmp.c_str());
+    return false;
+  }
+  pending_.push_back(std::move(p));
+  good_ = true;
+  return true;
+}
+
+bool AtomicFileSet::flushEveryFile() const {
+  // One flush of each file system the folders are on, for all the files in them; where a
+  // system cannot do that, one flush per file.
+  std::vector<dev_t> flushed;
+  bool all = true;
+  for (const std::string& folder : folders_) {
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st;
+    if (dir < 0 || fstat(dir, &st) != 0) {
+      all = false;
+    } else if (std::find(flushed.begin(), flushed.end(), st.st_dev) == flushed.end()) {
+      if (syncfs(dir) == 0) flushed.push_back(st.st_dev);
+      else all = false;
+    }
+    if (dir >= 0) ::close(dir);
+  }
+  if (all) return true;
+  for (const Pending& p : pending_) {
+    const int fd = ::open(p.tmp.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool one = fd >= 0 && fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!one) return false;
+  }
+  return true;
+}
+
+bool AtomicFileSet::commit() {
+  bool good = good_;
+  if (!pending_.empty()) {
+    if (!flushEveryFile()) {
+      discard();
+      good_ = false;
+      return false;
+    }
+    size_t renamed = 0;
+    for (; renamed < pending_.size(); ++renamed)
+      if (std::rename(pending_[renamed].tmp.c_str(), pending_[renamed].target.c_str()) != 0) break;
+    pending_.erase(pending_.begin(), pending_.begin() + long(renamed));
+    if (!pending_.empty()) good = false;
+    discard();
+    for (const std::string& folder : folders_)
+      if (!syncFolder(folder)) good = false;
+  }
+  good_ = false;  // committed: nothing more goes in
+  return good;
 }

@@ -14,8 +14,3 @@ size_t copyFixedN(char* dst, size_t cap, const char* src, size_t len) {
 size_t copyFixed(char* dst, size_t cap, const char* src) {
   return copyFixedN(dst, cap, src, src ? fixedLength(src, cap) : 0);
 }
-
-size_t fixedLength(const char* buf, size_t cap) {
-  const void* z = std::memchr(buf, 0, cap);
-  return z ? static_cast<size_t>(static_cast<const char*>(z) - buf) : cap;
-}

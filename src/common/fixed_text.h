@@ -15,4 +15,11 @@ inline size_t copyFixed(char (&dst)[N], const char* src) {
 }
 
 // Length of a text inside a buffer of cap bytes, or cap when no terminating zero is found.
-size_t fixedLength(const char* buf, size_t cap);
+// Texts are short beside their buffers: a plain loop finds their end sooner than a call to
+// the library's memchr, which the readers of large files would otherwise make by the
+// hundred thousand.
+inline size_t fixedLength(const char* buf, size_t cap) {
+  size_t n = 0;
+  while (n < cap && buf[n] != 0) ++n;
+  return n;
+}

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "common/fixed_text.h"
-#include "data/address.h"
+#include "common/address.h"
 
 namespace {
 

@@ -10,22 +10,43 @@ namespace {
 // The smallest stored field: kind, id, label and an IPv4 value.
 constexpr size_t kMinFieldBytes = 4 + 4 + kDataLabelSize + 5;
 
+// Reads one field and appends it to def, or returns false (def may then hold a partial last
+// field; the caller drops it). The field is built in place with what the add operations of its
+// kind would give it (the label cut and zero-filled, a text buffer of the stored size holding
+// the text up to its first zero and zeros after it) and then the stored values, which are
+// checked as those operations and the setters check them.
 bool readField(ByteReader& r, DataDef& def) {
   const int32_t kind = r.i32();
   const int32_t id = r.i32();
-  char label[kDataLabelSize];
-  if (!r.text(label) || !r.ok()) return false;
+  const char* label = reinterpret_cast<const char*>(r.peek(kDataLabelSize));
+  const size_t labelLength = label ? fixedLength(label, kDataLabelSize) : kDataLabelSize;
+  if (labelLength == kDataLabelSize) return false;
+  // Ids are unique within a definition.
+  if (id < 1) return false;
+  for (const DataField& f : def.fields)
+    if (f.id == id) return false;
+  switch (kind) {
+    case kDataInteger:
+    case kDataText:
+    case kDataIPv4:
+    case kDataIPv6:
+    case kDataOptions:
+      break;
+    default:
+      return false;
+  }
+  DataField& f = def.fields.emplace_back();
+  f.kind = kind;
+  f.id = id;
+  std::memcpy(f.label, label, labelLength);
+  r.skip(kDataLabelSize);
 
   switch (kind) {
-    case kDataInteger: {
-      DataIntegerValue v;
-      v.low = r.i32();
-      v.high = r.i32();
-      v.value = r.i32();
-      if (!r.ok() || !addIntegerField(def, label, "0", "0", "0")) return false;
-      def.fields.back().integer = v;
-      break;
-    }
+    case kDataInteger:
+      f.integer.low = r.i32();
+      f.integer.high = r.i32();
+      f.integer.value = r.i32();
+      return r.ok();
     case kDataText: {
       const int32_t capacity = r.i32();
       const uint8_t multiline = r.u8();
@@ -34,56 +55,37 @@ bool readField(ByteReader& r, DataDef& def) {
           multiline > 1)
         return false;
       const char* buffer = reinterpret_cast<const char*>(r.peek(static_cast<size_t>(capacity)));
-      if (!buffer || !std::memchr(buffer, 0, static_cast<size_t>(capacity))) return false;
-      if (!addTextField(def, label, buffer, multiline != 0, "1")) return false;
-      DataTextValue& text = def.fields.back().text;
-      text.lines = lines;
-      // The buffer keeps its stored size (zeros past the text), so the record writes back the
-      // same as it was read.
-      try {
-        text.buffer.resize(static_cast<size_t>(capacity), 0);
-      } catch (const std::bad_alloc&) {
-        return false;
-      }
+      const size_t size = static_cast<size_t>(capacity);
+      const size_t length = buffer ? fixedLength(buffer, size) : size;
+      if (length == size) return false;
+      f.text.multiline = multiline;
+      f.text.lines = lines;
+      // The buffer keeps its stored size, so the record writes back the same as it was read.
+      f.text.buffer.assign(buffer, buffer + size);
+      std::memset(f.text.buffer.data() + length, 0, size - length);
       r.skip(static_cast<size_t>(capacity));
-      break;
+      return true;
     }
     case kDataIPv4: {
-      uint8_t addr[4];
-      r.bytes(addr, 4);
-      const uint8_t mask = r.u8();
-      if (!r.ok() || mask > 32 || !addIPv4Field(def, label, "0.0.0.0/0")) return false;
-      std::memcpy(def.fields.back().ipv4.addr, addr, 4);
-      def.fields.back().ipv4.mask = mask;
-      break;
+      r.bytes(f.ipv4.addr, 4);
+      f.ipv4.mask = r.u8();
+      return r.ok() && f.ipv4.mask <= 32;
     }
     case kDataIPv6: {
-      uint16_t groups[8];
-      for (uint16_t& g : groups) g = r.u16();
-      const uint8_t prefix = r.u8();
-      if (!r.ok() || prefix > 128 || !addIPv6Field(def, label, "0:0:0:0:0:0:0:0")) return false;
-      std::memcpy(def.fields.back().ipv6.groups, groups, sizeof groups);
-      def.fields.back().ipv6.prefix = prefix;  // the stored prefix survives
-      break;
+      for (uint16_t& g : f.ipv6.groups) g = r.u16();
+      f.ipv6.prefix = r.u8();  // the stored prefix survives
+      return r.ok() && f.ipv6.prefix <= 128;
     }
-    case kDataOptions: {
+    default: {  // kDataOptions
       const int32_t count = r.i32();
       const int32_t selected = r.i32();
       if (!r.ok() || count < 1 || count > kDataMaxOptions) return false;
-      char options[kDataMaxOptions][kDataOptionSize] = {};
       for (int32_t i = 0; i < count; ++i)
-        if (!r.text(options[i]) || !r.ok()) return false;
-      if (!addOptionsField(def, label, options, count) ||
-          !setOptionsValue(def, def.count() - 1, selected))
-        return false;
-      break;
+        if (!r.text(f.options.options[i]) || !r.ok()) return false;
+      f.options.count = count;
+      return setOptionsValue(def, def.count() - 1, selected);
     }
-    default:
-      return false;
   }
-  // The new field got a free id; give it its stored one, which must be free as well.
-  def.fields.back().id = 0;
-  return setFieldId(def, def.count() - 1, id);
 }
 
 }  // namespace
@@ -142,7 +144,11 @@ bool readDataDef(ByteReader& r, DataDef& def) {
       ok = false;
     }
   }
-  for (int32_t i = 0; ok && i < count; ++i) ok = readField(r, out);
+  try {
+    for (int32_t i = 0; ok && i < count; ++i) ok = readField(r, out);
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
   if (!ok) {
     r.failed = true;
     def = DataDef();

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <new>
 
-#include "data/address.h"
+#include "common/address.h"
 #include "data/data_window.h"
 #include "data/data_window_layout.h"
 #include "gui/window.h"

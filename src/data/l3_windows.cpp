@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data/address.h"
+#include "common/address.h"
 #include "data/properties_window.h"
 #include "gui/window.h"
 

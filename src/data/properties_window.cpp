@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "data/address.h"
+#include "common/address.h"
 #include "gui/window.h"
 
 namespace {

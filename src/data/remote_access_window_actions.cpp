@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "data/address.h"
+#include "common/address.h"
 #include "data/remote_access_window.h"
 #include "data/remote_access_window_layout.h"
 #include "gui/window.h"

@@ -5,7 +5,7 @@
 #include <new>
 #include <string_view>
 
-#include "data/address.h"
+#include "common/address.h"
 #include "data/command_preview.h"
 
 namespace {

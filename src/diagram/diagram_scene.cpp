@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "diagram/connector_geometry.h"
+#include "diagram/connector_labels.h"
 #include "diagram/element_ops.h"
 #include "diagram/node_selectors.h"
 #include "diagram/node_ids.h"
@@ -177,22 +178,32 @@ void setElementPicking(DiagramScene& s, const Element& e, ISceneNode* body, bool
   showState(s, e, body);
 }
 
-// The name label, drawn by the scene's label batch; an empty name shows nothing and has none.
-void makeNameLabel(DiagramScene& s, const Element& e, ISceneNode* body) {
-  if (!e.name[0]) return;
+// The scene's label batch, made with the first label.
+irr::scene::CLabelBatch* labelBatch(DiagramScene& s) {
   RenderContext& rc = *s.rc;
   if (s.labels && !s.labels->getParent()) {  // left behind by a cleared scene
     s.labels->drop();
     s.labels = nullptr;
   }
   if (!s.labels) s.labels = new irr::scene::CLabelBatch(rc.smgr, rc.fonts[kNameLabelFont]);
-  // Latin-1: each byte is the code point of the same value.
-  wchar_t text[kElementNameSize];
+  return s.labels;
+}
+
+// Latin-1: each byte is the code point of the same value. Returns the characters.
+size_t wideText(const char* in, wchar_t (&out)[kElementNameSize]) {
   size_t n = 0;
-  for (; n + 1 < kElementNameSize && e.name[n]; ++n) text[n] = wchar_t(uint8_t(e.name[n]));
-  text[n] = 0;
-  auto* label = new irr::scene::CNameLabel(body, rc.smgr, elementNodeId(nodeSlot(e.id), kPartNameLabel),
-                                           s.labels, text, v3(nameLabelPosition(e)),
+  for (; n + 1 < kElementNameSize && in[n]; ++n) out[n] = wchar_t(uint8_t(in[n]));
+  out[n] = 0;
+  return n;
+}
+
+// The name label, drawn by the scene's label batch; an empty name shows nothing and has none.
+void makeNameLabel(DiagramScene& s, const Element& e, ISceneNode* body) {
+  if (!e.name[0]) return;
+  wchar_t text[kElementNameSize];
+  const size_t n = wideText(e.name, text);
+  auto* label = new irr::scene::CNameLabel(body, s.rc->smgr, elementNodeId(nodeSlot(e.id), kPartNameLabel),
+                                           labelBatch(s), text, v3(nameLabelPosition(e)),
                                            irr::core::dimension2df(0.1f * float(n), 0.2f));
   label->drop();  // the body holds it
 }
@@ -265,8 +276,13 @@ void clearConnectorNodes(DiagramScene& s, int32_t slot, bool fromScene) {
   ConnectorNodes& n = s.connectors[size_t(slot)];
   for (ISceneNode*& node : n.segments) drop(node, fromScene);
   for (ISceneNode*& node : n.handles) drop(node, fromScene);
+  for (irr::scene::CNameLabel* label : n.labels) {
+    ISceneNode* node = label;
+    drop(node, fromScene);
+  }
   n.segments.clear();
   n.handles.clear();
+  n.labels.clear();
   n.shape = -1;
 }
 
@@ -298,6 +314,35 @@ bool sameNodes(const ConnectorNodes& n, int32_t shape, const ConnectorSegment* s
   for (ISceneNode* h : n.handles)
     if (!h) return false;
   return true;
+}
+
+// The connector's port labels: moved when their texts stay, made again when they change.
+void placeEndLabels(DiagramScene& s, const Diagram& d, const Connector& c, ConnectorNodes& n) {
+  ConnectorEndLabel wanted[2];
+  const int32_t count = connectorEndLabels(d, c, wanted);
+  bool same = n.labels.size() == size_t(count);
+  wchar_t text[kElementNameSize];
+  for (int32_t i = 0; same && i < count; ++i) {
+    wideText(wanted[i].text, text);
+    same = n.labels[size_t(i)]->getID() == endLabelNodeId(nodeSlot(c.id), wanted[i].end) &&
+           n.labels[size_t(i)]->getText() == text;
+  }
+  if (!same) {
+    for (irr::scene::CNameLabel* label : n.labels) {
+      ISceneNode* node = label;
+      drop(node, true);
+    }
+    n.labels.clear();
+    for (int32_t i = 0; i < count; ++i) {
+      const size_t chars = wideText(wanted[i].text, text);
+      auto* label = new irr::scene::CNameLabel(
+          s.rc->smgr->getRootSceneNode(), s.rc->smgr, endLabelNodeId(nodeSlot(c.id), wanted[i].end),
+          labelBatch(s), text, v3(wanted[i].position),
+          irr::core::dimension2df(kEndLabelCharWidth * float(chars), kEndLabelHeight));
+      n.labels.push_back(label);  // the scene holds it, and so do we
+    }
+  }
+  for (int32_t i = 0; i < count; ++i) n.labels[size_t(i)]->setPosition(v3(wanted[i].position));
 }
 
 void buildConnector(DiagramScene& s, const Diagram& d, const Connector& c) {
@@ -348,6 +393,7 @@ void buildConnector(DiagramScene& s, const Diagram& d, const Connector& c) {
   }
   for (size_t i = 0; i < handles; ++i)
     if (n.handles[i]) n.handles[i]->setPosition({c.points[i].x, c.points[i].y, c.points[i].z});
+  placeEndLabels(s, d, c, n);
   showConnectorState(s, c);
 }
 

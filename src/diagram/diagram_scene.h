@@ -1,12 +1,13 @@
 #pragma once
 // The diagram in the engine's scene: every element as its body node with the children that
 // follow it (three handles, name label, 3D text, hook markers), every connector as one
-// stretched shape per segment and a marker per point. The model (diagram/diagram.h and the
+// stretched shape per segment, a marker per point and the port names of its ends
+// (diagram/connector_labels.h). The model (diagram/diagram.h and the
 // operations next to it) reports each change through the SceneLink this makes; the nodes are
 // made and changed with the scene-node operations of meshgroup/scene_nodes.h.
 //
-// Name labels are nodes of their own drawn together by one batch node (diagram/label_batch.h);
-// an element without a name has none, and handles and hook markers exist only while shown.
+// Name labels (and connectors' port labels) are nodes of their own drawn together by one batch
+// node (diagram/label_batch.h); an element without a name has none, and handles and hook markers exist only while shown.
 // Nodes carry the ids of diagram/node_ids.h, so picking finds them: bodies by the triangles of
 // their meshes, the small built-in shapes (handles, hook markers, segments, point handles) by
 // their bounding boxes, and hidden ones not at all. The scene keeps each element's body and
@@ -33,6 +34,7 @@ constexpr int32_t kTextFont = FONT_LUCIDA;
 struct ConnectorNodes {
   std::vector<irr::scene::ISceneNode*> segments;
   std::vector<irr::scene::ISceneNode*> handles;  // by point index; null where none
+  std::vector<irr::scene::CNameLabel*> labels;   // its port names, drawn by the label batch
   int32_t shape = -1;                            // the global shape of the segments
 };
 

@@ -1,5 +1,6 @@
 #include "diagram/element_ops.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/fixed_text.h"
@@ -289,6 +290,13 @@ Vec3 heightHandlePosition(const Element& e) {
 
 Vec3 rotateHandlePosition(const Element& e) {
   return {0, e.boundsMin.y, e.boundsMin.z - kHandleGap * inverseScale(e).z};
+}
+
+float elementFloorReach(const Element& e) {
+  const float x = std::max(std::abs(e.boundsMin.x), std::abs(e.boundsMax.x)) * std::abs(e.scale.x);
+  const float z = std::max(std::abs(e.boundsMin.z), std::abs(e.boundsMax.z)) * std::abs(e.scale.z);
+  const float r = std::max(x, z);
+  return std::isfinite(r) ? r : 0;
 }
 
 Vec3 nameLabelPosition(const Element& e) {

@@ -61,6 +61,9 @@ Vec3 heightHandlePosition(const Element& e);
 Vec3 rotateHandlePosition(const Element& e);
 // Where the name label sits for the element's name position (origin for an unknown one).
 Vec3 nameLabelPosition(const Element& e);
+// How far the element's shape reaches from its position on the floor (x and z of its bounds,
+// scaled); 0 when that is not finite.
+float elementFloorReach(const Element& e);
 // The 3D text's scale, which undoes the element's scale in the text's own frame: each of the
 // text's axes, turned by textRotation, gets the inverse of the length the element's scale gives
 // it, so every axis keeps its length (exactly the inverse scale, axes swapped, for quarter

@@ -197,10 +197,11 @@ void settleRecords(Diagram& d, const std::vector<Touched>& touched) {
 }
 
 // The scene learns what changed: removals first, then elements, then every connector whose
-// record or ends moved, each once.
+// record or ends moved, each once. A connector's data shows too: the port names at its ends.
 void showChanges(Diagram& d, const SceneLink* link, const std::vector<Touched>& touched,
                  HistoryChange* changed) {
   constexpr uint32_t kShown = (1u << kFacetBody) | (1u << kFacetPlace);
+  constexpr uint32_t kConnectorShown = kShown | (1u << kFacetData);
   for (const Touched& t : touched) {
     if (!t.wasLive || liveSlot(d, t.kind, t.slot)) continue;
     if (t.kind == kSlotConnector) linkConnector(link, d, *connectorSlot(d, t.slot), kConnectorRemoved);
@@ -214,7 +215,7 @@ void showChanges(Diagram& d, const SceneLink* link, const std::vector<Touched>& 
     if (!liveSlot(d, t.kind, t.slot)) continue;
     if (changed) (t.kind == kSlotElement ? changed->elements : changed->connectors).push_back(t.slot);
     if (t.kind == kSlotConnector) {
-      if (!t.wasLive || (t.facets & kShown)) rebuild.push_back(t.slot);
+      if (!t.wasLive || (t.facets & kConnectorShown)) rebuild.push_back(t.slot);
       continue;
     }
     const Element& e = *elementSlot(d, t.slot);

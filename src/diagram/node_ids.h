@@ -4,7 +4,8 @@
 //
 //   kind 1 (element):   part 0 body (its id is the element's id), 1 scale handle, 2 height
 //                       handle, 3 rotate handle, 4 name label, 5 3D text, 0x40 + h hook h
-//   kind 2 (connector): part s segment s (0..16), 0x80 + p the handle of point p (0..15)
+//   kind 2 (connector): part s segment s (0..16), 0x40 + e the port label of end e (1, 2),
+//                       0x80 + p the handle of point p (0..15)
 //
 // Ids below 101 belong to the scene itself (cameras 10, 11, 14, light 99, floor 100); a pick
 // below 101 (-1 nothing hit, 0 a filtered item, 100 the floor) hit nothing of the diagram.
@@ -23,6 +24,7 @@ enum ElementPart : int32_t {
   kPartText = 5,
   kPartFirstHook = 0x40,  // 0x40 + hook index, up to 0x7F
 };
+constexpr int32_t kPartEndLabel = 0x40;     // connector: 0x40 + end (1 or 2)
 constexpr int32_t kPartPointHandle = 0x80;  // connector: 0x80 + point index
 
 constexpr int32_t nodeId(int32_t kind, int32_t part, int32_t slot) {
@@ -36,6 +38,9 @@ constexpr int32_t hookNodeId(int32_t slot, int32_t hook) {
 }
 constexpr int32_t segmentNodeId(int32_t slot, int32_t segment) {
   return nodeId(kNodeKindConnector, segment, slot);
+}
+constexpr int32_t endLabelNodeId(int32_t slot, int32_t end) {
+  return nodeId(kNodeKindConnector, kPartEndLabel + end, slot);
 }
 constexpr int32_t pointHandleNodeId(int32_t slot, int32_t point) {
   return nodeId(kNodeKindConnector, kPartPointHandle + point, slot);

@@ -24,3 +24,26 @@ bool berRead(const uint8_t* data, size_t limit, size_t& pos, BerItem& item);
 
 // Folds the content of an INTEGER into a signed 32-bit number: 1..4 bytes, sign-extended.
 bool berInt32(const uint8_t* data, const BerItem& item, int32_t& out);
+
+// Reads a non-negative INTEGER of at most 31 bits (msgID, boots, time and their like): 1..4
+// content bytes, or 5 with a leading zero. False for a negative or longer one.
+bool berUint31(const uint8_t* data, const BerItem& item, uint32_t& out);
+
+// Builds a message back to front into a buffer, so that each length is known before its header
+// goes in. The bytes in use run from pos to the end of the buffer; the first write that does
+// not fit clears ok, and nothing is written after it.
+struct BerBackWriter {
+  uint8_t* buf;
+  size_t pos;  // first byte in use: the buffer's size when nothing is written yet
+  bool ok = true;
+
+  BerBackWriter(uint8_t* b, size_t cap) : buf(b), pos(cap) {}
+  void put(const void* p, size_t n);
+  void byte(uint8_t b) { put(&b, 1); }
+  // Puts the tag and length of an item whose content runs from pos to contentEnd.
+  void header(uint8_t tag, size_t contentEnd);
+  // A whole item: tag, length and content.
+  void item(uint8_t tag, const void* content, size_t n);
+  // An INTEGER with its minimal content.
+  void integer(uint32_t v);
+};

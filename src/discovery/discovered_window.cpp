@@ -1,8 +1,9 @@
 #include "discovery/discovered_window.h"
 
 #include <new>
+#include <string>
 
-#include "data/address.h"
+#include "common/address.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ constexpr Place kDeviceDraw = {kDiscoveredDeviceDraw, 240, 185, 340, 200};
 constexpr Place kNetworks = {kDiscoveredNetworks, 10, 225, 230, 385};
 constexpr Place kNetworkAddresses = {kDiscoveredNetworkAddresses, 240, 225, 460, 385};
 constexpr Place kNetworkDraw = {kDiscoveredNetworkDraw, 240, 390, 340, 405};
+constexpr Place kNeighbours = {kDiscoveredNeighbours, 470, 225, 690, 385};
+constexpr Place kLayer2Draw = {kDiscoveredLayer2Draw, 470, 390, 570, 405};
 
 void addressLines(const std::vector<L3Addr4>& v4, const std::vector<L3Addr6>& v6,
                   std::vector<uint8_t>& items, int32_t& count) {
@@ -88,6 +91,10 @@ void showDevice(GuiWindow& w, const DiscoveryJob& job, const DiscoveredData& dat
   setList(w, kDiscoveredInterfaces, std::move(items), count);
   setTicked(w, kDiscoveredDeviceDraw, d >= 0 ? data.drawDevice[size_t(d)] : 0);
   showInterfaceAddresses(w, job);
+  items.clear();
+  count = 0;
+  discoveredNeighbourLines(job, d, items, count);
+  setList(w, kDiscoveredNeighbours, std::move(items), count);
 }
 
 void showNetwork(GuiWindow& w, const DiscoveryJob& job, const DiscoveredData& data) {
@@ -108,6 +115,21 @@ bool addList(GuiWindow& w, const Place& p) {
 
 }  // namespace
 
+void discoveredNeighbourLines(const DiscoveryJob& job, int32_t device, std::vector<uint8_t>& items,
+                              int32_t& count) {
+  if (device < 0) return;
+  const L2Map& map = job.links;
+  for (const L2Link& l : map.links) {
+    if (l.a.device != device && l.b.device != device) continue;
+    const L2End& near = l.a.device == device ? l.a : l.b;
+    const L2End& far = l.a.device == device ? l.b : l.a;
+    const std::string line =
+        near.port + " -> " + l2EndName(job.devices, map, far) + " (" + far.port + ")";
+    listAppendItem(items, 0xFF, line.c_str());
+    ++count;
+  }
+}
+
 void discoveredNetworkText(const L3Network& net, char* out, size_t cap) {
   if (cap == 0) return;
   out[0] = 0;
@@ -122,19 +144,23 @@ bool buildDiscoveredWindow(GuiWindow& w, const DiscoveryJob& job, DiscoveredData
   try {
     data.drawDevice.assign(job.devices.size(), 1);
     data.drawNetwork.assign(job.networks.size(), 1);
+    data.drawLayer2 = 1;
     bool ok = w.create("AutoDiscovered Data", kDiscoveredWindowId, 150, 70, 850, 520);
     ok = ok && w.addLabel(5, 10, 5, 230, 20, "Devices") &&
          w.addLabel(5, 240, 5, 460, 20, "Dev. Interfaces") &&
          w.addLabel(5, 470, 5, 690, 20, "If. Addresses") &&
          w.addLabel(5, 10, 210, 230, 225, "Networks") &&
-         w.addLabel(5, 240, 210, 460, 225, "Net. Addresses");
+         w.addLabel(5, 240, 210, 460, 225, "Net. Addresses") &&
+         w.addLabel(5, 470, 210, 690, 225, "Neighbours");
     ok = ok && addList(w, kDevices) && addList(w, kInterfaces) &&
          addList(w, kInterfaceAddresses) && addList(w, kNetworks) &&
-         addList(w, kNetworkAddresses);
+         addList(w, kNetworkAddresses) && addList(w, kNeighbours);
     ok = ok && w.addCheckBox(kDeviceDraw.id, kDeviceDraw.x1, kDeviceDraw.y1, kDeviceDraw.x2,
                              kDeviceDraw.y2, 1, "DRAW") &&
          w.addCheckBox(kNetworkDraw.id, kNetworkDraw.x1, kNetworkDraw.y1, kNetworkDraw.x2,
-                       kNetworkDraw.y2, 1, "DRAW");
+                       kNetworkDraw.y2, 1, "DRAW") &&
+         w.addCheckBox(kLayer2Draw.id, kLayer2Draw.x1, kLayer2Draw.y1, kLayer2Draw.x2,
+                       kLayer2Draw.y2, 1, "DRAW");
     ok = ok && w.addButton(kDiscoveredCreate, 250, 415, 330, 435, "", "CREATE") &&
          w.addButton(kDiscoveredCancel, 370, 415, 450, 435, "", "CANCEL");
     if (!ok) throw std::bad_alloc();
@@ -180,6 +206,11 @@ DiscoveredAction discoveredWindowClick(GuiWindow& w, const DiscoveryJob& job,
         const int32_t n = selectedIn(w, kDiscoveredNetworks, job.networks.size());
         const CheckBoxData* box = widgetData<CheckBoxData>(w, kDiscoveredNetworkDraw);
         if (n >= 0 && box) data.drawNetwork[size_t(n)] = box->ticked ? 1 : 0;
+        break;
+      }
+      case kDiscoveredLayer2Draw: {
+        const CheckBoxData* box = widgetData<CheckBoxData>(w, kDiscoveredLayer2Draw);
+        if (box) data.drawLayer2 = box->ticked ? 1 : 0;
         break;
       }
       case kDiscoveredCreate: return DiscoveredAction::Create;

@@ -6,12 +6,14 @@
 #include <numbers>
 
 #include "common/fixed_text.h"
-#include "data/address.h"
+#include "common/address.h"
 #include "data/data_def.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"
 #include "diagram/journal.h"
 #include "discovery/discovery_layout.h"
+#include "discovery/layer2_draw.h"
+#include "discovery/layout_space.h"
 #include "discovery/special_networks.h"
 
 namespace {
@@ -20,14 +22,6 @@ constexpr int32_t kWhite[3] = {255, 255, 255};
 constexpr int32_t kBlack[3] = {0, 0, 0};
 constexpr Vec3 kMeshSize{-1, -1, -1};  // a negative scale: the mesh's own size
 constexpr float kAboveFloor = 0.01f;
-
-// An element of the mesh whose lowest point stands just above height y.
-int32_t standingElement(Diagram& d, const SceneLink* link, MeshRef mesh, float x, float y,
-                        float z) {
-  MeshFacts f;
-  const float lift = linkMeshFacts(link, mesh, f) ? -f.boundsMin.y * f.size.y : 0.0f;
-  return addElement(d, link, {x, y + lift + kAboveFloor, z}, {}, kMeshSize, kWhite, mesh);
-}
 
 // Half the width of a mesh's shape on the floor, or the fallback when the scene has no facts.
 float meshRadius(const SceneLink* link, MeshRef mesh, float fallback) {
@@ -143,7 +137,48 @@ int32_t networkElementOf(Diagram& d, const L3Interface& iface) {
   return -1;
 }
 
+// The area drawn takes in a footprint (x, z, radius).
+void widenArea(DrawnArea* area, float x, float z, float r) {
+  if (!area) return;
+  if (!area->any) {
+    area->any = true;
+    area->low = area->high = Vec3{x, 0, z};
+  }
+  area->low = Vec3{std::min(area->low.x, x - r), 0, std::min(area->low.z, z - r)};
+  area->high = Vec3{std::max(area->high.x, x + r), 0, std::max(area->high.z, z + r)};
+}
+
+// The layer-2 links, the unmanaged devices placed clear of everything the layout placed.
+void drawLayer2(Diagram& d, const SceneLink* link, const DiscoveryJob& job,
+                const DiscoveryLayout& layout, const std::vector<int32_t>& deviceSlots,
+                DrawnArea* drawn) {
+  try {
+    float largest = 1;
+    for (const LayoutNode& n : layout.nodes) largest = std::max(largest, n.footprint);
+    for (float r : layout.deviceFootprints) largest = std::max(largest, r);
+    LayoutSpace space(kLayoutGap, largest);
+    for (const LayoutNode& n : layout.nodes)
+      if (n.element >= 0) space.add(n.position.x, n.position.z, n.footprint);
+    for (size_t i = 0; i < deviceSlots.size() && i < layout.devices.size(); ++i)
+      if (deviceSlots[i] >= 0)
+        space.add(layout.devices[i].x, layout.devices[i].z, layout.deviceFootprints[i]);
+    const auto widen = [](void* context, float x, float z, float r) {
+      widenArea(static_cast<DrawnArea*>(context), x, z, r);
+    };
+    drawDiscoveredLayer2(d, link, job, deviceSlots, space, widen, drawn);
+  } catch (const std::bad_alloc&) {
+    // Without room to place them the links are left out; the rest is drawn.
+  }
+}
+
 }  // namespace
+
+int32_t standingDiscoveryElement(Diagram& d, const SceneLink* link, MeshRef mesh, float x,
+                                 float y, float z) {
+  MeshFacts f;
+  const float lift = linkMeshFacts(link, mesh, f) ? -f.boundsMin.y * f.size.y : 0.0f;
+  return addElement(d, link, {x, y + lift + kAboveFloor, z}, {}, kMeshSize, kWhite, mesh);
+}
 
 bool drawDiscovery(Diagram& d, const SceneLink* link, DiscoveryJob& job,
                    const DiscoveredData& data, float rootX, DrawnArea* drawn) {
@@ -158,20 +193,12 @@ bool drawDiscovery(Diagram& d, const SceneLink* link, DiscoveryJob& job,
                        layout, sizes))
     return false;
   if (drawn) *drawn = DrawnArea{};
-  const auto cover = [&](const LayoutPoint& p, float r) {
-    if (!drawn) return;
-    if (!drawn->any) {
-      drawn->any = true;
-      drawn->low = drawn->high = Vec3{p.x, 0, p.z};
-    }
-    drawn->low = Vec3{std::min(drawn->low.x, p.x - r), 0, std::min(drawn->low.z, p.z - r)};
-    drawn->high = Vec3{std::max(drawn->high.x, p.x + r), 0, std::max(drawn->high.z, p.z + r)};
-  };
+  const auto cover = [&](const LayoutPoint& p, float r) { widenArea(drawn, p.x, p.z, r); };
 
   for (size_t n = 0; n < job.networks.size(); ++n) {
     if (!data.drawNetwork[n]) continue;
     LayoutNode& node = layout.nodes[n];
-    const int32_t slot = standingElement(d, link, kDiscoveredNetworkMesh, node.position.x,
+    const int32_t slot = standingDiscoveryElement(d, link, kDiscoveredNetworkMesh, node.position.x,
                                          node.position.y, node.position.z);
     if (slot < 0) continue;
     node.element = slot;
@@ -185,12 +212,14 @@ bool drawDiscovery(Diagram& d, const SceneLink* link, DiscoveryJob& job,
     setElementL3(d, slot, kL3KindNetwork, net, nullptr);
   }
 
+  std::vector<int32_t> deviceSlots(job.devices.size(), -1);
   for (size_t i = 0; i < job.devices.size(); ++i) {
     if (!data.drawDevice[i]) continue;
     L3Device* dev = job.devices[i];
     const LayoutPoint& at = layout.devices[i];
-    const int32_t slot = standingElement(d, link, kDiscoveredDeviceMesh, at.x, at.y, at.z);
+    const int32_t slot = standingDiscoveryElement(d, link, kDiscoveredDeviceMesh, at.x, at.y, at.z);
     if (slot < 0) continue;
+    deviceSlots[i] = slot;
     cover(at, layout.deviceFootprints[i]);
     setElementName(d, link, slot, dev->name.c_str());
     setElementL3(d, slot, kL3KindDevice, nullptr, dev);
@@ -203,6 +232,7 @@ bool drawDiscovery(Diagram& d, const SceneLink* link, DiscoveryJob& job,
       carryingLine(d, link, slot, layout.nodes[size_t(n)].element, iface);
     }
   }
+  if (data.drawLayer2) drawLayer2(d, link, job, layout, deviceSlots, drawn);
   return true;
 }
 
@@ -251,5 +281,6 @@ bool mergeDiscoveredDevice(Diagram& d, const SceneLink* link, DiscoveryJob& job,
     discoveredNetworkText(*record, name, sizeof name);
     setElementName(d, link, net, name);
   }
+  if (data.drawLayer2) mergeDiscoveredLayer2(d, link, job, slot);
   return true;
 }

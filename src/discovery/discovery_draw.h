@@ -23,6 +23,11 @@ constexpr float kDiscoveredLineWidth = 0.5f;
 constexpr float kMergedNetworkDistance = 3.0f;
 constexpr float kMergedNetworkLift = 0.2f;
 
+// An element of the mesh at (x, z) whose lowest point stands just above height y, of the
+// mesh's own size, white, unturned. -1 when it cannot be made.
+int32_t standingDiscoveryElement(Diagram& d, const SceneLink* link, MeshRef mesh, float x,
+                                 float y, float z);
+
 // The floor area a drawing covers (x and z; y is 0), footprints included.
 struct DrawnArea {
   bool any = false;
@@ -34,8 +39,9 @@ struct DrawnArea {
 // its drawn networks), every element standing on the floor; networks named after their first
 // IPv4 entry, devices after the device, with the device's management addresses in their
 // "MGMT IPv4" and "MGMT IPv6" data fields; a line from each drawn device to each drawn network
-// of its interfaces. An element or connector that cannot be made is skipped with what would
-// hang on it. The area drawn goes to *drawn when given. False, and nothing drawn, when the
+// of its interfaces; and, when data.drawLayer2 is set, the layer-2 links with the unmanaged
+// devices on them (discovery/layer2_draw.h). An element or connector that cannot be made is
+// skipped with what would hang on it. The area drawn goes to *drawn when given. False, and nothing drawn, when the
 // layout cannot be made (no memory).
 bool drawDiscovery(Diagram& d, const SceneLink* link, DiscoveryJob& job,
                    const DiscoveredData& data, float rootX, DrawnArea* drawn = nullptr);
@@ -45,7 +51,8 @@ bool drawDiscovery(Diagram& d, const SceneLink* link, DiscoveryJob& job,
 // takes the device's name (and its management addresses, as drawDiscovery gives them), and
 // each interface is joined to the first network element holding
 // its network (local networks never match), or else, when its network is to be drawn, to a new
-// network element 3 units around the device. False, and nothing changed, when the element is
-// not an L3 Device or the job does not hold exactly one device.
+// network element 3 units around the device; and, when data.drawLayer2 is set, its layer-2
+// links (mergeDiscoveredLayer2). False, and nothing changed, when the element is not an L3
+// Device or the job does not hold exactly one device.
 bool mergeDiscoveredDevice(Diagram& d, const SceneLink* link, DiscoveryJob& job,
                            const DiscoveredData& data, int32_t slot);

@@ -2,8 +2,9 @@
 
 #include <new>
 
-#include "data/address.h"
+#include "common/address.h"
 #include "discovery/discovery_job.h"
+#include "discovery/layer2.h"
 
 const char* readDiscoveryForm(const char* deviceText, const char* communitiesText,
                               int32_t option, DiscoveryRequest& out) {
@@ -27,5 +28,21 @@ const char* readDiscoveryForm(const char* deviceText, const char* communitiesTex
   for (int k = 0; k < 4; ++k) out.address[k] = address[k];
   out.communities.swap(communities);
   out.mode = option == kFormModePing ? kDiscoveryPing : kDiscoveryArp;
+  return nullptr;
+}
+
+const char* readLldpHopsField(const char* text, int32_t& hops) {
+  constexpr const char* kError = "There is an error in the LLDP hops field";
+  if (!text) return kError;
+  while (*text == ' ') ++text;
+  int32_t value = 0;
+  int digits = 0;
+  for (; *text >= '0' && *text <= '9'; ++text, ++digits) {
+    value = value * 10 + (*text - '0');
+    if (value > kL2MaxHops) return kError;
+  }
+  while (*text == ' ') ++text;
+  if (digits == 0 || *text) return kError;
+  hops = value;
   return nullptr;
 }

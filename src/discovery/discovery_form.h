@@ -21,3 +21,8 @@ struct DiscoveryRequest {
 // communities field" or "Internal ERROR creating comm struct".
 const char* readDiscoveryForm(const char* deviceText, const char* communitiesText,
                               int32_t option, DiscoveryRequest& out);
+
+// Reads the "LLDP hops" field: a whole number from 0 to kL2MaxHops (blanks around it allowed).
+// Returns null with the number in hops, otherwise the message to show, "There is an error in
+// the LLDP hops field" (hops untouched).
+const char* readLldpHopsField(const char* text, int32_t& hops);

@@ -10,6 +10,7 @@
 
 #include "common/fixed_text.h"
 #include "discovery/discovery_scan.h"
+#include "discovery/layer2_follow.h"
 #include "discovery/ping.h"
 #include "discovery/snmp_client.h"
 #include "discovery/special_networks.h"
@@ -144,6 +145,10 @@ uint8_t arpMask(const L3Device& dev, const L3ArpEntry& arp) {
 }
 
 Flow initialDeviceUnread(DiscoveryJob& job, ScanResult r, const uint8_t* a) {
+  if (r == ScanResult::Refused) {
+    setDiscoveryStatus(job, "%s", job.refusal);
+    return Flow::Error;
+  }
   if (r == ScanResult::NoAnswer)
     return fail(job, "Device %i.%i.%i.%i does not answer SNMP.", a);
   return fail(job, "Error reading the SNMP tables of %i.%i.%i.%i.", a);
@@ -257,6 +262,10 @@ DiscoveryNet realDiscoveryNet() {
               uint16_t port, const char* community) {
     return snmpRequest(req, resp, addr, port, community);
   };
+  n.snmpV3 = [](SnmpV3Session& session, const char* profile, const SnmpRequest& req,
+                SnmpResponse& resp, const uint8_t addr[4], uint16_t port) {
+    return snmpV3SessionRequest(session, profile, req, resp, addr, port);
+  };
   return n;
 }
 
@@ -282,7 +291,8 @@ void setDiscoveryStatus(DiscoveryJob& job, const char* format, ...) {
 }
 
 DiscoveryStart discoveryStart(DiscoveryJob& job, int32_t mode, const uint8_t address[4],
-                              const std::vector<std::string>& communities) {
+                              const std::vector<std::string>& communities,
+                              const SnmpProfiles* profiles) {
   if (mode != kDiscoveryPing && mode != kDiscoveryArp && mode != kDiscoveryOneDevice)
     return DiscoveryStart::Failed;
   if (job.mode.load() != kDiscoveryIdle || job.worker.joinable() || !job.devices.empty() ||
@@ -300,8 +310,23 @@ DiscoveryStart discoveryStart(DiscoveryJob& job, int32_t mode, const uint8_t add
     job.communities.clear();
     return DiscoveryStart::Communities;
   }
+  // Only the profiles the credentials name go with the run.
+  wipeSnmpProfiles(job.profiles);
+  for (const std::string& c : communities) {
+    const char* name = snmpV3ProfileOf(c.c_str());
+    if (!name || findSnmpProfile(job.profiles, name) >= 0) continue;
+    const int32_t at = profiles ? findSnmpProfile(*profiles, name) : -1;
+    if (at < 0 || !putSnmpProfile(job.profiles, profiles->profiles[at])) {
+      wipeSnmpProfiles(job.profiles);
+      job.communities.clear();
+      return DiscoveryStart::NoProfile;
+    }
+  }
   job.currentMask = 32;
   job.swept.clear();
+  job.layer2.clear();
+  job.layer2Neighbours = 0;
+  job.links = L2Map();
   setDiscoveryStatus(job, mode == kDiscoveryPing ? "Pinging device %i.%i.%i.%i."
                                                  : "Scanning device %i.%i.%i.%i.",
                      address[0], address[1], address[2], address[3]);
@@ -319,19 +344,48 @@ DiscoveryStart discoveryStart(DiscoveryJob& job, int32_t mode, const uint8_t add
   return DiscoveryStart::Started;
 }
 
+namespace {
+
+// The neighbours' devices, hop by hop (the modes that search).
+Flow followNeighbours(DiscoveryJob& job) {
+  uint8_t at[4] = {};
+  switch (followDiscoveryNeighbours(job, at)) {
+    case ScanResult::Cancelled: return Flow::Cancelled;
+    case ScanResult::NoMemory: return fail(job, "Error scanning %i.%i.%i.%i (memory).", at);
+    default: return Flow::Go;
+  }
+}
+
+}  // namespace
+
 void discoveryWork(DiscoveryJob& job) {
+  // The profiles' keys are made here, off the GUI thread (a million bytes hashed per
+  // passphrase); the passphrases then leave memory. A profile whose user cannot be made is
+  // refused by the agent's side of the session, like an unknown one.
+  for (int32_t i = 0; i < job.profiles.count; ++i) {
+    UsmUser user;
+    if (snmpProfileUser(job.profiles.profiles[i], user))
+      snmpV3SessionAddUser(job.v3, job.profiles.profiles[i].name, user);
+    usmUserWipe(user);
+  }
+  wipeSnmpProfiles(job.profiles);
   Flow f = Flow::Go;
-  switch (job.mode.load()) {
+  const int32_t mode = job.mode.load();
+  switch (mode) {
     case kDiscoveryPing: f = pingNetworks(job); break;
     case kDiscoveryArp: f = followArpTables(job); break;
     case kDiscoveryOneDevice: f = scanOneDevice(job); break;
     default: break;
   }
+  if (f == Flow::Go && mode != kDiscoveryOneDevice && job.readLayer2 && job.layer2Hops > 0)
+    f = followNeighbours(job);
   if (f == Flow::Error) {
     finish(job, false);
     return;
   }
-  if (job.mode.load() != kDiscoveryOneDevice) prune(job);
+  // Before pruning: the addresses neighbours are matched by are all still there.
+  if (job.readLayer2) matchDiscoveryLayer2(job);
+  if (mode != kDiscoveryOneDevice) prune(job);
   finish(job, true);
 }
 
@@ -386,7 +440,13 @@ void discoveryRelease(DiscoveryJob& job) {
   job.networks.clear();
   job.pingList.entries.clear();
   job.communities.clear();
+  wipeSnmpProfiles(job.profiles);
+  snmpV3SessionClear(job.v3);
+  job.refusal[0] = 0;
   job.swept.clear();
+  job.layer2.clear();
+  job.layer2Neighbours = 0;
+  job.links = L2Map();
   if (lockStatus(job)) {
     job.statusTexts.clear();
     job.lock.unlock();

@@ -13,14 +13,18 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "data/l3.h"
+#include "discovery/layer2_match.h"
 #include "discovery/ping_list.h"
 #include "discovery/snmp_message.h"
+#include "discovery/snmp_profiles.h"
+#include "discovery/snmpv3_client.h"
 
 enum DiscoveryMode : int32_t {
   kDiscoveryIdle = 0,       // not started, or the worker has ended
@@ -44,6 +48,11 @@ struct DiscoveryNet {
   std::function<bool(const SnmpRequest& req, SnmpResponse& resp, const uint8_t addr[4],
                      uint16_t port, const char* community)>
       snmp;
+  // One SNMPv3 request with the user of a profile, as snmpV3SessionRequest does. A network
+  // without it answers no profile.
+  std::function<bool(SnmpV3Session& session, const char* profile, const SnmpRequest& req,
+                     SnmpResponse& resp, const uint8_t addr[4], uint16_t port)>
+      snmpV3;
 };
 
 DiscoveryNet realDiscoveryNet();
@@ -63,13 +72,31 @@ struct DiscoveryJob {
   uint8_t currentNetwork[4] = {};  // the network being pinged
   uint8_t currentMask = 32;
   PingList pingList;
+  // The credentials to try, in the user's order: communities, and "v3:NAME" for the SNMPv3
+  // profile NAME.
   std::vector<std::string> communities;
+  // The profiles the credentials name, from the start until the worker has made their users
+  // into v3 (then wiped); and the SNMPv3 session, the worker's alone.
+  SnmpProfiles profiles;
+  SnmpV3Session v3;
+  // The first refusal an SNMPv3 agent gave the scan of the device being read (a status text).
+  char refusal[kDiscoveryStatusSize] = "";
   std::thread worker;
   std::atomic<uint8_t> cancel{0};
   DiscoveryNet net = realDiscoveryNet();
   // Worker bookkeeping: the networks already swept (address bytes and mask), so that each is
   // swept once however many devices report it.
   std::vector<std::array<uint8_t, 5>> swept;
+
+  // Layer 2, set before the start: whether the devices' neighbour tables are read, and how
+  // many hops of neighbours are followed (0..kL2MaxHops) in the modes that search.
+  uint8_t readLayer2 = 1;
+  int32_t layer2Hops = kL2DefaultHops;
+  // Worker: what each device's tables said, and how many neighbours that is in all. After
+  // the run: the links and unmanaged devices they make (device indexes into `devices`).
+  std::map<const L3Device*, L2Device> layer2;
+  size_t layer2Neighbours = 0;
+  L2Map links;
 
   DiscoveryJob() = default;
   DiscoveryJob(const DiscoveryJob&) = delete;
@@ -82,12 +109,15 @@ enum class DiscoveryStart : uint8_t {
   Busy,         // the job was started before
   Communities,  // the communities could not be copied
   Failed,       // no memory or no thread: the status says which
+  NoProfile,    // a credential names a profile that is not among those given
 };
 
 // Sets the mode (2, 3 or 4), makes the ping list the one address (mask 32), copies the
-// communities, sets the first status text and starts the worker.
+// credentials and the profiles they name (from `profiles`), sets the first status text and
+// starts the worker.
 DiscoveryStart discoveryStart(DiscoveryJob& job, int32_t mode, const uint8_t address[4],
-                              const std::vector<std::string>& communities);
+                              const std::vector<std::string>& communities,
+                              const SnmpProfiles* profiles = nullptr);
 
 // Copies the status text into out (cut to cap - 1), waiting at most kDiscoveryLockWaitMs for
 // the lock (out empty when it is not had). True while the worker runs. The text copied after

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <unordered_map>
 
-#include "data/address.h"
+#include "common/address.h"
 #include "discovery/layout_space.h"
 #include "discovery/layout_work.h"
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <unordered_set>
 
+#include "common/fixed_text.h"
+#include "discovery/layer2_scan.h"
 #include "discovery/snmp_table.h"
 #include "discovery/special_networks.h"
 
@@ -25,19 +27,49 @@ struct Agent {
 
 enum class Exchange : uint8_t { Ok, Failed, Cancelled };
 
-// A GET of one object; an error status counts as no answer.
-Exchange get(const Agent& a, const char* oidText, VarBind& out) {
+// One request with the agent's credential: a community, or an SNMPv3 profile ("v3:NAME").
+bool ask(const Agent& a, const SnmpRequest& req, SnmpResponse& resp) {
+  if (const char* profile = snmpV3ProfileOf(a.community)) {
+    resp = SnmpResponse();
+    return a.job.net.snmpV3 &&
+           a.job.net.snmpV3(a.job.v3, profile, req, resp, a.address, a.port);
+  }
+  return a.job.net.snmp(req, resp, a.address, a.port, a.community);
+}
+
+// A GET of one object; an error status counts as no answer. *refusal, when given, receives
+// why an SNMPv3 agent refused the request.
+Exchange get(const Agent& a, const char* oidText, VarBind& out,
+             SnmpRefusal* refusal = nullptr) {
   if (a.job.cancel.load()) return Exchange::Cancelled;
   SnmpRequest req;
   req.pdu = SnmpPdu::Get;
   req.count = 1;
   req.oids[0].length = oidFromText(oidText, req.oids[0].bytes, kOidMaxBytes);
   SnmpResponse resp;
-  if (!a.job.net.snmp(req, resp, a.address, a.port, a.community) || resp.errorStatus != 0 ||
-      resp.bindings.size() != 1)
-    return Exchange::Failed;
+  const bool answered = ask(a, req, resp);
+  if (refusal) *refusal = resp.refusal;
+  if (!answered || resp.errorStatus != 0 || resp.bindings.size() != 1) return Exchange::Failed;
   out = resp.bindings[0];
   return Exchange::Ok;
+}
+
+// What the status says when an SNMPv3 agent refused a profile.
+void noteRefusal(DiscoveryJob& job, const uint8_t* m, const char* credential,
+                 SnmpRefusal refusal) {
+  const char* reason = nullptr;
+  switch (refusal) {
+    case SnmpRefusal::UnknownUser: reason = "wrong user"; break;
+    case SnmpRefusal::WrongPassword: reason = "wrong password"; break;
+    case SnmpRefusal::UnsupportedLevel: reason = "unsupported security level"; break;
+    case SnmpRefusal::Other: reason = "refused"; break;
+    case SnmpRefusal::None: return;
+  }
+  char text[kDiscoveryStatusSize];
+  std::snprintf(text, sizeof text, "Device %i.%i.%i.%i, SNMPv3 profile %s: %s.", m[0], m[1],
+                m[2], m[3], snmpV3ProfileOf(credential), reason);
+  setDiscoveryStatus(job, "%s", text);
+  if (!job.refusal[0]) copyFixed(job.refusal, text);
 }
 
 // One table read with the columns it needs in each request (see snmp_table.h).
@@ -55,11 +87,14 @@ bool tableStart(const Agent& a, Table& t, std::initializer_list<const char*> col
   return snmpTableStart(*t.walk, columns.begin(), int(columns.size()));
 }
 
+// Requests to the agent, as a table walk sends them (with the agent's credential).
+SnmpSend sendTo(const Agent& a) {
+  return [&a](const SnmpRequest& req, SnmpResponse& resp) { return ask(a, req, resp); };
+}
+
 // The next row of a table; false at its end, with the scan's result so far in `result`.
 bool nextRow(Agent& a, Table& t, ScanResult& result) {
-  const SnmpSend send = [&a](const SnmpRequest& req, SnmpResponse& resp) {
-    return a.job.net.snmp(req, resp, a.address, a.port, a.community);
-  };
+  const SnmpSend send = sendTo(a);
   const SnmpTableStep step = snmpTableNext(*t.walk, send, &a.job.cancel);
   a.bulk = t.walk->bulk;  // an agent that refused GETBULK once is asked row by row from then on
   switch (step) {
@@ -382,6 +417,32 @@ ScanResult readArp(Agent& a, L3Device& dev) {
 
 }  // namespace
 
+namespace {
+
+// Step: the neighbours cabled to the device's ports. Extra knowledge: when the tables cannot
+// be read, the scan goes on without them.
+ScanResult readLayer2(Agent& a, const L3Device& dev) {
+  DiscoveryJob& job = a.job;
+  auto old = job.layer2.find(&dev);
+  if (old != job.layer2.end()) {
+    job.layer2Neighbours -= old->second.neighbours.size();
+    job.layer2.erase(old);
+  }
+  const size_t room = kL2MaxRunNeighbours - std::min(job.layer2Neighbours, kL2MaxRunNeighbours);
+  L2Device l2;
+  const ScanResult r = readDiscoveryLayer2(sendTo(a), a.bulk, &job.cancel, room, l2);
+  if (r == ScanResult::Cancelled || r == ScanResult::NoMemory) return r;
+  try {
+    job.layer2Neighbours += l2.neighbours.size();
+    job.layer2.emplace(&dev, std::move(l2));
+  } catch (const std::bad_alloc&) {
+    return ScanResult::NoMemory;
+  }
+  return ScanResult::Done;
+}
+
+}  // namespace
+
 ScanResult readDiscoveryArp(DiscoveryJob& job, L3Device& dev, const char* community) {
   Agent a{job, dev.mgmtIPv4, dev.snmpPort, community};
   return readArp(a, dev);
@@ -421,17 +482,21 @@ ScanResult scanDiscoveryDevice(DiscoveryJob& job, L3Device& dev) {
     if (e == Exchange::Cancelled) return ScanResult::Cancelled;
     answered = e == Exchange::Ok;
   }
+  job.refusal[0] = 0;
   for (size_t c = 0; !answered && c < job.communities.size(); ++c) {
     a.community = job.communities[c].c_str();
-    Exchange e = get(a, kOidSysName, name);
+    SnmpRefusal refusal = SnmpRefusal::None;
+    Exchange e = get(a, kOidSysName, name, &refusal);
     if (e == Exchange::Cancelled) return ScanResult::Cancelled;
     if (e == Exchange::Ok) {
       setL3DeviceCommunity(dev, job.communities[c].c_str());
       answered = true;
+    } else {
+      noteRefusal(job, m, a.community, refusal);
     }
   }
   dev.answered = answered ? 1 : -1;
-  if (!answered) return ScanResult::NoAnswer;
+  if (!answered) return job.refusal[0] ? ScanResult::Refused : ScanResult::NoAnswer;
   const std::string community = dev.community;
   a.community = community.c_str();
 
@@ -458,6 +523,7 @@ ScanResult scanDiscoveryDevice(DiscoveryJob& job, L3Device& dev) {
     dropEmptyL3Interfaces(dev);
   }
   ScanResult r = readArp(a, dev);
+  if (r == ScanResult::Done && job.readLayer2) r = readLayer2(a, dev);
   if (r != ScanResult::Done) return r;
   for (L3Interface* iface : dev.interfaces) {
     if (iface->ipv4.empty() && iface->ipv6.empty()) continue;

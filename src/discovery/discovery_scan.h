@@ -38,6 +38,8 @@ constexpr size_t kDiscoveryInterfaceNameMax = 255;
 enum class ScanResult : uint8_t {
   Done,       // name, tables and networks read; the device is marked scanned
   NoAnswer,   // no community answered
+  Refused,    // no credential answered, and an SNMPv3 agent refused a profile: the job's
+              // refusal text says which and why
   Failed,     // an exchange failed or a value had the wrong type; what was read stays
   Cancelled,  // the cancel byte was seen between two exchanges
   NoMemory,   // a record could not be stored
@@ -49,7 +51,8 @@ enum class ScanResult : uint8_t {
 L3Device* findDiscoveryDevice(DiscoveryJob& job, const uint8_t address[4]);
 
 // Reads the device over SNMP (name, interfaces that are up with their IPv4 and IPv6 addresses,
-// the dynamic rows of its neighbour tables) and attaches its interfaces to the job's networks.
+// the dynamic rows of its neighbour tables, and, when the job reads layer 2, its LLDP and CDP
+// neighbours into job.layer2: a failure there is no failure of the scan) and attaches its interfaces to the job's networks.
 // Interfaces are keyed by their index: one whose name another interface already has is named
 // "name #index". Each table is read with GETBULK (GETNEXT when the agent answers GETBULK with
 // an error), all the columns it needs in each request.

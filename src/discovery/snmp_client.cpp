@@ -14,11 +14,31 @@ namespace {
 // tools that run exchanges on several threads never share an identifier.
 std::atomic<uint16_t> gNextRequestId{0};
 
-// Sends the request and waits until the deadline for the agent's reply to it; `decode` checks
-// each datagram from the agent. True when a reply was Accepted (or, for lists, an Error).
-template <typename Decode>
-bool exchangeBytes(const uint8_t* request, size_t size, const uint8_t addr[4], uint16_t port,
-                   int timeoutMs, uint8_t* reply, size_t replyCap, Decode decode) {
+// A v2c reply ends the exchange unless it answers another request.
+SnmpDatagram v2cVerdict(SnmpReply r) {
+  if (r == SnmpReply::Foreign) return SnmpDatagram::Wait;
+  return r == SnmpReply::Accepted || r == SnmpReply::Error ? SnmpDatagram::Done
+                                                           : SnmpDatagram::Fail;
+}
+
+bool exchange(SnmpPdu pdu, VarBind& vb, const uint8_t addr[4], uint16_t port,
+              const char* community, int timeoutMs) {
+  if (!addr || vb.oidLength <= 0) return false;
+  uint8_t request[kSnmpRequestMax];
+  uint16_t id = snmpNextRequestId();
+  size_t size = encodeSnmpRequest(pdu, id, community, vb.oid, vb.oidLength, request,
+                                  sizeof request);
+  if (size == 0) return false;
+  uint8_t reply[kSnmpReplyMax];
+  return snmpSendAndWait(request, size, addr, port, timeoutMs, reply, sizeof reply,
+                         [&](size_t n) { return v2cVerdict(decodeSnmpResponse(reply, n, id, pdu, vb)); });
+}
+
+}  // namespace
+
+bool snmpSendAndWait(const uint8_t* request, size_t size, const uint8_t addr[4], uint16_t port,
+                     int timeoutMs, uint8_t* reply, size_t replyCap,
+                     const std::function<SnmpDatagram(size_t n)>& decide) {
   int fd = openUdpSocket();
   if (fd < 0) return false;
   const int64_t deadline = netClockMs() + (timeoutMs > 0 ? timeoutMs : 0);
@@ -31,9 +51,9 @@ bool exchangeBytes(const uint8_t* request, size_t size, const uint8_t addr[4], u
       if (got <= 0) break;  // time-out or socket error
       if (std::memcmp(from, addr, 4) != 0 || fromPort != port) continue;
       if (size_t(got) > replyCap) break;  // longer than any reply we read
-      SnmpReply r = decode(size_t(got));
-      if (r == SnmpReply::Foreign) continue;
-      ok = r == SnmpReply::Accepted || r == SnmpReply::Error;
+      const SnmpDatagram d = decide(size_t(got));
+      if (d == SnmpDatagram::Wait) continue;
+      ok = d == SnmpDatagram::Done;
       break;
     }
   }
@@ -41,20 +61,7 @@ bool exchangeBytes(const uint8_t* request, size_t size, const uint8_t addr[4], u
   return ok;
 }
 
-bool exchange(SnmpPdu pdu, VarBind& vb, const uint8_t addr[4], uint16_t port,
-              const char* community, int timeoutMs) {
-  if (!addr || vb.oidLength <= 0) return false;
-  uint8_t request[kSnmpRequestMax];
-  uint16_t id = gNextRequestId.fetch_add(1);
-  size_t size = encodeSnmpRequest(pdu, id, community, vb.oid, vb.oidLength, request,
-                                  sizeof request);
-  if (size == 0) return false;
-  uint8_t reply[kSnmpReplyMax];
-  return exchangeBytes(request, size, addr, port, timeoutMs, reply, sizeof reply,
-                       [&](size_t n) { return decodeSnmpResponse(reply, n, id, pdu, vb); });
-}
-
-}  // namespace
+uint16_t snmpNextRequestId() { return gNextRequestId.fetch_add(1); }
 
 void snmpResetRequestId(uint16_t next) { gNextRequestId.store(next); }
 uint16_t snmpPeekRequestId() { return gNextRequestId.load(); }
@@ -71,19 +78,19 @@ bool snmpGetNext(VarBind& vb, const uint8_t addr[4], uint16_t port, const char* 
 
 bool snmpRequest(const SnmpRequest& req, SnmpResponse& resp, const uint8_t addr[4],
                  uint16_t port, const char* community, int timeoutMs) {
-  resp.bindings.clear();
-  resp.errorStatus = 0;
-  resp.errorIndex = 0;
+  resp = SnmpResponse();
   if (!addr) return false;
   uint8_t request[kSnmpRequestMax];
-  const uint16_t id = gNextRequestId.fetch_add(1);
+  const uint16_t id = snmpNextRequestId();
   const size_t size = encodeSnmpRequestList(req, id, community, request, sizeof request);
   if (size == 0) return false;
   std::unique_ptr<uint8_t[]> reply(new (std::nothrow) uint8_t[kSnmpListReplyMax]);
   if (!reply) return false;
   uint8_t* data = reply.get();
-  return exchangeBytes(request, size, addr, port, timeoutMs, data, kSnmpListReplyMax,
-                       [&](size_t n) { return decodeSnmpResponseList(data, n, id, req, resp); });
+  return snmpSendAndWait(request, size, addr, port, timeoutMs, data, kSnmpListReplyMax,
+                         [&](size_t n) {
+                           return v2cVerdict(decodeSnmpResponseList(data, n, id, req, resp));
+                         });
 }
 
 bool snmpWalkStart(SnmpWalk& walk, const char* columnOid) {

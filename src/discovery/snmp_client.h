@@ -6,7 +6,9 @@
 // While waiting, datagrams from any address or port other than the agent's and well-formed
 // replies carrying another request id are ignored, so neither a stray sender nor a late reply
 // to an earlier request can end or answer the exchange.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "discovery/snmp_message.h"
 #include "discovery/varbind.h"
@@ -18,6 +20,17 @@ constexpr uint16_t kSnmpPort = 161;
 // (wrapping at 16 bits).
 void snmpResetRequestId(uint16_t next = 0);
 uint16_t snmpPeekRequestId();
+uint16_t snmpNextRequestId();  // takes the identifier for a request
+
+// What one datagram from the agent does to the exchange waiting for it.
+enum class SnmpDatagram : uint8_t { Wait, Done, Fail };
+
+// Sends a request to the agent from a socket of its own and gives every datagram from the
+// agent's address and port (at most replyCap bytes, into reply) to `decide` until it says Done
+// (true) or Fail (false), or timeoutMs pass (false). Datagrams from anyone else are ignored.
+bool snmpSendAndWait(const uint8_t* request, size_t size, const uint8_t addr[4], uint16_t port,
+                     int timeoutMs, uint8_t* reply, size_t replyCap,
+                     const std::function<SnmpDatagram(size_t n)>& decide);
 
 // One exchange for vb's OID with the agent at addr (4 bytes, network order) and port.
 // True when a valid reply filled vb (GET: the value; GETNEXT: the next OID and its value);

@@ -7,83 +7,23 @@
 
 namespace {
 
-// Builds the message back to front so that each length is known before its header goes in.
-struct BackWriter {
-  uint8_t* buf;
-  size_t pos;  // first byte in use
-  bool ok = true;
-
-  void put(const void* p, size_t n) {
-    if (!ok || n > pos) {
-      ok = false;
-      return;
-    }
-    pos -= n;
-    std::memcpy(buf + pos, p, n);
-  }
-  void byte(uint8_t b) { put(&b, 1); }
-  // Puts the tag and length of an item whose content runs from pos to contentEnd.
-  void header(uint8_t tag, size_t contentEnd) {
-    if (!ok) return;
-    uint8_t len[3];
-    size_t n = berPutLength(len, sizeof len, contentEnd - pos);
-    if (n == 0) {
-      ok = false;
-      return;
-    }
-    put(len, n);
-    byte(tag);
-  }
-};
-
-}  // namespace
-
-namespace {
-
-// Puts a non-negative INTEGER with its minimal content.
-void putSmallInteger(BackWriter& w, uint32_t v) {
-  uint8_t content[5];
-  size_t n = 0;
-  do {
-    content[4 - n++] = uint8_t(v);
-    v >>= 8;
-  } while (v != 0);
-  if (content[5 - n] & 0x80) content[4 - n++] = 0;  // keep it positive
-  w.put(content + 5 - n, n);
-  const uint8_t header[] = {0x02, uint8_t(n)};
-  w.put(header, sizeof header);
-}
-
-// The message with the OIDs given; for GETBULK the two fields after the request id carry
+// Puts the PDU with the OIDs given; for GETBULK the two fields after the request id carry
 // non-repeaters (0) and max-repetitions instead of error status and index.
-size_t encodeRequest(SnmpPdu pdu, uint16_t requestId, const char* community,
-                     const uint8_t* const* oids, const int32_t* lengths, int count,
-                     int32_t maxRepetitions, uint8_t* out, size_t cap) {
-  if (!out || count < 1 || count > kSnmpRequestMaxOids) return 0;
-  for (int i = 0; i < count; ++i)
-    if (!oids[i] || lengths[i] <= 0 || lengths[i] > kOidMaxBytes) return 0;
-  if (!community) community = "";
-  size_t communityLength = std::strlen(community);
-  if (communityLength > kSnmpRequestMax) return 0;
-
-  uint8_t buf[kSnmpRequestMax];
-  BackWriter w{buf, sizeof buf};
-  const size_t end = sizeof buf;
-
+void putPdu(BerBackWriter& w, SnmpPdu pdu, uint16_t requestId, const uint8_t* const* oids,
+            const int32_t* lengths, int count, int32_t maxRepetitions) {
+  const size_t end = w.pos;
   // variable bindings: SEQUENCE { SEQUENCE { OID, NULL } ... }, written last one first
   static const uint8_t kNull[] = {0x05, 0x00};
   for (int i = count - 1; i >= 0; --i) {
     size_t bindingEnd = w.pos;
     w.put(kNull, sizeof kNull);
-    size_t oidEnd = w.pos;
-    w.put(oids[i], size_t(lengths[i]));
-    w.header(0x06, oidEnd);
+    w.item(0x06, oids[i], size_t(lengths[i]));
     w.header(0x30, bindingEnd);
   }
   w.header(0x30, end);
   if (pdu == SnmpPdu::GetBulk) {
-    putSmallInteger(w, uint32_t(maxRepetitions));
-    putSmallInteger(w, 0);
+    w.integer(uint32_t(maxRepetitions));
+    w.integer(0);
   } else {
     // error status and error index 0
     static const uint8_t kZeros[] = {0x02, 0x01, 0x00, 0x02, 0x01, 0x00};
@@ -93,9 +33,29 @@ size_t encodeRequest(SnmpPdu pdu, uint16_t requestId, const char* community,
   const uint8_t id[] = {0x02, 0x02, uint8_t(requestId >> 8), uint8_t(requestId)};
   w.put(id, sizeof id);
   w.header(uint8_t(pdu), end);
-  size_t communityEnd = w.pos;
-  w.put(community, communityLength);
-  w.header(0x04, communityEnd);
+}
+
+bool oidsValid(const uint8_t* const* oids, const int32_t* lengths, int count) {
+  if (count < 1 || count > kSnmpRequestMaxOids) return false;
+  for (int i = 0; i < count; ++i)
+    if (!oids[i] || lengths[i] <= 0 || lengths[i] > kOidMaxBytes) return false;
+  return true;
+}
+
+// The v2c message around the PDU: version, community.
+size_t encodeRequest(SnmpPdu pdu, uint16_t requestId, const char* community,
+                     const uint8_t* const* oids, const int32_t* lengths, int count,
+                     int32_t maxRepetitions, uint8_t* out, size_t cap) {
+  if (!out || !oidsValid(oids, lengths, count)) return 0;
+  if (!community) community = "";
+  size_t communityLength = std::strlen(community);
+  if (communityLength > kSnmpRequestMax) return 0;
+
+  uint8_t buf[kSnmpRequestMax];
+  BerBackWriter w(buf, sizeof buf);
+  const size_t end = sizeof buf;
+  putPdu(w, pdu, requestId, oids, lengths, count, maxRepetitions);
+  w.item(0x04, community, communityLength);
   static const uint8_t kVersion2c[] = {0x02, 0x01, 0x01};
   w.put(kVersion2c, sizeof kVersion2c);
   w.header(0x30, end);
@@ -104,6 +64,19 @@ size_t encodeRequest(SnmpPdu pdu, uint16_t requestId, const char* community,
   if (!w.ok || size > cap) return 0;
   std::memcpy(out, buf + w.pos, size);
   return size;
+}
+
+// The OIDs of a request as the encoders take them; false when the request is out of range.
+bool requestOids(const SnmpRequest& req, const uint8_t** oids, int32_t* lengths) {
+  if (req.count < 1 || req.count > kSnmpRequestMaxOids) return false;
+  if (req.pdu == SnmpPdu::GetBulk &&
+      (req.maxRepetitions < 1 || req.maxRepetitions > kSnmpReplyMaxBindings / req.count))
+    return false;
+  for (int i = 0; i < req.count; ++i) {
+    oids[i] = req.oids[i].bytes;
+    lengths[i] = req.oids[i].length;
+  }
+  return true;
 }
 
 }  // namespace
@@ -117,18 +90,23 @@ size_t encodeSnmpRequest(SnmpPdu pdu, uint16_t requestId, const char* community,
 
 size_t encodeSnmpRequestList(const SnmpRequest& req, uint16_t requestId, const char* community,
                              uint8_t* out, size_t cap) {
-  if (req.count < 1 || req.count > kSnmpRequestMaxOids) return 0;
-  if (req.pdu == SnmpPdu::GetBulk &&
-      (req.maxRepetitions < 1 || req.maxRepetitions > kSnmpReplyMaxBindings / req.count))
-    return 0;
   const uint8_t* oids[kSnmpRequestMaxOids];
   int32_t lengths[kSnmpRequestMaxOids];
-  for (int i = 0; i < req.count; ++i) {
-    oids[i] = req.oids[i].bytes;
-    lengths[i] = req.oids[i].length;
-  }
+  if (!requestOids(req, oids, lengths)) return 0;
   return encodeRequest(req.pdu, requestId, community, oids, lengths, req.count,
                        req.maxRepetitions, out, cap);
+}
+
+size_t encodeSnmpPdu(const SnmpRequest& req, uint16_t requestId, uint8_t* out, size_t cap) {
+  const uint8_t* oids[kSnmpRequestMaxOids];
+  int32_t lengths[kSnmpRequestMaxOids];
+  if (!out || !requestOids(req, oids, lengths) || !oidsValid(oids, lengths, req.count)) return 0;
+  BerBackWriter w(out, cap);
+  putPdu(w, req.pdu, requestId, oids, lengths, req.count, req.maxRepetitions);
+  if (!w.ok) return 0;
+  const size_t size = cap - w.pos;
+  std::memmove(out, out + w.pos, size);
+  return size;
 }
 
 bool snmpOidSet(SnmpOid& oid, const uint8_t* bytes, int length) {
@@ -235,24 +213,12 @@ struct ReplyHeader {
   BerItem list;
 };
 
-// Accepted when the header reads cleanly (whatever its error status), Foreign for another
-// request id, else Rejected.
-SnmpReply readReplyHeader(const uint8_t* data, size_t n, size_t maxSize, uint16_t requestId,
-                          ReplyHeader& h) {
-  if (!data || n == 0 || n > maxSize) return SnmpReply::Rejected;
-  size_t pos = 0;
-  BerItem message;
-  if (!berRead(data, n, pos, message) || message.tag != 0x30 || message.end() != n)
-    return SnmpReply::Rejected;
-
-  pos = message.start;
-  BerItem version, community, response;
-  if (!berRead(data, message.end(), pos, version) ||
-      !berRead(data, message.end(), pos, community) ||
-      !berRead(data, message.end(), pos, response) || response.tag != 0xA2)
-    return SnmpReply::Rejected;
-
-  pos = response.start;
+// Reads a GetResponse PDU: Accepted when its header reads cleanly (whatever its error
+// status), Foreign for another request id, else Rejected.
+SnmpReply readPduHeader(const uint8_t* data, const BerItem& response, uint16_t requestId,
+                        ReplyHeader& h) {
+  if (response.tag != 0xA2) return SnmpReply::Rejected;
+  size_t pos = response.start;
   BerItem id, status, index;
   int32_t value = 0;
   if (!berRead(data, response.end(), pos, id) || id.tag != kSnmpInteger ||
@@ -270,45 +236,27 @@ SnmpReply readReplyHeader(const uint8_t* data, size_t n, size_t maxSize, uint16_
   return SnmpReply::Accepted;
 }
 
-}  // namespace
+// The same for a whole v2c message: the version and community are skipped, not compared.
+SnmpReply readReplyHeader(const uint8_t* data, size_t n, size_t maxSize, uint16_t requestId,
+                          ReplyHeader& h) {
+  if (!data || n == 0 || n > maxSize) return SnmpReply::Rejected;
+  size_t pos = 0;
+  BerItem message;
+  if (!berRead(data, n, pos, message) || message.tag != 0x30 || message.end() != n)
+    return SnmpReply::Rejected;
 
-SnmpReply decodeSnmpResponse(const uint8_t* data, size_t n, uint16_t requestId, SnmpPdu pdu,
-                             VarBind& vb) {
-  ReplyHeader h;
-  const SnmpReply r = readReplyHeader(data, n, kSnmpReplyMax, requestId, h);
-  if (r != SnmpReply::Accepted) return r;
-  if (h.status != 0) return SnmpReply::Rejected;
-  const BerItem& list = h.list;
-
-  // The first binding that reads cleanly wins; it is read into a scratch copy so that vb
-  // changes only on success.
-  VarBind scratch;
-  size_t pos = list.start;
-  while (pos < list.end()) {
-    BerItem binding;
-    if (!berRead(data, list.end(), pos, binding)) return SnmpReply::Rejected;
-    if (binding.tag != 0x30) continue;
-    if (readBinding(data, binding, pdu, vb.oid, vb.oidLength, scratch)) {
-      vb.oidLength = scratch.oidLength;
-      std::memcpy(vb.oid, scratch.oid, size_t(scratch.oidLength));
-      vb.valueType = scratch.valueType;
-      vb.valueLength = scratch.valueLength;
-      std::memcpy(vb.value, scratch.value, size_t(scratch.valueLength) + 1);
-      return SnmpReply::Accepted;
-    }
-  }
-  return SnmpReply::Rejected;
+  pos = message.start;
+  BerItem version, community, response;
+  if (!berRead(data, message.end(), pos, version) ||
+      !berRead(data, message.end(), pos, community) ||
+      !berRead(data, message.end(), pos, response))
+    return SnmpReply::Rejected;
+  return readPduHeader(data, response, requestId, h);
 }
 
-SnmpReply decodeSnmpResponseList(const uint8_t* data, size_t n, uint16_t requestId,
-                                 const SnmpRequest& req, SnmpResponse& out) {
-  out.bindings.clear();
-  out.errorStatus = 0;
-  out.errorIndex = 0;
-  if (req.count < 1 || req.count > kSnmpRequestMaxOids) return SnmpReply::Rejected;
-  ReplyHeader h;
-  const SnmpReply r = readReplyHeader(data, n, kSnmpListReplyMax, requestId, h);
-  if (r != SnmpReply::Accepted) return r;
+// The bindings of a reply whose header was read, checked against the request.
+SnmpReply readBindings(const uint8_t* data, const ReplyHeader& h, const SnmpRequest& req,
+                       SnmpResponse& out) {
   if (h.status != 0) {
     out.errorStatus = h.status;
     out.errorIndex = h.index;
@@ -348,4 +296,66 @@ SnmpReply decodeSnmpResponseList(const uint8_t* data, size_t n, uint16_t request
     }
   }
   return SnmpReply::Accepted;
+}
+
+void clearResponse(SnmpResponse& out) {
+  out.bindings.clear();
+  out.errorStatus = 0;
+  out.errorIndex = 0;
+  out.refusal = SnmpRefusal::None;
+}
+
+}  // namespace
+
+SnmpReply decodeSnmpResponse(const uint8_t* data, size_t n, uint16_t requestId, SnmpPdu pdu,
+                             VarBind& vb) {
+  ReplyHeader h;
+  const SnmpReply r = readReplyHeader(data, n, kSnmpReplyMax, requestId, h);
+  if (r != SnmpReply::Accepted) return r;
+  if (h.status != 0) return SnmpReply::Rejected;
+  const BerItem& list = h.list;
+
+  // The first binding that reads cleanly wins; it is read into a scratch copy so that vb
+  // changes only on success.
+  VarBind scratch;
+  size_t pos = list.start;
+  while (pos < list.end()) {
+    BerItem binding;
+    if (!berRead(data, list.end(), pos, binding)) return SnmpReply::Rejected;
+    if (binding.tag != 0x30) continue;
+    if (readBinding(data, binding, pdu, vb.oid, vb.oidLength, scratch)) {
+      vb.oidLength = scratch.oidLength;
+      std::memcpy(vb.oid, scratch.oid, size_t(scratch.oidLength));
+      vb.valueType = scratch.valueType;
+      vb.valueLength = scratch.valueLength;
+      std::memcpy(vb.value, scratch.value, size_t(scratch.valueLength) + 1);
+      return SnmpReply::Accepted;
+    }
+  }
+  return SnmpReply::Rejected;
+}
+
+SnmpReply decodeSnmpResponseList(const uint8_t* data, size_t n, uint16_t requestId,
+                                 const SnmpRequest& req, SnmpResponse& out) {
+  clearResponse(out);
+  if (req.count < 1 || req.count > kSnmpRequestMaxOids) return SnmpReply::Rejected;
+  ReplyHeader h;
+  const SnmpReply r = readReplyHeader(data, n, kSnmpListReplyMax, requestId, h);
+  if (r != SnmpReply::Accepted) return r;
+  return readBindings(data, h, req, out);
+}
+
+SnmpReply decodeSnmpResponsePdu(const uint8_t* data, size_t n, uint16_t requestId,
+                                const SnmpRequest& req, SnmpResponse& out) {
+  clearResponse(out);
+  if (!data || n == 0 || n > kSnmpListReplyMax || req.count < 1 ||
+      req.count > kSnmpRequestMaxOids)
+    return SnmpReply::Rejected;
+  size_t pos = 0;
+  BerItem response;
+  if (!berRead(data, n, pos, response) || response.end() != n) return SnmpReply::Rejected;
+  ReplyHeader h;
+  const SnmpReply r = readPduHeader(data, response, requestId, h);
+  if (r != SnmpReply::Accepted) return r;
+  return readBindings(data, h, req, out);
 }

@@ -62,9 +62,20 @@ struct SnmpRequest {
   SnmpOid oids[kSnmpRequestMaxOids];
 };
 
+// Why an SNMPv3 agent refused a request, as its report said.
+enum class SnmpRefusal : uint8_t {
+  None,
+  UnknownUser,       // usmStatsUnknownUserNames
+  WrongPassword,     // usmStatsWrongDigests or usmStatsDecryptionErrors
+  UnsupportedLevel,  // usmStatsUnsupportedSecLevels
+  Other,             // another report, or none of the above after a retry
+};
+
 struct SnmpResponse {
   int32_t errorStatus = 0;  // the agent's error status; bindings are empty when it is not 0
   int32_t errorIndex = 0;
+  // SNMPv3 only: the request failed because the agent refused it with a report.
+  SnmpRefusal refusal = SnmpRefusal::None;
   // In the reply's order. GET and GETNEXT: exactly one per OID asked, in the same order.
   // GETBULK: up to maxRepetitions rounds of one binding per OID asked (fewer when the agent
   // cut its answer short); binding k answers OID k % count.
@@ -77,9 +88,16 @@ struct SnmpResponse {
 size_t encodeSnmpRequestList(const SnmpRequest& req, uint16_t requestId, const char* community,
                              uint8_t* out, size_t cap);
 
+// The PDU alone of such a request (SNMPv3 carries it in a scopedPDU); 0 as above.
+size_t encodeSnmpPdu(const SnmpRequest& req, uint16_t requestId, uint8_t* out, size_t cap);
+
 // Checks a reply datagram (at most kSnmpListReplyMax bytes) against the request. Accepted: every
 // binding read cleanly, their number fits the request (see SnmpResponse) and for GET each
 // carries the OID asked at its position; out holds them with error status 0. Error: out holds
 // the error status and index and no binding. Otherwise out is left with no binding.
 SnmpReply decodeSnmpResponseList(const uint8_t* data, size_t n, uint16_t requestId,
                                  const SnmpRequest& req, SnmpResponse& out);
+
+// The same checks for a GetResponse PDU alone that fills data[0..n) (from an SNMPv3 scopedPDU).
+SnmpReply decodeSnmpResponsePdu(const uint8_t* data, size_t n, uint16_t requestId,
+                                const SnmpRequest& req, SnmpResponse& out);

@@ -74,9 +74,9 @@ constexpr size_t kPieceBytes = size_t(1) << 20;
 
 // Builds the file image into w, handing it to flush whenever it holds pieceBytes or more and
 // once at the end. False when a record cannot be written, flush fails or memory runs out.
-template <typename Flush>
-bool encodeInPieces(const Diagram& d, const std::vector<StoredLibrary>& libraries,
-                    ByteWriter& w, size_t pieceBytes, Flush flush) {
+template <typename Libraries, typename Flush>
+bool encodeInPieces(const Diagram& d, const Libraries& libraries, ByteWriter& w,
+                    size_t pieceBytes, Flush flush) {
   try {
     w.bytes("205", kVersionBytes);
     if (!writeLibraryBlock(w, libraries)) return false;
@@ -178,8 +178,10 @@ std::string diagramSavePath(const std::string& fileName) {
   return fileName;
 }
 
-bool saveDiagram(Diagram& d, const std::string& fileName,
-                 const std::vector<StoredLibrary>& libraries) {
+namespace {
+
+template <typename Libraries>
+bool save(Diagram& d, const std::string& fileName, const Libraries& libraries) {
   try {
     std::string path = diagramSavePath(fileName);
     AtomicFileWriter file(path,
@@ -199,4 +201,16 @@ bool saveDiagram(Diagram& d, const std::string& fileName,
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool saveDiagram(Diagram& d, const std::string& fileName,
+                 const std::vector<StoredLibrary>& libraries) {
+  return save(d, fileName, libraries);
+}
+
+bool saveDiagramWithLibraries(Diagram& d, const std::string& fileName,
+                              const std::vector<const StoredLibrary*>& libraries) {
+  return save(d, fileName, libraries);
 }

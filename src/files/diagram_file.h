@@ -64,3 +64,6 @@ std::string diagramSavePath(const std::string& fileName);
 // were.
 bool saveDiagram(Diagram& d, const std::string& fileName,
                  const std::vector<StoredLibrary>& libraries);
+// The same with libraries kept elsewhere (none null), as the loaded ones keep their stored form.
+bool saveDiagramWithLibraries(Diagram& d, const std::string& fileName,
+                              const std::vector<const StoredLibrary*>& libraries);

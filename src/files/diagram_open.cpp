@@ -78,13 +78,14 @@ bool openDiagramFile(RenderContext& rc, DiagramScene& scene, std::unique_ptr<Dia
 }
 
 bool saveDiagramFile(const RenderContext& rc, Diagram& d, const std::string& fileName) {
-  std::vector<StoredLibrary> stored;
+  std::vector<const StoredLibrary*> stored;
   try {
-    stored.resize(rc.libraries.size());
+    for (const MeshLibrary* lib : rc.libraries) {
+      stored.push_back(lib ? storedForm(*lib) : nullptr);
+      if (!stored.back()) return false;
+    }
   } catch (const std::bad_alloc&) {
     return false;
   }
-  for (size_t i = 0; i < rc.libraries.size(); ++i)
-    if (!rc.libraries[i] || !storeLibrary(*rc.libraries[i], stored[i])) return false;
-  return saveDiagram(d, fileName, stored);
+  return saveDiagramWithLibraries(d, fileName, stored);
 }

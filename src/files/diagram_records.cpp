@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "data/data_def_io.h"
 #include "data/l3_io.h"
@@ -22,17 +23,14 @@ constexpr int32_t kLastNamePosition = kNameFrontRight;
 
 int32_t slotOfId(int32_t id) { return int32_t(uint32_t(id) & 0xFFFF); }
 
-void writeVec(ByteWriter& out, const Vec3& v) {
-  out.f32(v.x);
-  out.f32(v.y);
-  out.f32(v.z);
-}
+// Three 4-byte floats, as the file stores a point (common/byte_io.h: little-endian machines).
+static_assert(sizeof(Vec3) == 12 && std::is_trivially_copyable_v<Vec3>);
+
+void writeVec(ByteWriter& out, const Vec3& v) { std::memcpy(out.grow(sizeof v), &v, sizeof v); }
 
 Vec3 readVec(ByteReader& in) {
   Vec3 v;
-  v.x = in.f32();
-  v.y = in.f32();
-  v.z = in.f32();
+  if (!in.bytes(&v, sizeof v)) v = Vec3{};
   return v;
 }
 

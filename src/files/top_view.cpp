@@ -6,8 +6,9 @@
 #include <map>
 #include <new>
 
-#include "data/address.h"
+#include "common/address.h"
 #include "diagram/connector_geometry.h"
+#include "diagram/connector_labels.h"
 #include "diagram/element_ops.h"
 #include "webgl/image_data.h"
 
@@ -116,13 +117,6 @@ void addConnectorLayer3(std::vector<TopViewProperty>& list, const L3Interface* i
   addProperty(list, "Connector type", "L3 Interface");
   addProperty(list, "Interface", iface->name);
   addAddresses(list, iface->ipv4, iface->ipv6, "IPv4 addresses", "IPv6 addresses");
-}
-
-// The value of the connector's first Text field of that label; empty when it has none.
-std::string textField(const DataDef& data, const char* label) {
-  for (const DataField& f : data.fields)
-    if (f.kind == kDataText && std::string(f.label) == label) return f.text.text();
-  return {};
 }
 
 const TopViewMesh* meshOf(const TopViewLibraries& libs, MeshRef ref, const TopViewLibrary** lib) {
@@ -300,8 +294,11 @@ void build(const Diagram& d, const TopViewLibraries& libs, bool withProperties, 
     g.layer = std::clamp(c.layer, 0, kLayerCount - 1);
     for (int i = 0; i < 3; ++i) g.colour[i] = channel(c.colour[i]);
     g.strokeWidth = std::isfinite(c.width) ? std::clamp(double(c.width) * 4, 1.0, 16.0) : 2.0;
-    g.portA = textField(c.data, "A end");
-    g.portB = textField(c.data, "B end");
+    // The port names the diagram shows at the connector's ends.
+    const char* portA = connectorEndText(c, kEndLabelFieldA);
+    const char* portB = connectorEndText(c, kEndLabelFieldB);
+    g.portA = portA ? portA : "";
+    g.portB = portB ? portB : "";
     if (withProperties) {
       addDataFields(g.properties, c.data);
       addConnectorLayer3(g.properties, c.l3Interface);

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "common/byte_io.h"
-#include "data/address.h"
+#include "common/address.h"
 
 void setXmlImportError(XmlImport& imp, const char* format, ...) {
   va_list args;

@@ -4,7 +4,7 @@
 #include <new>
 #include <utility>
 
-#include "data/address.h"
+#include "common/address.h"
 #include "files/xml_values.h"
 
 namespace {

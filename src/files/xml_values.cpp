@@ -3,7 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "data/address.h"
+#include "common/address.h"
 #include "files/xml_reader.h"
 
 bool parseReal(const char* text, float& value) {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "data/address.h"
+#include "common/address.h"
 
 void listAppendItem(std::vector<uint8_t>& items, uint8_t icon, const char* text) {
   items.push_back(icon);

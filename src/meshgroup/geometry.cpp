@@ -4,7 +4,7 @@
 #include <cmath>
 #include <new>
 
-#include "data/address.h"
+#include "common/address.h"
 #include "gui/window.h"
 #include "meshgroup/mesh_group.h"
 #include "meshgroup/part_params.h"

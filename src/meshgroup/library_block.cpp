@@ -1,7 +1,9 @@
 #include "meshgroup/library_block.h"
 
+#include <cstddef>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 #include "data/data_def_io.h"
 #include "data/remote_access_io.h"
@@ -21,40 +23,21 @@ constexpr size_t kMinTexture = 4 + 4 + 4 + 4 + 1;
 constexpr size_t kMinEntry = kNameSize + 4 + 4 + kMinTexture + 24 + 12 + 1 + 4 + 2;
 constexpr size_t kMinBuffer = 8;
 
-void writeVertex(ByteWriter& out, const Vertex& v) {
-  out.f32(v.px);
-  out.f32(v.py);
-  out.f32(v.pz);
-  out.f32(v.nx);
-  out.f32(v.ny);
-  out.f32(v.nz);
-  out.u32(v.color);
-  out.f32(v.u);
-  out.f32(v.v);
-}
-
-Vertex readVertex(ByteReader& in) {
-  Vertex v;
-  v.px = in.f32();
-  v.py = in.f32();
-  v.pz = in.f32();
-  v.nx = in.f32();
-  v.ny = in.f32();
-  v.nz = in.f32();
-  v.color = in.u32();
-  v.u = in.f32();
-  v.v = in.f32();
-  return v;
-}
+// A vertex lies in memory as the file stores it (nine 4-byte numbers, on the little-endian
+// machines the formats assume): buffers are written and read as whole arrays.
+static_assert(std::is_trivially_copyable_v<Vertex> && sizeof(Vertex) == kVertexSize);
+static_assert(offsetof(Vertex, nx) == 12 && offsetof(Vertex, color) == 24 &&
+              offsetof(Vertex, u) == 28 && offsetof(Vertex, v) == 32);
 
 bool previewValid(const TextureRecord& t) {
   return textureRecordValid(t) && t.width == uint32_t(kPreviewSize) &&
          t.height == uint32_t(kPreviewSize);
 }
 
-bool writable(const std::vector<StoredLibrary>& libs) {
+bool writable(const std::vector<const StoredLibrary*>& libs) {
   if (libs.size() > size_t(kMaxLibraries)) return false;
-  for (const StoredLibrary& lib : libs) {
+  for (const StoredLibrary* one : libs) {
+    const StoredLibrary& lib = *one;
     if (lib.entries.size() > size_t(kMaxMeshes) || lib.textures.size() > size_t(kMaxTextures))
       return false;
     for (const TextureRecord& t : lib.textures)
@@ -74,8 +57,8 @@ void writeEntry(ByteWriter& out, const StoredEntry& e) {
   for (const StoredBuffer& b : e.buffers) {
     out.u32(uint32_t(b.vertices.size()));
     out.u32(uint32_t(b.indices.size()));
-    for (const Vertex& v : b.vertices) writeVertex(out, v);
-    for (uint16_t i : b.indices) out.u16(i);
+    out.bytes(b.vertices.data(), b.vertices.size() * kVertexSize);
+    out.bytes(b.indices.data(), b.indices.size() * sizeof(uint16_t));
   }
   out.i32(e.textureIndex);
   writeTextureRecord(out, e.preview);
@@ -100,13 +83,13 @@ bool readBuffer(ByteReader& in, StoredBuffer& b) {
       !in.spend(uint64_t(vertices) * sizeof(Vertex) + uint64_t(indices) * sizeof(uint16_t)))
     return false;
   b.vertices.resize(vertices);
-  for (Vertex& v : b.vertices) v = readVertex(in);
   b.indices.resize(indices);
-  for (uint16_t& i : b.indices) {
-    i = in.u16();
+  if (!in.bytes(b.vertices.data(), size_t(vertices) * kVertexSize) ||
+      !in.bytes(b.indices.data(), size_t(indices) * sizeof(uint16_t)))
+    return false;
+  for (uint16_t i : b.indices)
     if (i >= vertices) return false;
-  }
-  return in.ok();
+  return true;
 }
 
 // A window of an old file's entry, read to be skipped.
@@ -171,9 +154,17 @@ bool readLibrary(ByteReader& in, int32_t version, StoredLibrary& lib) {
 }  // namespace
 
 bool writeLibraryBlock(ByteWriter& out, const std::vector<StoredLibrary>& libs) {
+  std::vector<const StoredLibrary*> refs;
+  refs.reserve(libs.size());
+  for (const StoredLibrary& lib : libs) refs.push_back(&lib);
+  return writeLibraryBlock(out, refs);
+}
+
+bool writeLibraryBlock(ByteWriter& out, const std::vector<const StoredLibrary*>& libs) {
   if (!writable(libs)) return false;
   out.u32(uint32_t(libs.size()));
-  for (const StoredLibrary& lib : libs) {
+  for (const StoredLibrary* one : libs) {
+    const StoredLibrary& lib = *one;
     out.text(lib.name, kNameSize);
     out.i32(int32_t(lib.entries.size()));
     for (const StoredEntry& e : lib.entries) writeEntry(out, e);

@@ -58,6 +58,8 @@ struct StoredLibrary {
 // textures, a texture or preview record is not a valid texture or a preview not kPreviewSize
 // square, a buffer has more than 65536 vertices, or a hook count lies outside 0..64.
 bool writeLibraryBlock(ByteWriter& out, const std::vector<StoredLibrary>& libs);
+// The same of libraries kept elsewhere (none null).
+bool writeLibraryBlock(ByteWriter& out, const std::vector<const StoredLibrary*>& libs);
 
 // Reads the block of a file of the given version into libs (emptied first). Outside input: a
 // count beyond its capacity (above) or what the rest of the input can hold, a text without its

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "common/fixed_text.h"
+#include "meshgroup/texture_codec.h"
 
 using namespace irr;
 
@@ -75,10 +76,17 @@ bool storeEntry(const MeshEntry& e, StoredEntry& s) {
     }
   }
   s.textureIndex = e.textureIndex;
-  // The file keeps previews of one size only.
-  if (!readTextureBack(e.preview, s.preview) || s.preview.width != uint32_t(kPreviewSize) ||
-      s.preview.height != uint32_t(kPreviewSize))
-    s.preview = greyPicture(kPreviewSize, kPreviewSize);
+  // The file keeps previews of one size only. A preview never changes: read back and packed
+  // once, it is stored the same way by every later save.
+  if (!e.storedPreview.packed) {
+    TextureRecord preview;
+    if (!readTextureBack(e.preview, preview) || preview.width != uint32_t(kPreviewSize) ||
+        preview.height != uint32_t(kPreviewSize))
+      preview = greyPicture(kPreviewSize, kPreviewSize);
+    if (!packTextureRecord(preview)) return false;
+    e.storedPreview = std::move(preview);
+  }
+  s.preview = e.storedPreview;
   std::memcpy(s.bounds, e.bounds, sizeof s.bounds);
   std::memcpy(s.size, e.size, sizeof s.size);
   s.light = e.light;
@@ -117,6 +125,19 @@ bool storeLibrary(const MeshLibrary& lib, StoredLibrary& out) {
   return true;
 }
 
+const StoredLibrary* storedForm(const MeshLibrary& lib) {
+  if (!lib.stored) {
+    try {
+      auto made = std::make_shared<StoredLibrary>();
+      if (!storeLibrary(lib, *made)) return nullptr;
+      lib.stored = std::move(made);
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+  }
+  return lib.stored.get();
+}
+
 bool restoreLibrary(RenderContext& rc, const StoredLibrary& stored, MeshLibrary& lib) {
   try {
     copyFixed(lib.name, sizeof lib.name, stored.name);
@@ -138,6 +159,7 @@ bool restoreLibrary(RenderContext& rc, const StoredLibrary& stored, MeshLibrary&
       e.mesh = s.buffers.empty() ? nullptr : restoreMesh(s);
       e.textureIndex = s.textureIndex;
       e.preview = e.mesh ? makeTexture(rc, s.preview, nextTextureName(rc).c_str()) : nullptr;
+      if (e.preview && s.preview.packed) e.storedPreview = s.preview;
       std::memcpy(e.bounds, s.bounds, sizeof e.bounds);
       std::memcpy(e.size, s.size, sizeof e.size);
       e.light = s.light;
@@ -154,19 +176,21 @@ bool restoreLibrary(RenderContext& rc, const StoredLibrary& stored, MeshLibrary&
 }
 
 bool writeLoadedLibraries(const RenderContext& rc, ByteWriter& out) {
-  std::vector<StoredLibrary> stored(rc.libraries.size());
-  for (size_t i = 0; i < rc.libraries.size(); ++i)
-    if (!rc.libraries[i] || !storeLibrary(*rc.libraries[i], stored[i])) return false;
+  std::vector<const StoredLibrary*> stored;
+  for (const MeshLibrary* lib : rc.libraries) {
+    stored.push_back(lib ? storedForm(*lib) : nullptr);
+    if (!stored.back()) return false;
+  }
   return writeLibraryBlock(out, stored);
 }
 
 bool loadedLibraryImage(const RenderContext& rc, int32_t index, std::vector<uint8_t>& out) {
   if (index < 0 || size_t(index) >= rc.libraries.size() || !rc.libraries[size_t(index)])
     return false;
-  std::vector<StoredLibrary> one(1);
-  if (!storeLibrary(*rc.libraries[size_t(index)], one[0])) return false;
+  const StoredLibrary* stored = storedForm(*rc.libraries[size_t(index)]);
+  if (!stored) return false;
   ByteWriter w;
-  if (!writeLibraryBlock(w, one)) return false;
+  if (!writeLibraryBlock(w, std::vector<const StoredLibrary*>{stored})) return false;
   out = std::move(w.buf);
   return true;
 }

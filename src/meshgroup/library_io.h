@@ -16,6 +16,9 @@ bool readTextureBack(irr::video::ITexture* tex, TextureRecord& out);
 // The stored form of one loaded library. A preview the driver cannot read back (no render
 // targets, an unreadable format) is stored as a plain grey picture of the preview's size.
 bool storeLibrary(const MeshLibrary& lib, StoredLibrary& out);
+// The stored form of a loaded library, made by storeLibrary at its first save and kept: a
+// loaded library never changes. Null when it cannot be stored.
+const StoredLibrary* storedForm(const MeshLibrary& lib);
 
 // Builds a loaded library from its stored form: one engine mesh per entry with a buffer per
 // stored buffer, every texture and preview a driver texture under a generated name. False

@@ -77,6 +77,10 @@ struct TextureRecord {
   uint32_t height = 0;
   uint32_t format = TF_A8R8G8B8;
   std::vector<uint8_t> pixels;  // width * height * bytes per pixel
+  // The zlib stream of exactly these pixels, when known: the one they were read from, kept so
+  // that saving them again writes it instead of packing them anew. Shared by the copies of the
+  // record; whoever changes the pixels of a record resets it.
+  std::shared_ptr<const std::vector<uint8_t>> packed;
 };
 // Whether width, height, format and pixel count agree, the texture has pixels at all and it
 // is no wider or taller than kMaxTextureSide.

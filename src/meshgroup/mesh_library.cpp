@@ -257,6 +257,7 @@ void destroyLibrary(RenderContext& rc, MeshLibrary& lib, bool removePreviews, bo
   lib.entries.clear();
   lib.textures.clear();
   lib.textureRecords.clear();
+  lib.stored.reset();
 }
 
 bool loadGlobalLibrary(RenderContext& rc, const std::string& path) {

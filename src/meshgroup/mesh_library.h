@@ -9,6 +9,7 @@
 // of libraries. Wherever a library index is expected, kSnmpLibraryIndex (0x7FFF) means the
 // SNMP library.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct MeshEntry {
   irr::scene::SMesh* mesh = nullptr;  // one reference, dropped with the library; null: empty
   int32_t textureIndex = 0;           // into the library's textures
   irr::video::ITexture* preview = nullptr;  // null where the driver has no render targets
+  // The preview as a diagram file stores it, packed: taken from the file the entry came from,
+  // or read back from the driver by the first save (meshgroup/library_io.h).
+  mutable TextureRecord storedPreview;
   float bounds[6] = {};  // minimum X, Y, Z, maximum X, Y, Z of the merged geometry, unsized
   float size[3] = {1, 1, 1};
   uint8_t light = 1;
@@ -49,6 +53,9 @@ struct MeshLibrary {
   // The pixels of those textures as the files store them: what a diagram file embeds, read
   // back exactly as loaded whatever the driver made of them.
   std::vector<TextureRecord> textureRecords;
+  // The library as a diagram file stores it, made by the first save that needs it and kept
+  // (meshgroup/library_io.h, storedForm): a loaded library never changes.
+  mutable std::shared_ptr<const StoredLibrary> stored;
 
   MeshLibrary() = default;
   MeshLibrary(const MeshLibrary&) = delete;  // entries own engine references

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "common/fixed_text.h"
-#include "data/address.h"
+#include "common/address.h"
 #include "gui/window.h"
 #include "meshgroup/mesh_group.h"
 

@@ -1,7 +1,9 @@
 #include "meshgroup/texture_codec.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
+#include <memory>
 #include <new>
 
 namespace {
@@ -11,17 +13,20 @@ namespace {
 // size is impossible and would only make us allocate for nothing.
 uint64_t maxInflatedSize(uint64_t packed) { return packed * 1032 + 1024; }
 
-bool inflateExact(const uint8_t* src, uint32_t srcSize, uint8_t* dst, uint32_t dstSize) {
-  z_stream z{};
-  if (inflateInit2(&z, 15) != Z_OK) return false;
-  z.next_in = const_cast<Bytef*>(src);
-  z.avail_in = srcSize;
-  z.next_out = dst;
-  z.avail_out = dstSize;
-  int rc = inflate(&z, Z_FINISH);
-  bool ok = rc == Z_STREAM_END && z.total_out == dstSize;
-  inflateEnd(&z);
-  return ok;
+// Unpacks a zlib stream to exactly dstSize bytes (libdeflate: several times the speed of
+// zlib's inflate, and the same checks, the stream's check value included); the bytes of src
+// the stream took, 0 when it is damaged or unpacks to any other size.
+size_t inflateExact(const uint8_t* src, uint32_t srcSize, uint8_t* dst, uint32_t dstSize) {
+  struct Free {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+  };
+  static thread_local std::unique_ptr<libdeflate_decompressor, Free> unpacker(
+      libdeflate_alloc_decompressor());
+  if (!unpacker) return 0;
+  size_t used = 0;
+  const libdeflate_result rc = libdeflate_zlib_decompress_ex(unpacker.get(), src, srcSize, dst,
+                                                             dstSize, &used, nullptr);
+  return rc == LIBDEFLATE_SUCCESS ? used : 0;
 }
 
 bool deflateAll(const std::vector<uint8_t>& src, std::vector<uint8_t>& out) {
@@ -75,7 +80,10 @@ bool readTextureRecord(ByteReader& in, TextureRecord& out) {
       const uint8_t* src = in.peek(packedSize);
       if (!src && packedSize > 0) return false;
       t.pixels.resize(rawSize);
-      if (!inflateExact(src, packedSize, t.pixels.data(), rawSize)) return false;
+      const size_t used = inflateExact(src, packedSize, t.pixels.data(), rawSize);
+      if (used == 0) return false;
+      // Kept for the next save of these pixels (the input's own bytes, so nothing to charge).
+      t.packed = std::make_shared<const std::vector<uint8_t>>(src, src + used);
       in.skip(packedSize);
     } else {
       if (rawSize > in.remaining() || !in.spend(rawSize)) return false;
@@ -90,17 +98,31 @@ bool readTextureRecord(ByteReader& in, TextureRecord& out) {
   return true;
 }
 
+bool packTextureRecord(TextureRecord& t) {
+  if (!textureRecordValid(t)) return false;
+  try {
+    auto packed = std::make_shared<std::vector<uint8_t>>();
+    if (!deflateAll(t.pixels, *packed)) return false;
+    t.packed = std::move(packed);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
 bool writeTextureRecord(ByteWriter& out, const TextureRecord& t) {
   if (!textureRecordValid(t)) return false;
   out.u32(t.width);
   out.u32(t.height);
-  std::vector<uint8_t> packed;
-  if (deflateAll(t.pixels, packed)) {
+  std::vector<uint8_t> fresh;
+  const std::vector<uint8_t>* packed = t.packed && !t.packed->empty() ? t.packed.get() : nullptr;
+  if (!packed && deflateAll(t.pixels, fresh)) packed = &fresh;
+  if (packed) {
     out.u32(TF_PACKED);
     out.u32(t.format);
     out.u32(uint32_t(t.pixels.size()));
-    out.u32(uint32_t(packed.size()));
-    out.bytes(packed.data(), packed.size());
+    out.u32(uint32_t(packed->size()));
+    out.bytes(packed->data(), packed->size());
   } else {
     out.u32(t.format);
     out.u32(uint32_t(t.pixels.size()));

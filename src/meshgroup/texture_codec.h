@@ -16,3 +16,7 @@ bool readTextureRecord(ByteReader& in, TextureRecord& out);
 // Writes the record packed with zlib (default level, window bits 15, memory level 8), or raw
 // when packing fails. False (nothing written) when the record is not a valid texture.
 bool writeTextureRecord(ByteWriter& out, const TextureRecord& t);
+
+// Packs the pixels into t.packed, the stream writeTextureRecord writes. False (t unchanged)
+// when t is not a valid texture or packing fails.
+bool packTextureRecord(TextureRecord& t);

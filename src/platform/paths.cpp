@@ -91,3 +91,12 @@ std::string documentsDir() {
   }
   return home + "/Documents";
 }
+
+std::string configDir() {
+  const char* own = std::getenv("QUORVANDEL_CONFIG_HOME");
+  if (own && *own) return own;
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/quorvandel";  // relative ones are ignored
+  const std::string home = homeDir();
+  return home.empty() ? std::string() : home + "/.config/quorvandel";
+}

@@ -21,3 +21,8 @@ std::string documentsDir();
 
 // Parses the value of XDG_DOCUMENTS_DIR out of a user-dirs.dirs text; empty when absent.
 std::string parseUserDirsDocuments(const std::string& text, const std::string& home);
+
+// The program's folder of user settings: $QUORVANDEL_CONFIG_HOME when set and not empty (for
+// tests and scripts); else <$XDG_CONFIG_HOME>/quorvandel when XDG_CONFIG_HOME is an absolute
+// path; else <home>/.config/quorvandel. Empty when none can be determined. It need not exist.
+std::string configDir();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "diagram/connector_geometry.h"
+#include "diagram/connector_labels.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"
 #include "webgl/script_text.h"
@@ -18,15 +19,27 @@ constexpr const char* kFloorEntry =
 
 double f(double v) { return finiteOr0(v); }
 
+// One entry of a: "a[n]=new Array();a[n].px=...;" and so on, each number as "%f".
 void appendObject(std::string& out, int n, Vec3 p, Vec3 r, Vec3 s, const int32_t colour[3],
                   int mg, int me) {
-  appendFormat(out, "a[%i]=new Array();", n);
-  appendFormat(out, "a[%i].px=%f;a[%i].py=%f;a[%i].pz=%f;", n, f(p.x), n, f(p.y), n, f(p.z));
-  appendFormat(out, "a[%i].rx=%f;a[%i].ry=%f;a[%i].rz=%f;", n, f(r.x), n, f(r.y), n, f(r.z));
-  appendFormat(out, "a[%i].sx=%f;a[%i].sy=%f;a[%i].sz=%f;", n, f(s.x), n, f(s.y), n, f(s.z));
-  appendFormat(out, "a[%i].cr=%f;a[%i].cg=%f;a[%i].cb=%f;", n, colour[0] / 255.0, n,
-               colour[1] / 255.0, n, colour[2] / 255.0);
-  appendFormat(out, "a[%i].mg=%i;a[%i].me=%i;", n, mg, n, me);
+  ScriptOut o{out};
+  auto field = [&](const char* name, double v) {
+    o << "a[" << n << "]." << name << "=" << v << ";";
+  };
+  o << "a[" << n << "]=new Array();";
+  field("px", f(p.x));
+  field("py", f(p.y));
+  field("pz", f(p.z));
+  field("rx", f(r.x));
+  field("ry", f(r.y));
+  field("rz", f(r.z));
+  field("sx", f(s.x));
+  field("sy", f(s.y));
+  field("sz", f(s.z));
+  field("cr", colour[0] / 255.0);
+  field("cg", colour[1] / 255.0);
+  field("cb", colour[2] / 255.0);
+  o << "a[" << n << "].mg=" << mg << ";a[" << n << "].me=" << me << ";";
 }
 
 void appendElements(std::string& out, const Diagram& d, int& n) {
@@ -63,34 +76,44 @@ void appendSegments(std::string& out, const Diagram& d, const WebGlLibrary& glob
   }
 }
 
+void appendName(ScriptOut& o, int n, Vec3 p, const char* name, size_t cap) {
+  o << "b[" << n << "]=new Array(); b[" << n << "].px=" << f(p.x) << ";b[" << n
+    << "].py=" << f(p.y) << ";b[" << n << "].pz=" << f(p.z) << ";b[" << n << "].name=\"";
+  o.scriptText(std::string_view(name, strnlen(name, cap))) << "\";";
+}
+
 void appendNames(std::string& out, const Diagram& d) {
-  out += "var b = new Array();";
+  ScriptOut o{out};
+  o << "var b = new Array();";
   int n = 0;
   for (const auto& slot : d.elements) {
     const Element& e = *slot;
     if (!e.inUse || e.name[0] == 0) continue;
-    const Vec3 p = elementPointInWorld(e, nameLabelPosition(e));
-    appendFormat(out, "b[%i]=new Array(); b[%i].px=%f;b[%i].py=%f;b[%i].pz=%f;b[%i].name=\"", n,
-                 n, f(p.x), n, f(p.y), n, f(p.z), n);
-    appendScriptString(out, std::string_view(e.name, strnlen(e.name, sizeof e.name)));
-    out += "\";";
-    ++n;
+    appendName(o, n++, elementPointInWorld(e, nameLabelPosition(e)), e.name, sizeof e.name);
   }
-  appendFormat(out, "b.ne=%i;\n", n);
+  // The port names at connectors' ends are names too, where the scene shows them.
+  for (const auto& slot : d.connectors) {
+    ConnectorEndLabel labels[2];
+    const int32_t count = connectorEndLabels(d, *slot, labels);
+    for (int32_t i = 0; i < count; ++i)
+      appendName(o, n++, labels[i].position, labels[i].text, sizeof labels[i].text);
+  }
+  o << "b.ne=" << n << ";\n";
 }
 
 // The text's lines: a line feed or a carriage return each ends a line.
 void appendTextLines(std::string& out, int n, const std::string& text) {
   int line = 0;
-  appendFormat(out, "c[%i].text.line = new Array(); c[%i].text.line[%i] = \"", n, n, line);
+  ScriptOut o{out};
+  o << "c[" << n << "].text.line = new Array(); c[" << n << "].text.line[" << line << "] = \"";
   for (char ch : text) {
     if (ch == '\n' || ch == '\r') {
-      appendFormat(out, "\";c[%i].text.line[%i] = \"", n, ++line);
+      o << "\";c[" << n << "].text.line[" << ++line << "] = \"";
     } else {
-      appendScriptChar(out, static_cast<unsigned char>(ch));
+      o.scriptText(std::string_view(&ch, 1));
     }
   }
-  appendFormat(out, "\";c[%i].text.nlines = %i;", n, line + 1);
+  o << "\";c[" << n << "].text.nlines = " << line + 1 << ";";
 }
 
 void appendTexts(std::string& out, const Diagram& d) {
@@ -100,25 +123,27 @@ void appendTexts(std::string& out, const Diagram& d) {
     const Element& e = *slot;
     if (!e.inUse || !e.hasText || e.text.empty()) continue;
     const Vec3 p = elementPointInWorld(e, e.textOffset);
-    appendFormat(out,
-                 "c[%i]=new Array(); c[%i].px=%f;c[%i].py=%f;c[%i].pz=%f;c[%i].rx=%f;"
-                 "c[%i].ry=%f;c[%i].text = new Array();",
-                 n, n, f(p.x), n, f(p.y), n, f(p.z), n, f(e.textRotation.x), n,
-                 f(double(e.rotation.y) + e.textRotation.y), n);
+    ScriptOut(out) << "c[" << n << "]=new Array(); c[" << n << "].px=" << f(p.x) << ";c[" << n
+                   << "].py=" << f(p.y) << ";c[" << n << "].pz=" << f(p.z) << ";c[" << n
+                   << "].rx=" << f(e.textRotation.x) << ";c[" << n
+                   << "].ry=" << f(double(e.rotation.y) + e.textRotation.y) << ";c[" << n
+                   << "].text = new Array();";
     appendTextLines(out, n, e.text);
     ++n;
   }
-  appendFormat(out, "c.ne=%i;\n", n);
+  ScriptOut(out) << "c.ne=" << n << ";\n";
 }
 
 }  // namespace
 
 void appendDiagramArrays(std::string& out, const Diagram& d, const WebGlLibrary& global) {
+  // Room for an entry of about 300 characters per element and segment, and a label each.
+  out.reserve(out.size() + (d.elements.size() * 3 + d.connectors.size() * 4) * 300);
   out += kFloorEntry;
   int n = 1;
   appendElements(out, d, n);
   appendSegments(out, d, global, n);
-  appendFormat(out, "a.ne=%i;\n", n);
+  ScriptOut(out) << "a.ne=" << n << ";\n";
   appendNames(out, d);
   appendTexts(out, d);
 }

@@ -5,7 +5,8 @@
 //      mg -1 the global library, -2 the SNMP library, else the diagram library's index);
 //      a segment's scale carries its shape's real size, as in the program's scene, so the
 //      shape spans exactly from one point of the path to the next;
-//   b: the names of the elements that have one, where their labels stand;
+//   b: the names of the elements that have one, where their labels stand, then the port
+//      names of connectors' ends (diagram/connector_labels.h);
 //   c: the 3D texts, where they stand, their x rotation and their y rotation (the element's
 //      and the text's own), and their lines.
 // Labels and texts stand where the program's scene shows them (elementPointInWorld).

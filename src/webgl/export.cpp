@@ -28,35 +28,57 @@ bool ensureDirectory(const std::string& path) {
   return errno == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool writeText(const std::string& path, const std::string& text) {
-  return writeFileAtomic(path, text.data(), text.size());
-}
-
 // The images of the page, collected while their files are written, for images.js.
 struct ImageScript {
   std::string text = "var qvImages = {};\n";
   void add(const std::string& name, const std::vector<uint8_t>& png) {
-    appendFormat(text, "qvImages[\"%s\"] = \"", name.c_str());
+    text += "qvImages[\"";
+    text += name;
+    text += "\"] = \"";
     text += pngDataUrl(png);
     text += "\";\n";
   }
 };
 
-bool writeImage(const std::string& dir, const std::string& name, const std::vector<uint8_t>& png,
-                ImageScript& images) {
-  if (!writeFileAtomic(dir + "/" + name, png)) return false;
-  images.add(name, png);
-  return true;
-}
+// The files of one export, written into their temporary files as they are made and put in
+// place together at the end.
+struct PageFiles {
+  const std::string& dir;
+  AtomicFileSet set;
+  ImageScript images;
 
-bool writeLibraryImages(const std::string& dir, const WebGlLibrary& lib, const std::string& prefix,
-                        ImageScript& images) {
-  std::vector<uint8_t> png;
-  for (size_t t = 0; t < lib.textures.size(); ++t) {
-    if (!encodeTexturePng(lib.textures[t], png)) return false;
-    if (!writeImage(dir, imageFileName(prefix, int32_t(t)), png, images)) return false;
+  bool text(const char* name, const std::string& text) {
+    return set.add(dir + "/" + name, text.data(), text.size());
   }
-  return true;
+  bool image(const std::string& name, const std::vector<uint8_t>& png) {
+    if (!set.add(dir + "/" + name, png.data(), png.size())) return false;
+    images.add(name, png);
+    return true;
+  }
+  bool libraryImages(const WebGlLibrary& lib, const std::string& prefix) {
+    for (size_t t = 0; t < lib.textures.size(); ++t) {
+      const std::shared_ptr<const std::vector<uint8_t>> png = texturePng(lib.textures[t]);
+      if (!png || !image(imageFileName(prefix, int32_t(t)), *png)) return false;
+    }
+    return true;
+  }
+};
+
+// Every file but the page, in the order they take their places.
+bool writeScriptsAndImages(PageFiles& files, const Diagram& d, const WebGlLibraries& libs,
+                           const WebGlPageFiles& page) {
+  if (!files.text("glMatrix-0.9.5.min.js", page.glMatrix) ||
+      !files.text("webgl.js", webglScript(d, libs, page)))
+    return false;
+  if (!ensureDirectory(files.dir + "/img")) return false;
+  if (!files.libraryImages(libs.global, "gimg") || !files.libraryImages(libs.snmp, "simg"))
+    return false;
+  for (size_t k = 0; k < libs.diagram.size(); ++k)
+    if (!files.libraryImages(libs.diagram[k], diagramImagePrefix(int32_t(k)))) return false;
+  return files.image("img/fontwebgl.png", page.fontAtlas) &&
+         files.image("img/quorvandel.png", page.fallbackImage) &&
+         files.text("images.js", files.images.text) &&
+         files.text("meshgroups.js", meshGroupsScript(libs, page));
 }
 
 }  // namespace
@@ -89,24 +111,14 @@ std::string meshGroupsScript(const WebGlLibraries& libs, const WebGlPageFiles& p
 bool exportWebGL(const Diagram& d, const WebGlLibraries& libs, const std::string& directory,
                  const WebGlPageFiles& page) {
   try {
-    const std::string& dir = directory;
-    if (!ensureDirectory(dir)) return false;
-    if (!writeText(dir + "/glMatrix-0.9.5.min.js", page.glMatrix)) return false;
-    if (!writeText(dir + "/webgl.js", webglScript(d, libs, page))) return false;
-
-    if (!ensureDirectory(dir + "/img")) return false;
-    ImageScript images;
-    if (!writeLibraryImages(dir, libs.global, "gimg", images)) return false;
-    if (!writeLibraryImages(dir, libs.snmp, "simg", images)) return false;
-    for (size_t k = 0; k < libs.diagram.size(); ++k)
-      if (!writeLibraryImages(dir, libs.diagram[k], diagramImagePrefix(int32_t(k)), images))
-        return false;
-    if (!writeImage(dir, "img/fontwebgl.png", page.fontAtlas, images)) return false;
-    if (!writeImage(dir, "img/quorvandel.png", page.fallbackImage, images)) return false;
-    if (!writeText(dir + "/images.js", images.text)) return false;
-    if (!writeText(dir + "/meshgroups.js", meshGroupsScript(libs, page))) return false;
-    // Last: a folder the export failed in holds no page to open.
-    return writeText(dir + "/index.html", page.indexHtml);
+    if (!ensureDirectory(directory)) return false;
+    PageFiles files{directory};
+    // The page last, and only when everything else was written: a folder the export failed in
+    // holds no page. What was written before a failure takes its place all the same.
+    const bool written =
+        writeScriptsAndImages(files, d, libs, page) && files.text("index.html", page.indexHtml);
+    const bool placed = files.set.commit();
+    return written && placed;
   } catch (const std::bad_alloc&) {
     return false;
   }

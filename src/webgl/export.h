@@ -10,8 +10,11 @@
 //                   glyph atlas "fontwebgl.png" and the picture "quorvandel.png" that the
 //                   page shows when the browser has no WebGL
 // Every file is written under a temporary name and renamed when complete, so a file of D is
-// either the old one or the whole new one. Files written before a failure stay; index.html is
-// written last, so a new folder the export failed in holds no page.
+// either the old one or the whole new one; the renames come at the end, after one flush to the
+// disk for all the files (common/byte_io.h, AtomicFileSet). Files written before a failure
+// take their places all the same; index.html comes last, so a new folder the export failed
+// in holds no page. A texture's PNG is made once while its library stays loaded
+// (webgl/image_data.h, texturePng).
 #include <cstdint>
 #include <string>
 #include <vector>

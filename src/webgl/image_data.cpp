@@ -2,6 +2,9 @@
 
 #include <png.h>
 
+#include <map>
+#include <mutex>
+
 namespace {
 
 uint8_t expand5(uint32_t v) { return uint8_t((v << 3) | (v >> 2)); }
@@ -65,6 +68,41 @@ bool encodeTexturePng(const TextureRecord& t, std::vector<uint8_t>& png) {
   }
   png.resize(size);
   return true;
+}
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// The PNGs made so far, by the packed stream of the record they were made from. An entry whose
+// stream is gone (its library unloaded) is dropped when the next one is added.
+struct PngCache {
+  std::mutex mutex;
+  std::map<std::weak_ptr<const Bytes>, std::shared_ptr<const Bytes>, std::owner_less<>> pngs;
+};
+
+PngCache& pngCache() {
+  static PngCache cache;
+  return cache;
+}
+
+}  // namespace
+
+std::shared_ptr<const Bytes> texturePng(const TextureRecord& t) {
+  PngCache& cache = pngCache();
+  if (t.packed) {
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    const auto it = cache.pngs.find(t.packed);
+    if (it != cache.pngs.end()) return it->second;
+  }
+  auto png = std::make_shared<Bytes>();
+  if (!encodeTexturePng(t, *png)) return nullptr;
+  if (t.packed) {
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    std::erase_if(cache.pngs, [](const auto& entry) { return entry.first.expired(); });
+    cache.pngs[t.packed] = png;
+  }
+  return png;
 }
 
 void appendBase64(std::string& out, const uint8_t* data, size_t n) {

@@ -16,22 +16,26 @@ std::string imageFileName(const std::string& prefix, int32_t texture) {
 }
 
 void appendLibraryBlock(std::string& out, const WebGlLibrary& lib, const char* v, const char* i) {
-  appendFormat(out, "%s = new Array();\n%s = new Array();\n", v, i);
-  appendFormat(out, "%s.nMeshes = %i;\n%s.nTextures = %i;\n", i, int(lib.meshes.size()), i,
-               int(lib.textures.size()));
+  size_t numbers = 0;  // about 10 characters each
+  for (const WebGlMesh& m : lib.meshes) numbers += m.vertices.size() + m.indices.size() / 2;
+  out.reserve(out.size() + numbers * 10 + lib.meshes.size() * 100);
+  ScriptOut o{out};
+  o << v << " = new Array();\n" << i << " = new Array();\n";
+  o << i << ".nMeshes = " << int(lib.meshes.size()) << ";\n"
+    << i << ".nTextures = " << int(lib.textures.size()) << ";\n";
   for (size_t j = 0; j < lib.meshes.size(); ++j) {
     const WebGlMesh& m = lib.meshes[j];
-    appendFormat(out, "%s[%i]=[", v, int(j));
+    o << v << "[" << int(j) << "]=[";
     const std::vector<float>& p = m.vertices;
-    for (size_t k = 0; k + 8 <= p.size(); k += 8)
-      appendFormat(out, "\t%f,%f,%f,%f,%f,%f,%f,%f,", finiteOr0(p[k]), finiteOr0(p[k + 1]),
-                   finiteOr0(p[k + 2]), finiteOr0(p[k + 3]), finiteOr0(p[k + 4]),
-                   finiteOr0(p[k + 5]), finiteOr0(p[k + 6]), finiteOr0(p[k + 7]));
-    out += "];\n";
-    appendFormat(out, "%s[%i] = [", i, int(j));
-    for (uint16_t index : m.indices) appendFormat(out, "%i,", int(index));
-    appendFormat(out, "];\n%s[%i].numIndex = %i;\n", i, int(j), int(m.indices.size()));
-    appendFormat(out, "%s[%i].imgid = %i;\n", i, int(j), int(m.textureIndex));
+    for (size_t k = 0; k + 8 <= p.size(); k += 8) {
+      o << '\t';
+      for (size_t c = k; c < k + 8; ++c) o << finiteOr0(p[c]) << ',';
+    }
+    o << "];\n";
+    o << i << "[" << int(j) << "] = [";
+    for (uint16_t index : m.indices) o << int(index) << ',';
+    o << "];\n" << i << "[" << int(j) << "].numIndex = " << int(m.indices.size()) << ";\n";
+    o << i << "[" << int(j) << "].imgid = " << int(m.textureIndex) << ";\n";
   }
 }
 
@@ -41,7 +45,8 @@ void appendFontTable(std::string& out) {
   out += "var f=[];";
   for (int code = 32; code < 256; ++code) {
     const WebGlGlyph& g = kWebGlGlyphs[code - 32];
-    appendFormat(out, "f[%i]=[%i,%i,%i,%i];", code, g.x1, g.y1, g.x2, g.y2);
+    ScriptOut(out) << "f[" << code << "]=[" << int(g.x1) << "," << int(g.y1) << "," << int(g.x2)
+                   << "," << int(g.y2) << "];";
   }
   out += "\n";
 }
@@ -52,7 +57,7 @@ void appendLibraryArrays(std::string& out, const WebGlLibraries& libs) {
   appendLibraryBlock(out, libs.global, "meshGlobalV", "meshGlobalI");
   appendLibraryBlock(out, libs.snmp, "meshSNMPV", "meshSNMPI");
   out += "var meshV = new Array();\nvar meshI = new Array();\n";
-  appendFormat(out, "meshI.numMeshgroups = %i;\n", int(libs.diagram.size()));
+  ScriptOut(out) << "meshI.numMeshgroups = " << int(libs.diagram.size()) << ";\n";
   for (size_t k = 0; k < libs.diagram.size(); ++k) {
     std::string v, i;
     appendFormat(v, "meshV[%i]", int(k));

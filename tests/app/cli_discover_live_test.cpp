@@ -18,6 +18,7 @@
 
 #include "app/lab_expected.h"
 #include "app/program_run.h"
+#include "discovery/discovery_lab.h"
 #include "discovery/drawn_diagram.h"
 #include "files/diagram_file.h"
 
@@ -126,6 +127,46 @@ TEST_F(CliDiscoverLive, CtrlCCancelsTheRunAndWritesNothing) {
     EXPECT_EQ(namesIn(), (std::vector<std::string>{"lab.m2d"}));
     EXPECT_TRUE(fileText(dir / "lab.m2d") == "old") << "the old file was replaced";
   });
+}
+
+// The SNMPv3 lab (discovery_lab.h, V3Lab): a profile added with "snmp-profile add" from a
+// piped standard input, then "discover --v3-profile" beside a community. The diagram names the
+// profile for the device found with it and holds no passphrase; nothing printed shows one.
+TEST_F(CliDiscoverLive, AProfileAndACommunityFindTheirDevicesAndTheDiagramHoldsNoPassphrase) {
+  const std::string why = live::namespacesUnavailable();
+  if (!why.empty()) GTEST_SKIP() << why;
+  lab::V3Lab lab;
+  ASSERT_TRUE(lab.ok()) << lab.error;
+  const std::vector<std::string> env = {"QUORVANDEL_CONFIG_HOME=" + (dir / "config").string()};
+  std::ofstream(dir / "passphrases") << lab::V3Lab::kAuthPass << "\n"
+                                     << lab::V3Lab::kPrivPass << "\n";
+  ProgramRun r = runProgram({"snmp-profile", "add", "sec", "--user", lab::V3Lab::kUser, "--level",
+                             "authPriv", "--auth", "sha256", "--priv", "aes128"},
+                            dir, env, dir / "passphrases");
+  ASSERT_EQ(r.status, 0) << r.err;
+  fs::remove(dir / "passphrases");
+  ASSERT_TRUE(lab.ws->run([&] {
+    r = runProgram({"discover", "--initial", "10.84.1.1", "--v3-profile", "sec", "--community",
+                    lab::V3Lab::kCommunity, "--mode", "arp", "v3lab.m2d"},
+                   dir, env);
+  }));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("Device 10.84.1.40, SNMPv3 profile sec: wrong user.\n"), std::string::npos)
+      << r.err;
+  for (const char* secret : {lab::V3Lab::kCommunity, lab::V3Lab::kAuthPass, lab::V3Lab::kPrivPass})
+    EXPECT_EQ(r.err.find(secret), std::string::npos) << secret << " printed";
+  DiagramFileContents c;
+  ASSERT_TRUE(loadDiagram((dir / "v3lab.m2d").string(), c)) << diagramLoadText(c.stage);
+  const std::vector<std::string> devices = drawn::devices(*c.diagram);
+  EXPECT_EQ(devices, (std::vector<std::string>{
+                         "lab-sec | brV 10.84.1.1/24 @10.84.1.0/24",
+                         "10.84.1.10 | ping 10.84.1.10/24 @10.84.1.0/24",
+                         "lab-plain | " + lab.plainIf + " 10.84.1.30/24 @10.84.1.0/24",
+                         "10.84.1.40 | ping 10.84.1.40/24 @10.84.1.0/24"}));
+  const std::string file = fileText(dir / "v3lab.m2d");
+  EXPECT_NE(file.find("v3:sec"), std::string::npos) << "the device names its profile";
+  for (const char* secret : {lab::V3Lab::kAuthPass, lab::V3Lab::kPrivPass})
+    EXPECT_EQ(file.find(secret), std::string::npos) << secret << " in the diagram";
 }
 
 }  // namespace

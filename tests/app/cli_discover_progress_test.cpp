@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cli_work.h"
+#include "app/cli/cli_work.h"
 #include "discovery/discovery_job.h"
 #include "discovery/fake_network.h"
 

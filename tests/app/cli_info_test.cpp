@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/cli_fixture.h"
+#include "data/data_def.h"
+#include "diagram/diagram.h"
 #include "meshgroup/engine_env.h"
 #include "meshgroup/m2m_file.h"
 
@@ -54,6 +56,25 @@ TEST_F(CliFixture, InfoSaysWhetherAMeshGroupLoadsAsALibraryAndWhatStopsIt) {
             "Loads as a library: no, mesh 1 \"Loose\" stops it: Mesh Loose has no texture.\n");
 }
 
+TEST_F(CliFixture, InfoCountsTheConnectorsThatNameTheirPortsAsLayer2Links) {
+  std::vector<int32_t> live;
+  for (size_t c = 0; c < sample->connectors.size(); ++c)
+    if (sample->connectors[c]->inUse) live.push_back(int32_t(c));
+  ASSERT_GE(live.size(), 3u);
+  // Both names; the B end alone; an empty A end and a number under the label: not a link.
+  ASSERT_TRUE(addTextField(*connectorData(*sample, live[0]), "A end", "swp1", false, "1"));
+  ASSERT_TRUE(addTextField(*connectorData(*sample, live[0]), "B end", "eth0", false, "1"));
+  ASSERT_TRUE(addTextField(*connectorData(*sample, live[1]), "B end", "Gi0/1", false, "1"));
+  ASSERT_TRUE(addTextField(*connectorData(*sample, live[2]), "A end", "", false, "1"));
+  ASSERT_TRUE(addIntegerField(*connectorData(*sample, live[2]), "B end", "3", "0", "9"));
+  ASSERT_TRUE(writeFileAtomic((dir / "links.m2d").string(), fileImage(*sample, sampleLibraries())));
+  const ProgramRun text = run({"info", "links.m2d"});
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_TRUE(text.out.ends_with("\nLayer-2 links: 2\n")) << text.out;
+  const ProgramRun json = run({"info", "--json", "links.m2d"});
+  EXPECT_TRUE(json.out.ends_with(", \"layer2Links\": 2}\n")) << json.out;
+}
+
 TEST_F(CliFixture, InfoJsonPrintsTheSameFacts) {
   saveGroup(dir / "loose.m2m", true);
   saveGroup(dir / "good.m2m", false);
@@ -83,7 +104,8 @@ TEST_F(CliFixture, InfoJsonPrintsTheSameFacts) {
        "{\"file\": \"plan.m2d\", \"kind\": \"diagram\", \"version\": 205, \"libraries\": [" +
            libraries + "], \"elements\": " + std::to_string(elements) +
            ", \"connectors\": " + std::to_string(connectors) + ", \"devices\": " +
-           std::to_string(devices) + ", \"networks\": " + std::to_string(networks) + "}\n"},
+           std::to_string(devices) + ", \"networks\": " + std::to_string(networks) +
+           ", \"layer2Links\": 0}\n"},
       {{"info", "good.m2m", "--json"},
        "{\"file\": \"good.m2m\"" + group + texture + ", \"library\": {\"loads\": true}}\n"},
       {{"info", "--json", "loose.m2m"},

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/cli_interrupt.h"
+#include "app/cli/cli_interrupt.h"
 
 TEST(CliInterrupt, ASignalEndsABlockingRead) {
   for (int signal : {SIGINT, SIGTERM}) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/cli_fixture.h"
+#include "data/data_def.h"
 #include "app/xml_plan.h"
 
 namespace fs = std::filesystem;
@@ -236,6 +237,34 @@ TEST_F(CliFixture, RenderDrawsAnOrthographicViewNearestFirstAsTheWindowDoes) {
   EXPECT_NE(middle["router"], middle["area"]);
   EXPECT_EQ(middle["router_over"], middle["router"]);
   EXPECT_EQ(middle["area_over"], middle["area"]);
+}
+
+TEST_F(CliFixture, RenderShowsThePortNamesOfConnectorsThatHoldThem) {
+  // The sample with "A end" and "B end" on every connector: only the labels tell the two
+  // pictures apart, as dark text over what the other shows.
+  for (const auto& c : sample->connectors) {
+    if (!c->inUse) continue;
+    ASSERT_TRUE(addTextField(c->data, "A end", "GigabitEthernet0/1", false, "1"));
+    ASSERT_TRUE(addTextField(c->data, "B end", "GigabitEthernet0/2", false, "1"));
+  }
+  ASSERT_TRUE(writeFileAtomic((dir / "links.m2d").string(), fileImage(*sample, sampleLibraries())));
+  for (const char* name : {"plan", "links"})
+    ASSERT_EQ(run({"render", std::string(name) + ".m2d", std::string(name) + ".png", "--size",
+                   "600x400"})
+                  .status,
+              0)
+        << name;
+  const Picture plain = readPicture(dir / "plan.png"), labelled = readPicture(dir / "links.png");
+  ASSERT_EQ(plain.argb.size(), labelled.argb.size());
+  auto light = [](uint32_t c) { return ((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255); };
+  size_t darker = 0, lighter = 0;
+  for (size_t i = 0; i < plain.argb.size(); ++i) {
+    const int d = int(light(plain.argb[i])) - int(light(labelled.argb[i]));
+    darker += d > 150 ? 1 : 0;
+    lighter += d < -150 ? 1 : 0;
+  }
+  EXPECT_GT(darker, 100u) << "the labels' text";
+  EXPECT_LT(lighter, darker / 4) << "nothing else changed";
 }
 
 }  // namespace

@@ -21,9 +21,9 @@
 
 #include "app/app_fixture.h"
 #include "app/cli_fixture.h"
-#include "app/diagram_files.h"
+#include "app/dialogs/diagram_files.h"
 #include "app/program_run.h"
-#include "app/xml_open.h"
+#include "app/dialogs/xml_open.h"
 #include "app/xml_plan.h"
 #include "common/byte_io.h"
 #include "data/l3.h"
@@ -71,7 +71,8 @@ TEST_F(CliFixture, UsageHelpAndVersionExitAsScriptsExpect) {
       {{"render", "plan.m2d", "p.png", "--view", "1", "--view=2"}, 2, "", "more than once"},
       {{"--bogus"}, 2, "", "quorvandel: unknown option '--bogus'"},
       {{"discover", "--help"}, 0, "--community-file PATH", ""},
-      {{"--help"}, 0, "discover --initial ADDR --community NAME", ""},
+      {{"--help"}, 0, "discover --initial ADDR [--v3-profile NAME ...] --community NAME", ""},
+      {{"--help"}, 0, "snmp-profile add NAME --user USER --level LEVEL", ""},
       {{"discover", "--mode", "arp", "--community", "sekrit", "o.m2d"}, 2, "",
        "quorvandel discover: missing option '--initial'\nTry 'quorvandel discover --help'."},
       {{"discover", "--initial", "192.0.2.1", "--community", "sekrit", "o.m2d"}, 2, "",
@@ -80,9 +81,10 @@ TEST_F(CliFixture, UsageHelpAndVersionExitAsScriptsExpect) {
         "o.m2d"},
        2, "", "bad mode 'icmp' (arp or ping)"},
       {{"discover", "--initial", "192.0.2.1", "--mode", "arp", "o.m2d"}, 2, "",
-       "no community given (--community, --community-file or QUORVANDEL_COMMUNITIES)"},
+       "no community or profile given (--community, --community-file, QUORVANDEL_COMMUNITIES or "
+       "--v3-profile)"},
       {{"discover", "--initial", "192.0.2.1", "--mode", "arp", "--community", "", "o.m2d"}, 2,
-       "", "no community given"},
+       "", "no community or profile given"},
       {{"discover", "--initial", "192.0.2.300", "--mode", "ping", "--community", "sekrit",
         "o.m2d"},
        2, "", "bad address '192.0.2.300' (an IPv4 address)"},
@@ -161,7 +163,7 @@ TEST_F(CliFixture, InfoCountsWhatADiagramHolds) {
     want << "  " << lib.name << ": " << lib.entries.size() << " meshes, " << lib.textures.size()
          << " textures\n";
   want << "Elements: " << elements << "\nConnectors: " << connectors << "\nDevices: " << devices
-       << "\nNetworks: " << networks << "\n";
+       << "\nNetworks: " << networks << "\nLayer-2 links: 0\n";
   EXPECT_EQ(r.out, want.str());
 
   // Under another name the file is read for what it is.

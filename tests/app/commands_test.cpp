@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "app/app_fixture.h"
-#include "app/camera_windows.h"
-#include "app/editor_tools.h"
+#include "app/editor/camera_windows.h"
+#include "app/editor/editor_tools.h"
 #include "app/help.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/context_menus.h"
-#include "app/element_windows.h"
-#include "app/new_diagram.h"
+#include "app/editor/context_menus.h"
+#include "app/editor/element_windows.h"
+#include "app/dialogs/new_diagram.h"
 #include "app_fixture.h"
 #include "data/data_window.h"
 #include "data/l3_windows.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/app_fixture.h"
-#include "app/editor_tools.h"
+#include "app/editor/editor_tools.h"
 #include "common/fixed_text.h"
 #include "diagram/diagram.h"
 #include "diagram/diagram_scene.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/dialog_driver.h"
-#include "app/meshgroup_editor.h"
+#include "app/meshedit/meshgroup_editor.h"
 #include "common/byte_io.h"
 #include "common/fixed_text.h"
 #include "diagram/diagram.h"
@@ -529,7 +529,9 @@ TEST(UnsavedChanges, EveryCommandThatDropsTheDiagramAsksFirst) {
       }
       EXPECT_EQ(d.app->dialogState, c.state);
       EXPECT_FALSE(d.app->quit);
-      if (c.state == DS_NONE) EXPECT_EQ(d.app->editor, EDITOR_MESHGROUP);
+      if (c.state == DS_NONE) {
+        EXPECT_EQ(d.app->editor, EDITOR_MESHGROUP);
+      }
     }
   }
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/app_fixture.h"
-#include "app/file_dialog.h"
+#include "app/dialogs/file_dialog.h"
 
 namespace fs = std::filesystem;
 

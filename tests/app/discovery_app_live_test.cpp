@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/app_fixture.h"
-#include "app/discovery_control.h"
+#include "app/dialogs/discovery_control.h"
 #include "app/lab_expected.h"
 #include "data/remote_command.h"
 #include "diagram/diagram.h"
@@ -49,7 +49,7 @@ void startFromTheForm(AppDriver& d, int mode) {
   d.key(0x0D, L'\r');
   d.type("qvlab2");
   if (mode == 1) d.click(300 + 60, 200 + 15 + 190 + 22);  // "PINGing Networks"
-  d.click(300 + 100, 200 + 15 + 240);                      // START
+  d.click(300 + 100, 200 + 15 + 270);                      // START
 }
 
 void create(AppDriver& d) { d.click(150 + 290, 70 + 15 + 425); }

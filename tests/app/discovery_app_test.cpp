@@ -8,19 +8,25 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/app_fixture.h"
-#include "app/camera_windows.h"
+#include "app/editor/camera_windows.h"
+#include "common/fixed_text.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"
 #include "diagram/selection.h"
 #include "discovery/discovery_draw.h"
 #include "discovery/drawn_diagram.h"
 #include "discovery/fake_network.h"
+#include "diagram/connector_labels.h"
+#include "diagram/diagram_scene.h"
+#include "diagram/node_ids.h"
 
 namespace {
 
@@ -86,7 +92,14 @@ struct DiscoveryDriver : AppDriver {
     }
   }
   void choosePing() { click(kFormX + 60, kFormY + 15 + 190 + 22); }
-  void start() { click(kFormX + 100, kFormY + 15 + 240); }
+  void start() { click(kFormX + 100, kFormY + 15 + 270); }
+  // Replaces the "LLDP hops" field's text.
+  void typeHops(const char* text) {
+    click(kFormX + 140, kFormY + 15 + 236);
+    key(0x23);  // End
+    key(0x08);  // Back
+    type(text);
+  }
   // Opens the form, types the communities and starts; the run is then going.
   void startWith(const char* communities) {
     openForm();
@@ -194,6 +207,57 @@ TEST(DiscoveryApp, TheFormSaysWhatIsWrongAndStaysOpen) {
   d.closeMessage();
   EXPECT_EQ(d.app->discoveryState, 0);
   EXPECT_EQ(d.app->discovery.job, nullptr);
+}
+
+// The router of smallNetwork with LLDP: a switch on eth0 that answers no SNMP.
+void routerWithASwitch(fake::Network& net) {
+  smallNetwork(net);
+  auto router = fake::device("c", "router",
+                             {Interface{1, "eth0", true, {{"10.30.1.1", 24}}, {}},
+                              Interface{2, "eth1", true, {{"10.30.2.1", 24}}, {}}},
+                             {{1, "10.30.1.9"}, {2, "10.30.2.9"}});
+  fake::addLldp(*router, 7, "router", {{1, 5, "eth0", ""}},
+                {fake::LldpNeighbour{1, 1, 4, fake::mac("02:00:00:00:00:5a"), 5, "swp7", "",
+                                     "edge-sw", {"10.30.1.5"}, std::string("\x20", 1)}});
+  net.addAgent(router, {"127.0.0.1"});
+}
+
+TEST(DiscoveryApp, LldpHopsFromTheFormAndTheLayer2LinksCreateDraws) {
+  DiscoveryDriver d(routerWithASwitch);
+  d.openForm();
+  EXPECT_STREQ(d.form().widgetText(16), "2");
+  d.typeCommunities("c");
+  d.typeHops("9");
+  d.start();
+  d.expectMessage("SNMP DISCOVERY FORM ERROR", "There is an error in the LLDP hops field");
+  d.closeMessage();
+  d.typeHops("0");
+  d.start();
+  ASSERT_EQ(d.app->discoveryState, 1);
+  EXPECT_EQ(d.app->discovery.job->layer2Hops, 0);
+  ASSERT_TRUE(d.passUntil([&] { return d.app->discoveryState == 2; })) << d.statusLabel();
+  EXPECT_EQ(d.lines(kDiscoveredNeighbours), (std::vector<std::string>{"eth0 -> edge-sw (swp7)"}));
+  d.click(kResultsX + 290, kResultsY + 15 + 425);  // CREATE
+  ASSERT_EQ(d.app->discoveryState, 0);
+  // The switch stands around the router, joined by a blue line whose ends show the ports.
+  Diagram& g = *d.app->diagram;
+  int32_t line = -1;
+  for (int32_t c : drawn::liveSlots(g, false))
+    if (connectorEndText(*g.connectors[size_t(c)], kEndLabelFieldA)) line = c;
+  ASSERT_GE(line, 0);
+  const Connector& k = *g.connectors[size_t(line)];
+  EXPECT_STREQ(g.elements[size_t(k.end1)]->name, "router");
+  EXPECT_STREQ(g.elements[size_t(k.end2)]->name, "edge-sw");
+  EXPECT_EQ(g.elements[size_t(k.end2)]->meshRef, makeMeshRef(kSnmpMeshLibrary, 2));
+  EXPECT_EQ((std::vector<int32_t>{k.colour[0], k.colour[1], k.colour[2]}),
+            (std::vector<int32_t>{0, 96, 192}));
+  for (int32_t end : {1, 2}) {
+    auto* label = static_cast<irr::scene::CNameLabel*>(
+        d.app->rc.smgr->getSceneNodeFromId(endLabelNodeId(line, end)));
+    ASSERT_NE(label, nullptr) << end;
+    EXPECT_TRUE(label->getText() == (end == 1 ? L"eth0" : L"swp7")) << end;
+  }
+  d.expectClearAndInView();
 }
 
 TEST(DiscoveryApp, ARunFromTheFormToTheResultsWindowAndBack) {
@@ -450,4 +514,78 @@ TEST(DiscoveryApp, CreateAndTheMergeAreOneStepEachOfTheHistory) {
   ASSERT_TRUE(d.passUntil([&] { return d.app->discoveryState == 2; }));
   d.click(kResultsX + 290, kResultsY + 15 + 425);  // CREATE: the merge
   EXPECT_EQ(undoAndRedo("the merge"), created);
+}
+
+namespace {
+
+// The router of smallNetwork answering the SNMPv3 profile "lab" as well as its community.
+void secureRouter(fake::Network& net) {
+  auto router = fake::device("c", "router",
+                             {Interface{1, "eth0", true, {{"10.30.1.1", 24}}, {}}});
+  router->v3Profile = "lab";
+  net.addAgent(router, {"127.0.0.1"});
+}
+
+// The user's profiles file, in a config folder of the test's, holding "lab".
+struct ProfilesFile {
+  std::filesystem::path dir;
+  explicit ProfilesFile(const std::filesystem::path& home) : dir(home / "qv-config") {
+    setenv("QUORVANDEL_CONFIG_HOME", dir.c_str(), 1);
+    SnmpProfiles list;
+    SnmpProfile lab;
+    copyFixed(lab.name, "lab");
+    copyFixed(lab.user, "operator");
+    copyFixed(lab.authPass, "auth-passphrase");
+    copyFixed(lab.privPass, "priv-passphrase");
+    putSnmpProfile(list, lab);
+    std::string error;
+    EXPECT_TRUE(writeSnmpProfiles(snmpProfilesPath(), list, error)) << error;
+  }
+  ~ProfilesFile() { unsetenv("QUORVANDEL_CONFIG_HOME"); }
+};
+
+}  // namespace
+
+TEST(DiscoveryApp, TheFormsProfilesAreTriedBeforeItsCommunities) {
+  DiscoveryDriver d(secureRouter);
+  ProfilesFile file(d.home.dir);
+  d.openForm();
+  d.click(kFormX + 100, kFormY + 15 + 155);  // SNMPv3 Profiles
+  d.type("lab");
+  d.typeCommunities("c");
+  d.start();
+  ASSERT_EQ(d.app->discoveryState, 1) << d.messageText();
+  ASSERT_TRUE(d.passUntil([&] { return d.app->discoveryState == 2; })) << d.statusLabel();
+  ASSERT_EQ(d.app->discovery.job->devices.size(), 1u);
+  EXPECT_EQ(d.app->discovery.job->devices[0]->community, "v3:lab");
+  // The router speaks SNMPv3: it was never sent the community.
+  EXPECT_GT(d.net.v3Requests.load(), 0);
+  EXPECT_EQ(d.net.gets + d.net.getNexts + d.net.getBulks, d.net.v3Requests.load());
+}
+
+TEST(DiscoveryApp, AProfileThatIsNotThereIsSaidBeforeAnyRun) {
+  DiscoveryDriver d(secureRouter);
+  ProfilesFile file(d.home.dir);
+  d.openForm();
+  d.click(kFormX + 100, kFormY + 15 + 155);
+  d.type("lab, labs");
+  d.start();
+  d.expectMessage("SNMP DISCOVERY FORM ERROR", "There is no SNMPv3 profile named labs.");
+  d.closeMessage();
+  EXPECT_EQ(d.app->discoveryState, 0);
+  // A device found with a profile since removed from the file.
+  startDeviceScan(*d.app, d.deviceElement("127.0.0.1", "v3:gone"));
+  d.expectMessage("SNMP DISCOVERY ERROR", "There is no SNMPv3 profile named gone.");
+  EXPECT_EQ(d.app->discoveryState, 0);
+  EXPECT_EQ(d.net.v3Requests.load() + d.net.gets.load(), 0);
+}
+
+TEST(DiscoveryApp, AScanOfADeviceFoundWithAProfileLooksTheProfileUp) {
+  DiscoveryDriver d(secureRouter);
+  ProfilesFile file(d.home.dir);
+  startDeviceScan(*d.app, d.deviceElement("127.0.0.1", "v3:lab"));
+  ASSERT_EQ(d.app->discoveryState, 1) << d.messageText();
+  ASSERT_TRUE(d.passUntil([&] { return d.app->discoveryState == 2; })) << d.statusLabel();
+  EXPECT_EQ(d.lines(10), (std::vector<std::string>{"router"}));
+  EXPECT_EQ(d.net.gets + d.net.getNexts + d.net.getBulks, d.net.v3Requests.load());
 }

@@ -1,7 +1,7 @@
 // A person at the program's window under a private X server: real X input (xdotool) and real
-// OpenGL, the application's own main loop handling it. The program cannot place elements by
-// hand yet, so the journey's elements are made through the model; everything after that is
-// done with the mouse and the keyboard: a right click on an element opens its menu titled with
+// OpenGL, the application's own main loop handling it. The journey's elements are made through
+// the model, so it starts from a known diagram; everything after that is done with the mouse and
+// the keyboard: a right click on an element opens its menu titled with
 // its name, "Properties" opens its window, the name is typed over, "OK" renames the element and
 // its label shows the new name on the screen; "Remote Access/Commands" gets a new SSH entry,
 // whose button shows the command line and whose "RUN" starts it through the installed launcher
@@ -22,7 +22,7 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "app/element_windows.h"
+#include "app/editor/element_windows.h"
 #include "app_fixture.h"
 #include "data/data_def.h"
 #include "data/data_window.h"

@@ -14,10 +14,10 @@
 #include <iterator>
 
 #include "app/app_fixture.h"
-#include "app/meshgroup_editor.h"
+#include "app/meshedit/meshgroup_editor.h"
 #include "gui/layout.h"
 #include "meshgroup/m2m_file.h"
-#include "meshgroup/mesh_editor_windows.h"
+#include "app/meshedit/mesh_editor_windows.h"
 #include "meshgroup/mesh_library.h"
 #include "meshgroup/part_params.h"
 #include "meshgroup/scene_nodes.h"

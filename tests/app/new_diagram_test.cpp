@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/new_diagram.h"
+#include "app/dialogs/new_diagram.h"
 #include "app_fixture.h"
 #include "diagram/diagram.h"
 #include "diagram/node_ids.h"

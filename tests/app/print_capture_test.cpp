@@ -2,7 +2,7 @@
 // window, from the software driver on a console device (and nothing from the NULL driver).
 #include <gtest/gtest.h>
 
-#include "app/print_dialog.h"
+#include "app/dialogs/print_dialog.h"
 #include "meshgroup/engine_env.h"
 #include "meshgroup/scene_nodes.h"
 

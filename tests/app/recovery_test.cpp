@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include "app/app_fixture.h"
-#include "app/edit_history.h"
-#include "app/recovery.h"
+#include "app/editor/edit_history.h"
+#include "app/dialogs/recovery.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"
 #include "files/diagram_file.h"

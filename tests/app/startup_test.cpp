@@ -7,7 +7,7 @@
 #include <vector>
 #include <unistd.h>
 
-#include "app/edit_history.h"
+#include "app/editor/edit_history.h"
 #include "app/quorvandel.h"
 #include "gui/text_measure.h"
 
@@ -321,13 +321,17 @@ const FixedWindowCase kFixedWindows[] = {
       "OptionList 10 (30, 40, 170, 130) \"Default\" \"Near\" \"Ortho Far\" \"Ortho Near\" "
       "\"2D View\" selected 0",
       "Button 11 (25, 140, 175, 160) \"Apply to Selected\" Apply to Selected"}},
-    {FW_AUTODISCOVERY, "AutoDiscovery", 300, 200, 500, 480,
+    {FW_AUTODISCOVERY, "AutoDiscovery", 300, 200, 500, 510,
      {"Label 5 (40, 25, 180, 40) \"Initial Device:\"",
       "EditField 11 (35, 40, 160, 55) \"127.0.0.1\" kind 3 0..0",
-      "Label 5 (30, 65, 160, 80) \"SNMP Communities:\"", "TextArea 12 (15, 80, 185, 170) \"\"",
+      "Label 5 (30, 65, 160, 80) \"SNMP Communities:\"", "TextArea 12 (15, 80, 185, 130) \"\"",
+      "Label 5 (30, 133, 170, 148) \"SNMPv3 Profiles:\"",
+      "EditField 15 (15, 148, 185, 163) \"\" kind 0 0..0",
       "Label 5 (30, 175, 170, 190) \"Discovery Mode\"",
       "OptionList 13 (35, 190, 170, 220) \"Using ARP tables\" \"PINGing Networks\" selected 0",
-      "Button 14 (70, 230, 130, 250) \"START\" START"}},
+      "Label 5 (30, 230, 110, 245) \"LLDP hops\"",
+      "EditField 16 (115, 228, 165, 244) \"2\" kind 1 0..8",
+      "Button 14 (70, 260, 130, 280) \"START\" START"}},
     {FW_DISCOVERY_STATUS, "Discovery Status", 300, 100, 700, 250,
      {"Label 10 (10, 20, 390, 35) \"Not Running\"",
       "Button 11 (170, 110, 230, 130) \"CANCEL\" CANCEL"}},

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "app/modes.h"
-#include "app/tool_math.h"
+#include "app/editor/tool_math.h"
 #include "diagram/diagram.h"
 #include "diagram/node_ids.h"
 #include "diagram/selection.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/app_fixture.h"
+#include "app/editor/editor_tools.h"
 #include "app/diagram_editor.h"
-#include "app/editor_tools.h"
 #include "diagram/bindings.h"
 #include "diagram/diagram.h"
 #include "diagram/diagram_scene.h"
@@ -417,8 +417,8 @@ TEST(Tools, TheHandlesTurnWidenAndHeightenTheElement) {
     EXPECT_EQ(d.gui().readoutKind, c.readout);
     d.release(hx + c.dx, hy + c.dy);
     EXPECT_EQ(d.app->mode, MODE_MOVE);
-    if (c.part == kPartRotateHandle) EXPECT_NE(e.rotation.y, rot0.y);
-    if (c.part == kPartScaleHandle) EXPECT_GT(e.scale.x, scale0.x);
+    if (c.part == kPartRotateHandle) { EXPECT_NE(e.rotation.y, rot0.y); }
+    if (c.part == kPartScaleHandle) { EXPECT_GT(e.scale.x, scale0.x); }
     if (c.part == kPartHeightHandle) {
       EXPECT_GT(e.scale.y, scale0.y) << "up makes it taller";
       EXPECT_NEAR(e.position.y + e.boundsMin.y * e.scale.y, 0.01f, 1e-3) << "the bottom stays";

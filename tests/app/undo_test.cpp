@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/context_menus.h"
+#include "app/editor/context_menus.h"
 #include "app/diagram_editor.h"
 #include "app/dispatch.h"
-#include "app/edit_history.h"
-#include "app/element_windows.h"
-#include "app/new_diagram.h"
+#include "app/editor/edit_history.h"
+#include "app/editor/element_windows.h"
+#include "app/dialogs/new_diagram.h"
 #include "common/byte_io.h"
 #include "data/data_window.h"
 #include "data/element_window.h"

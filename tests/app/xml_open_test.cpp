@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "app/app_fixture.h"
-#include "app/diagram_files.h"
-#include "app/xml_open.h"
+#include "app/dialogs/diagram_files.h"
+#include "app/dialogs/xml_open.h"
 #include "app/xml_plan.h"
 #include "common/byte_io.h"
 #include "diagram/diagram.h"

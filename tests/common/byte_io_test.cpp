@@ -12,6 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "common/atomic_save.h"
 #include "common/byte_io.h"
 #include "common/fixed_text.h"
 
@@ -147,4 +148,137 @@ TEST(ByteIo, OnlyRegularFilesAreReadAndNothingWaits) {
     }
   }
   std::filesystem::remove_all(dir);
+}
+
+// A file is read through a window that moves along with the reader: reads that cross its
+// edges, skips past it, a look at more bytes than it holds and reads after a skip back to its
+// start all give the bytes the file holds, as a reader of the same bytes in memory gives them;
+// a file that has become shorter fails the read that reaches past its new end.
+TEST(ByteIo, AFileReadThroughItsWindowGivesItsBytes) {
+  auto dir = std::filesystem::temp_directory_path() / ("qv_window_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "big.bin").string();
+  std::vector<uint8_t> bytes(size_t(3) << 20);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t((i * 2654435761u) >> 13);
+  ASSERT_TRUE(writeFileAtomic(path, bytes));
+
+  struct Step {
+    enum Kind { kNumber, kBytes, kSkip, kPeek } kind;
+    size_t n;
+  };
+  const Step steps[] = {
+      {Step::kNumber, 4},         {Step::kBytes, 1000},       {Step::kSkip, 261000},
+      {Step::kNumber, 8},         {Step::kBytes, 5},          {Step::kPeek, 700000},
+      {Step::kBytes, 700000},     {Step::kSkip, 900000},      {Step::kBytes, 262144},
+      {Step::kNumber, 2},         {Step::kPeek, 3},           {Step::kBytes, 300000},
+      {Step::kSkip, 1},           {Step::kNumber, 4},
+  };
+  FileBytes file;
+  ASSERT_TRUE(file.open(path));
+  ByteReader r = file.reader();
+  ByteReader m(bytes.data(), bytes.size());
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    const Step& s = steps[i];
+    SCOPED_TRACE(i);
+    switch (s.kind) {
+      case Step::kNumber:
+        if (s.n == 2) EXPECT_EQ(r.u16(), m.u16());
+        if (s.n == 4) EXPECT_EQ(r.u32(), m.u32());
+        if (s.n == 8) EXPECT_EQ(r.u64(), m.u64());
+        break;
+      case Step::kBytes: {
+        std::vector<uint8_t> a(s.n), b(s.n);
+        ASSERT_TRUE(r.bytes(a.data(), s.n));
+        ASSERT_TRUE(m.bytes(b.data(), s.n));
+        EXPECT_EQ(a, b);
+        break;
+      }
+      case Step::kSkip:
+        ASSERT_TRUE(r.skip(s.n));
+        ASSERT_TRUE(m.skip(s.n));
+        break;
+      case Step::kPeek: {
+        const uint8_t* a = r.peek(s.n);
+        const uint8_t* b = m.peek(s.n);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(std::memcmp(a, b, s.n), 0);
+        break;
+      }
+    }
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.pos, m.pos);
+  }
+  EXPECT_EQ(r.remaining(), m.remaining());
+
+  // The file shrinks under a reader: what it still holds reads, the rest fails.
+  FileBytes shrinking;
+  ASSERT_TRUE(shrinking.open(path));
+  ByteReader s = shrinking.reader();
+  EXPECT_EQ(s.u8(), bytes[0]);
+  ASSERT_EQ(truncate(path.c_str(), off_t(1) << 20), 0);
+  ASSERT_TRUE(s.skip((size_t(1) << 20) - 100));
+  std::vector<uint8_t> tail(100);
+  EXPECT_TRUE(s.bytes(tail.data(), 99));
+  EXPECT_EQ(tail[0], bytes[(size_t(1) << 20) - 99]);
+  EXPECT_FALSE(s.bytes(tail.data(), 2));
+  EXPECT_FALSE(s.ok());
+  std::filesystem::remove_all(dir);
+}
+
+// Files of a set take their places together at the commit, each as a save would (through a
+// link to the file it names, keeping the mode of the file it replaces); before it, and when the
+// set is dropped without one, the targets are as they were and no temporary file stays. After
+// a file that could not be written, neither it nor any later one takes its place.
+TEST(ByteIo, AFileSetTakesItsPlacesTogether) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("qv_set_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  auto text = [](const fs::path& p) {
+    std::vector<uint8_t> b;
+    return readWholeFile(p.string(), b) ? std::string(b.begin(), b.end()) : "<none>";
+  };
+  auto put = [](const fs::path& p, const std::string& s) {
+    ASSERT_TRUE(writeFileAtomic(p.string(), s.data(), s.size()));
+  };
+  auto temporaries = [&] {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir))
+      n += isSaveTemporaryName(e.path().filename().c_str());
+    return n;
+  };
+  put(dir / "a", "old a");
+  ASSERT_EQ(chmod((dir / "a").c_str(), 0640), 0);
+  put(dir / "c", "old c");
+  fs::create_symlink("c", dir / "b");
+  {
+    AtomicFileSet set;
+    ASSERT_TRUE(set.add((dir / "a").string(), "new a", 5));
+    ASSERT_TRUE(set.add((dir / "b").string(), "new b", 5));
+    EXPECT_EQ(text(dir / "a"), "old a");
+    EXPECT_EQ(text(dir / "c"), "old c");
+    EXPECT_EQ(temporaries(), 2);
+    ASSERT_TRUE(set.commit());
+  }
+  EXPECT_EQ(text(dir / "a"), "new a");
+  EXPECT_EQ(fs::status(dir / "a").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_TRUE(fs::is_symlink(dir / "b"));
+  EXPECT_EQ(text(dir / "c"), "new b");
+  EXPECT_EQ(temporaries(), 0);
+  {
+    AtomicFileSet set;
+    ASSERT_TRUE(set.add((dir / "x").string(), "x", 1));
+    EXPECT_FALSE(set.add((dir / "missing" / "y").string(), "y", 1));
+    EXPECT_FALSE(set.add((dir / "z").string(), "z", 1));
+    EXPECT_FALSE(set.commit());
+  }
+  EXPECT_EQ(text(dir / "x"), "x");
+  EXPECT_FALSE(fs::exists(dir / "z"));
+  {
+    AtomicFileSet set;
+    ASSERT_TRUE(set.add((dir / "a").string(), "dropped", 7));
+  }
+  EXPECT_EQ(text(dir / "a"), "new a");
+  EXPECT_EQ(temporaries(), 0);
+  fs::remove_all(dir);
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "data/address.h"
+#include "common/address.h"
 
 TEST(ParseDecimal, AcceptsSignedDigitsOnly) {
   struct Case {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/address.h"
+#include "common/address.h"
 #include "data/l3_windows.h"
 #include "data/properties_window.h"
 #include "data/window_input.h"
@@ -26,7 +26,7 @@ void expectWidgets(GuiWindow& w, const std::vector<Shown>& rows) {
   for (const Shown& r : rows) {
     SCOPED_TRACE("widget " + std::to_string(r.id));
     EXPECT_EQ(w.widgetKind(r.id), r.kind);
-    if (r.text) EXPECT_EQ(shownText(w, r.id), r.text);
+    if (r.text) { EXPECT_EQ(shownText(w, r.id), r.text); }
   }
   EXPECT_EQ(overlappingWidgets(w), "");
   for (const GuiWidget& wd : w.widgets) {  // everything inside the window
@@ -266,7 +266,9 @@ TEST_F(SnmpWindowTest, ShowsTheCommunityMaskedAndTheAddressWithoutMask) {
   EXPECT_STREQ(editFieldShownText(community, shown), "****************");
   EXPECT_EQ(std::string(w.title).find("s3cret"), std::string::npos);
   for (GuiWidget& wd : w.widgets)
-    if (wd.id != kSnmpCommunity) EXPECT_EQ(shownText(w, wd.id).find("s3cret"), std::string::npos);
+    if (wd.id != kSnmpCommunity) {
+      EXPECT_EQ(shownText(w, wd.id).find("s3cret"), std::string::npos);
+    }
 }
 
 TEST_F(SnmpWindowTest, ApplyStoresOnlyWithAValidAddressDroppingTheMask) {

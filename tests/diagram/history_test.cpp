@@ -10,6 +10,7 @@
 #include "data/l3.h"
 #include "diagram/bindings.h"
 #include "diagram/clipboard.h"
+#include "diagram/connector_labels.h"
 #include "diagram/connector_ops.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"
@@ -199,6 +200,12 @@ std::vector<StepCase> steps() {
          setTextValue(e.data, e.data.count() - 3, "x");  // the text buffer keeps its size
          addIntegerField(e.data, "Height", "2", "0", "10");
          removeRemoteAccess(e.remoteAccess, 0);
+       }},
+      {"a window naming the port at a connector's end", noSetup,
+       [](Sample& x) {
+         noteConnector(x.g(), x.s.carrier);
+         addTextField(x.g().connectors[size_t(x.s.carrier)]->data, kEndLabelFieldA, "ge-0/0/1",
+                      false, "1");
        }},
       {"a window adding an address to an interface and naming it", noSetup,
        [](Sample& x) {
@@ -410,6 +417,15 @@ TEST(History, TheSceneHearsWhatUndoAndRedoChanged) {
   ASSERT_TRUE(redoStep(x.h, x.g(), &x.link, &changed));
   EXPECT_EQ(x.scene.count(kElementIdBase + placed, kElementBuilt), 1);
   EXPECT_EQ(changed.elements, std::vector<int32_t>{placed});
+
+  // A connector's data holds the port names it shows at its ends: it is drawn again.
+  noteConnector(x.g(), x.s.connectors[1]);
+  addTextField(x.g().connectors[size_t(x.s.connectors[1])]->data, kEndLabelFieldB, "eth1", false,
+               "1");
+  commitStep(x.h, x.g());
+  x.scene.events.clear();
+  ASSERT_TRUE(undoStep(x.h, x.g(), &x.link));
+  EXPECT_EQ(x.scene.count(lightning, kConnectorBuilt), 1) << "its port name goes";
 }
 
 // An undo that takes a table back to its size first has the scene let go of what stood in the

@@ -7,6 +7,8 @@
 
 #include "app/scene_setup.h"
 #include "diagram/bindings.h"
+#include "data/data_def.h"
+#include "diagram/connector_labels.h"
 #include "diagram/connector_ops.h"
 #include "diagram/diagram.h"
 #include "diagram/diagram_scene.h"
@@ -310,6 +312,50 @@ TEST_F(SceneFixture, ConnectorSegmentsStretchFromAnchorToAnchor) {
   deleteConnector(d, k, &link);
   for (int32_t s = 0; s < 3; ++s) EXPECT_EQ(count(segmentNodeId(k, s)), 0);
   EXPECT_EQ(count(pointHandleNodeId(k, 0)), 0);
+}
+
+TEST_F(SceneFixture, PortNamesOfAConnectorFollowItsDataAndItsEnds) {
+  const int32_t a = add({0, 0, 0});
+  const int32_t b = add({6, 0, 0});
+  const int32_t k = newConnector(d, &link, kConnectorLine, a, -1, b, -1, nullptr, 0, kGrey, 0.5f);
+  ASSERT_GE(k, 0);
+  EXPECT_EQ(node(endLabelNodeId(k, 1)), nullptr);  // no fields, no labels
+  auto label = [&](int32_t end) {
+    return static_cast<irr::scene::CNameLabel*>(node(endLabelNodeId(k, end)));
+  };
+  auto expectAt = [&](int32_t end) {
+    ConnectorEndLabel want[2];
+    const int32_t n = connectorEndLabels(d, *liveConnector(d, k), want);
+    for (int32_t i = 0; i < n; ++i)
+      if (want[i].end == end)
+        EXPECT_TRUE(near(label(end)->getPosition(), {want[i].position.x, want[i].position.y,
+                                                     want[i].position.z}));
+  };
+  // A user adds the fields in the connector's "Data" window: the window's click rebuilds it.
+  DataDef* data = connectorData(d, k);
+  ASSERT_TRUE(addTextField(*data, "A end", "swp1", false, "1"));
+  ASSERT_TRUE(addTextField(*data, "B end", "eth0", false, "1"));
+  rebuildConnector(d, &link, k);
+  ASSERT_NE(label(1), nullptr);
+  ASSERT_NE(label(2), nullptr);
+  EXPECT_TRUE(label(1)->getText() == L"swp1");
+  EXPECT_TRUE(label(2)->getText() == L"eth0");
+  EXPECT_FLOAT_EQ(label(1)->getSize().Width, 4 * kEndLabelCharWidth);
+  EXPECT_EQ(label(1)->getParent(), rc.smgr->getRootSceneNode());  // never scaled with a segment
+  expectAt(1);
+  expectAt(2);
+  // They follow an end that moves, and are not made twice.
+  ASSERT_TRUE(moveElement(d, &link, b, 0, 3));
+  expectAt(2);
+  EXPECT_EQ(count(endLabelNodeId(k, 2)), 1);
+  // A new value shows; a field taken away takes its label.
+  ASSERT_TRUE(setTextValue(*data, 0, "swp24"));
+  ASSERT_TRUE(removeField(*data, 1));
+  rebuildConnector(d, &link, k);
+  EXPECT_TRUE(label(1)->getText() == L"swp24");
+  EXPECT_EQ(node(endLabelNodeId(k, 2)), nullptr);
+  deleteConnector(d, k, &link);
+  EXPECT_EQ(count(endLabelNodeId(k, 1)), 0);
 }
 
 TEST_F(SceneFixture, RemovingAMeshGroupUnloadsItThroughTheScene) {

@@ -152,3 +152,25 @@ TEST(DiscoveredWindow, ASelectionOutsideTheListsOrAnotherJobsFlagsChangeNothing)
   DiscoveredData other;  // flags of another job: the window does nothing with them
   EXPECT_EQ(discoveredWindowClick(r.w, r.job, other, kDiscoveredCreate), DiscoveredAction::None);
 }
+
+TEST(DiscoveredWindow, TheSelectedDevicesNeighboursShowWithOneDrawChoiceForAllLayer2Links) {
+  Results r;
+  // core-1 sees host-9 on eth-b and an unmanaged phone; host-9 saw core-1 from its side.
+  r.job.links.unmanaged.resize(1);
+  r.job.links.unmanaged[0].name = "phone-7";
+  r.job.links.links = {{{0, -1, "swp2"}, {1, -1, "eth0"}}, {{0, -1, "swp9"}, {-1, 0, "Port 1"}}};
+  r.select(kDiscoveredDevices, 0);
+  EXPECT_EQ(r.lines(kDiscoveredNeighbours),
+            (std::vector<std::string>{"swp2 -> host-9 (eth0)", "swp9 -> phone-7 (Port 1)"}));
+  r.select(kDiscoveredDevices, 1);
+  EXPECT_EQ(r.lines(kDiscoveredNeighbours), (std::vector<std::string>{"eth0 -> core-1 (swp2)"}));
+  EXPECT_STREQ(widgetData<CheckBoxData>(r.w, kDiscoveredLayer2Draw)->text, "DRAW");
+  EXPECT_TRUE(r.ticked(kDiscoveredLayer2Draw));
+  EXPECT_EQ(r.data.drawLayer2, 1);
+  r.toggle(kDiscoveredLayer2Draw);
+  EXPECT_EQ(r.data.drawLayer2, 0);
+  r.select(kDiscoveredDevices, 0);
+  EXPECT_FALSE(r.ticked(kDiscoveredLayer2Draw)) << "one choice for all, whatever is selected";
+  EXPECT_EQ(r.data.drawDevice, (std::vector<uint8_t>{1, 1}));
+}
+

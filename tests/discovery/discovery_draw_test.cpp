@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "data/address.h"
+#include "common/address.h"
 #include "data/data_def.h"
 #include "data/mesh_defaults.h"
 #include "data/remote_access.h"
@@ -23,6 +23,7 @@
 #include "discovery/discovery_draw.h"
 #include "discovery/discovery_layout.h"
 #include "discovery/discovery_scan.h"
+#include "discovery/layer2_draw.h"
 #include "discovery/drawn_diagram.h"
 
 namespace {
@@ -58,6 +59,11 @@ struct Drawing : ::testing::Test {
     ASSERT_TRUE(applyMeshTypeDefaults(kL3DeviceMeshType, deviceData, deviceRemote));
     dev.defaultData = &deviceData;
     dev.defaultRemote = &deviceRemote;
+    for (MeshRef m : {kDiscoveredSwitchMesh, kDiscoveredUnmanagedMesh}) {
+      MeshFacts& f = scene.add(m, {-0.25f, 0, -0.2f}, {0.25f, 0.3f, 0.2f}, {1, 1, 1});
+      f.defaultData = &deviceData;
+      f.defaultRemote = &deviceRemote;
+    }
   }
   void TearDown() override {
     discoveryRelease(job);  // the program releases the job right after "CREATE"
@@ -257,6 +263,101 @@ TEST_F(Drawing, DevicesWithoutDrawnNetworksStandInARowClearOfEachOther) {
   EXPECT_GE(std::abs(b.x - a.x), 0.5f + 0.5f + kLayoutGap) << "not on one spot";
 }
 
+namespace {
+
+L2End deviceEnd(int32_t device, const char* port) { return L2End{device, -1, port}; }
+L2End unmanagedEnd(int32_t u, const char* port) { return L2End{-1, u, port}; }
+
+L2Unmanaged unmanaged(const char* name, uint8_t bridge, int32_t hangsOff, const char* ipv4 = nullptr) {
+  L2Unmanaged u;
+  u.name = name;
+  u.systemName = name;
+  u.bridge = bridge;
+  u.hangsOff = hangsOff;
+  u.description = std::string("about ") + name;
+  if (ipv4) {
+    int32_t mask = 0;
+    u.hasIPv4 = parseIPv4(ipv4, u.ipv4, mask) ? 1 : 0;
+  }
+  return u;
+}
+
+// "from [A end] -> to [B end]" per blue line, by the ends' element names.
+std::vector<std::string> blueLines(Diagram& d) {
+  std::vector<std::string> out;
+  for (int32_t c : drawn::liveSlots(d, false)) {
+    int32_t colour[3];
+    float width = 0;
+    connectorLook(d, c, colour, width);
+    if (colour[0] != 0 || colour[1] != 96 || colour[2] != 192) continue;
+    const Connector& k = *d.connectors[size_t(c)];
+    std::string a, b;
+    for (size_t f = 0; f < k.data.fields.size(); ++f) {
+      if (k.data.fields[f].kind != kDataText) continue;
+      if (std::string(k.data.fields[f].label) == "A end") a = k.data.fields[f].text.text();
+      if (std::string(k.data.fields[f].label) == "B end") b = k.data.fields[f].text.text();
+    }
+    out.push_back(std::string(d.elements[size_t(k.end1)]->name) + " [" + a + "] -> " +
+                  d.elements[size_t(k.end2)]->name + " [" + b + "]");
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(Drawing, Layer2LinksJoinDevicesWithTheirPortNamesAndUnmanagedDevicesStandAroundTheirs) {
+  device("sw-1", {{"mgmt", "10.1.0.2/24"}});
+  device("r1", {{"eth0", "10.1.0.1/24"}});
+  device("h9", {{"eth0", "10.1.0.9/24"}});
+  job.links.unmanaged = {unmanaged("printer", 0, 0, "10.1.0.30"), unmanaged("hub-7", 1, 0),
+                         unmanaged("phone", 0, 2)};
+  job.links.links = {{deviceEnd(0, "swp1"), deviceEnd(1, "eth0")},
+                     {deviceEnd(0, "swp2"), unmanagedEnd(0, "port1")},
+                     {deviceEnd(0, "swp3"), unmanagedEnd(1, "1")},
+                     {deviceEnd(2, "eth0"), unmanagedEnd(2, "lan")}};
+  drawAll();
+  data.drawDevice[2] = 0;  // h9, and so the phone that hangs off it alone
+  DrawnArea area;
+  ASSERT_TRUE(drawDiscovery(d, &link, job, data, 0, &area));
+  EXPECT_EQ(blueLines(d), (std::vector<std::string>{"sw-1 [swp1] -> r1 [eth0]",
+                                                    "sw-1 [swp2] -> printer [port1]",
+                                                    "sw-1 [swp3] -> hub-7 [1]"}));
+  EXPECT_EQ(named("phone"), -1);
+  const int32_t sw = named("sw-1"), printer = named("printer"), hub = named("hub-7");
+  ASSERT_TRUE(sw >= 0 && printer >= 0 && hub >= 0);
+  EXPECT_EQ(element(printer).meshRef, kDiscoveredUnmanagedMesh);
+  EXPECT_EQ(element(hub).meshRef, kDiscoveredSwitchMesh);
+  EXPECT_EQ(field(element(printer), "MGMT IPv4"), "10.1.0.30/32");
+  EXPECT_EQ(field(element(hub), "Description"), "about hub-7");
+  EXPECT_EQ(element(printer).l3.kind, kL3None);
+  // Around the switch, clear of every other element, standing on the floor, inside the area.
+  for (int32_t u : {printer, hub}) {
+    const Vec3 p = element(u).position, s = element(sw).position;
+    EXPECT_LT(std::hypot(p.x - s.x, p.z - s.z), 4.0f) << element(u).name;
+    for (int32_t o : live(true))
+      if (o != u)
+        EXPECT_GT(std::hypot(p.x - element(o).position.x, p.z - element(o).position.z), 0.6f)
+            << element(u).name << " and " << element(o).name;
+    EXPECT_NEAR(p.y, 0.11f, 1e-4);
+    EXPECT_TRUE(p.x >= area.low.x && p.x <= area.high.x && p.z >= area.low.z && p.z <= area.high.z);
+  }
+
+  // Without "DRAW" for layer 2: neither the lines nor the unmanaged devices.
+  discoveryRelease(job);
+  Diagram plain;
+  device("sw-1", {{"mgmt", "10.1.0.2/24"}});
+  device("r1", {{"eth0", "10.1.0.1/24"}});
+  job.links.unmanaged = {unmanaged("printer", 0, 0)};
+  job.links.links = {{deviceEnd(0, "swp1"), deviceEnd(1, "eth0")},
+                     {deviceEnd(0, "swp2"), unmanagedEnd(0, "port1")}};
+  drawAll();
+  data.drawLayer2 = 0;
+  ASSERT_TRUE(drawDiscovery(plain, &link, job, data, 0));
+  EXPECT_TRUE(blueLines(plain).empty());
+  EXPECT_EQ(drawn::names(plain).size(), 3u);  // the network and the two devices
+  discoveryRelease(job);
+}
+
 TEST_F(Drawing, FlagsOfAnotherJobDrawNothing) {
   device("r1", {{"a", "10.1.0.1/24"}});
   data.drawDevice = {1, 1};
@@ -361,6 +462,29 @@ TEST_F(Merging, ASecondInterfaceOnANetworkJustDrawnJoinsThatElement) {
   for (int32_t c : live(false)) lines += connectorEnd1(d, c) == sw && connectorEnd2(d, c) == made;
   EXPECT_EQ(lines, 2);
   EXPECT_EQ(live(true).size(), 5u) << "one new network element, not two";
+}
+
+TEST_F(Merging, TheScannedDevicesLinksReachWhatIsDrawnAndItsUnmanagedNeighboursOnce) {
+  device("sw-new", {{"eth0", "10.2.0.5/24"}});
+  // h (drawn, 10.4.0.2) is a neighbour by address; the phone is new; the printer is an
+  // unmanaged element of an earlier scan.
+  job.links.unmanaged = {unmanaged("h-lldp", 0, 0, "10.4.0.2"), unmanaged("phone", 0, 0),
+                         unmanaged("printer", 0, 0)};
+  job.links.links = {{deviceEnd(0, "swp1"), unmanagedEnd(0, "eth0")},
+                     {deviceEnd(0, "swp2"), unmanagedEnd(1, "lan")},
+                     {deviceEnd(0, "swp3"), unmanagedEnd(2, "p1")}};
+  const int32_t printer = standingDiscoveryElement(d, &link, kDiscoveredUnmanagedMesh, 9, 0.1f, 9);
+  ASSERT_TRUE(setElementName(d, &link, printer, "printer"));
+  const size_t before = live(true).size();
+  drawAll();
+  ASSERT_TRUE(mergeDiscoveredDevice(d, &link, job, data, sw));
+  EXPECT_EQ(blueLines(d), (std::vector<std::string>{"sw-new [swp1] -> h [eth0]",
+                                                    "sw-new [swp2] -> phone [lan]",
+                                                    "sw-new [swp3] -> printer [p1]"}));
+  EXPECT_EQ(live(true).size(), before + 1) << "the phone alone is new";
+  // Scanned again, it draws no line twice.
+  EXPECT_EQ(mergeDiscoveredLayer2(d, &link, job, sw), 0);
+  EXPECT_EQ(blueLines(d).size(), 3u);
 }
 
 TEST_F(Merging, NothingChangesUnlessTheElementIsADeviceAndTheJobHoldsOneDevice) {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "data/address.h"
+#include "common/address.h"
 #include "discovery/discovery_records.h"
 #include "discovery/discovery_scan.h"
 #include "discovery/fake_network.h"

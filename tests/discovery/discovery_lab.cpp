@@ -125,6 +125,53 @@ bool Lab::build(int maskA, bool ipv6) {
   return true;
 }
 
+V3Lab::V3Lab() {
+  error = live::namespacesUnavailable();
+  if (error.empty()) build();
+}
+
+bool V3Lab::build() {
+  ws = std::make_unique<live::Netns>("vw");
+  sec = std::make_unique<live::Netns>("vs");
+  plain = std::make_unique<live::Netns>("vp");
+  other = std::make_unique<live::Netns>("vo");
+  plainIf = live::ifName("vp");
+  auto fail = [this](const std::string& what) {
+    error = what;
+    return false;
+  };
+  for (auto* ns : {&ws, &sec, &plain, &other}) {
+    if (!(*ns)->ok()) return fail("a namespace could not be made");
+    if (!sysctl(**ns, "net.ipv6.conf.all.disable_ipv6=1") ||
+        !sysctl(**ns, "net.ipv6.conf.default.disable_ipv6=1"))
+      return fail("IPv6 could not be turned off");
+  }
+  if (!sec->ip({"link", "add", "brV", "type", "bridge"}) || !sec->ip({"link", "set", "brV", "up"}) ||
+      !sec->ip({"addr", "add", "10.84.1.1/24", "dev", "brV"}))
+    return fail("the bridge");
+  if (!joinBridge(*ws, live::ifName("vw"), "10.84.1.10/24", *sec, live::ifName("pvw"), "brV") ||
+      !joinBridge(*plain, plainIf, "10.84.1.30/24", *sec, live::ifName("pvp"), "brV") ||
+      !joinBridge(*other, live::ifName("vo"), "10.84.1.40/24", *sec, live::ifName("pvo"), "brV"))
+    return fail("the hosts");
+
+  live::SnmpAgentConfig secure;
+  secure.sysName = "lab-sec";
+  secure.anyAddress = true;
+  secure.users = {{kUser, "SHA-256", kAuthPass, "AES", kPrivPass, "priv"}};
+  live::SnmpAgentConfig stranger;
+  stranger.sysName = "lab-other";
+  stranger.users = {{"qvother", "SHA-256", "qv-other-auth-pass", "AES", "qv-other-priv-pass", "priv"}};
+  const uint8_t secAddr[4] = {10, 84, 1, 1}, plainAddr[4] = {10, 84, 1, 30},
+                otherAddr[4] = {10, 84, 1, 40};
+  if (!agentSec.start(sec.get(), secAddr, 161, secure) ||
+      !agentPlain.start(plain.get(), plainAddr, 161, kCommunity, "lab-plain") ||
+      !agentOther.start(other.get(), otherAddr, 161, stranger))
+    return fail("an agent did not start: " + agentSec.error + agentPlain.error + agentOther.error);
+  for (const char* to : {"10.84.1.10", "10.84.1.30", "10.84.1.40"})
+    live::run({"ip", "netns", "exec", sec->name(), "ping", "-c", "1", "-W", "1", to});
+  return true;
+}
+
 namespace {
 
 std::string net(int third) { return "10.83." + std::to_string(third); }

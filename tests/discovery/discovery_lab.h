@@ -34,6 +34,29 @@ struct Lab {
   bool build(int maskA, bool ipv6);
 };
 
+// The lab of the SNMPv3 tests: one LAN 10.84.1.0/24 on a bridge of `sec`, whose agent speaks
+// SNMPv3 only (user kUser with SHA-256 and AES, read access at authPriv only; "lab-sec"). On
+// the LAN: the workstation ws (.10, no agent), `plain` (.30, the community kCommunity only,
+// "lab-plain") and `other` (.40, SNMPv3 only, with another user; "lab-other"). sec has met
+// them all, so its ARP table holds them. IPv6 is off.
+struct V3Lab {
+  std::unique_ptr<live::Netns> ws, sec, plain, other;
+  live::SnmpAgent agentSec, agentPlain, agentOther;
+  std::string plainIf;  // plain's interface, as its agent names it
+  std::string error;    // why the lab could not be built
+
+  static constexpr const char* kUser = "qvsec";
+  static constexpr const char* kAuthPass = "qv-sec-auth-pass";
+  static constexpr const char* kPrivPass = "qv-sec-priv-pass";
+  static constexpr const char* kCommunity = "qvpub";
+
+  V3Lab();
+  bool ok() const { return error.empty(); }
+
+ private:
+  bool build();
+};
+
 // A larger lab grown from a plan, for seeing what discovery draws: routers (each with an agent
 // answering "qvlab" on every address) in a tree, each joined to its parent by a link network
 // 10.83.<router>.0/24 (the parent .1, the router .2), and LANs 10.83.<100 + lan>.0/24 on

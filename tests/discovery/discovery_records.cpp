@@ -1,6 +1,6 @@
 #include "discovery/discovery_records.h"
 
-#include "data/address.h"
+#include "common/address.h"
 
 namespace records {
 

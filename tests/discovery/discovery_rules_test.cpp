@@ -95,3 +95,24 @@ TEST(DiscoveryForm, TheFieldsAreReadAsTyped) {
   EXPECT_EQ(fake::ip("192.168.5.9"), (std::array<uint8_t, 4>{r.address[0], r.address[1],
                                                              r.address[2], r.address[3]}));
 }
+
+TEST(DiscoveryForm, LldpHopsAreAWholeNumberFrom0To8) {
+  const struct {
+    const char* text;
+    int32_t hops;  // -1: refused
+  } cases[] = {{"0", 0}, {"2", 2}, {"8", 8}, {" 3 ", 3}, {"08", 8}, {"9", -1}, {"-1", -1},
+               {"", -1}, {" ", -1}, {"2x", -1}, {"1 2", -1}, {"99999999999", -1}};
+  for (const auto& c : cases) {
+    int32_t hops = 77;
+    const char* message = readLldpHopsField(c.text, hops);
+    if (c.hops < 0) {
+      EXPECT_STREQ(message, "There is an error in the LLDP hops field") << "'" << c.text << "'";
+      EXPECT_EQ(hops, 77) << "'" << c.text << "'";
+    } else {
+      EXPECT_EQ(message, nullptr) << "'" << c.text << "'";
+      EXPECT_EQ(hops, c.hops) << "'" << c.text << "'";
+    }
+  }
+  int32_t hops = 5;
+  EXPECT_NE(readLldpHopsField(nullptr, hops), nullptr);
+}

@@ -3,12 +3,14 @@
 // a job frees exactly what it still owns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/fixed_text.h"
 #include "discovery/discovery_job.h"
 #include "discovery/discovery_records.h"
 #include "discovery/fake_network.h"
@@ -78,23 +80,10 @@ const std::string kLanB = "10.1.2.0/24 [core-1:eth-b core-2:eth-b]";
 
 // Starts the job and waits (with a deadline) for its worker to end; returns the final status.
 std::string run(DiscoveryJob& job, fake::Network& net, int32_t mode, const char* address,
-                const std::vector<std::string>& communities) {
-  job.net = net.net();
-  net.watch(&job);
-  auto a = fake::ip(address);
-  EXPECT_EQ(discoveryStart(job, mode, a.data(), communities), DiscoveryStart::Started);
-  char text[kDiscoveryStatusSize] = "";
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (discoveryPoll(job, text, sizeof text)) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ADD_FAILURE() << "the run did not end; last status: " << text;
-      discoveryRelease(job);
-      return text;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  EXPECT_TRUE(discoveryEnded(job));
-  discoveryPoll(job, text, sizeof text);
+                const std::vector<std::string>& communities,
+                const SnmpProfiles* profiles = nullptr) {
+  std::string text;
+  EXPECT_TRUE(fake::runToEnd(job, net, mode, address, communities, text, profiles)) << text;
   return text;
 }
 
@@ -322,4 +311,106 @@ TEST(DiscoveryRun, ReleasingTheJobFreesExactlyWhatItStillOwns) {
   removeElementL3(drawnDevice);
   removeElementL3(drawnNetwork);
   EXPECT_EQ(slot, nullptr);
+}
+
+namespace {
+
+// SNMPv3 profiles of those names (authPriv, SHA-256 and AES; the fake agents do not check
+// keys, the session and the live tests do).
+SnmpProfiles profilesNamed(std::initializer_list<const char*> names) {
+  SnmpProfiles list;
+  for (const char* name : names) {
+    SnmpProfile p;
+    copyFixed(p.name, name);
+    copyFixed(p.user, "operator");
+    copyFixed(p.authPass, "auth-passphrase");
+    copyFixed(p.privPass, "priv-passphrase");
+    putSnmpProfile(list, p);
+  }
+  return list;
+}
+
+}  // namespace
+
+TEST(DiscoveryRun, ADeviceFoundWithAProfileKeepsItsNameAndIsReadWithIt) {
+  fake::Network net;
+  auto agent = fake::device("not-a-community-we-try", "secure",
+                            {Interface{1, "eth0", true, {{"10.8.0.1", 24}}, {}}});
+  agent->v3Profile = "lab";
+  net.addAgent(agent, {"10.8.0.1"});
+  const SnmpProfiles profiles = profilesNamed({"other", "lab", "unused"});
+  DiscoveryJob job;
+  EXPECT_EQ(run(job, net, kDiscoveryOneDevice, "10.8.0.1", {"public", "v3:other", "v3:lab"},
+                &profiles),
+            "AutoDiscovery finished.");
+  ASSERT_EQ(job.devices.size(), 1u);
+  EXPECT_EQ(job.devices[0]->community, "v3:lab");  // a name, never a secret
+  EXPECT_EQ(records::deviceText(*job.devices[0]), "secure | eth0 10.8.0.1/24 @10.8.0.0/24");
+  // Everything after the community's silence went with a profile: "other" once, then "lab".
+  EXPECT_EQ(net.gets + net.getNexts + net.getBulks - 1, net.v3Requests - 1);
+  // Only the profiles the credentials name came along; their passphrases are gone once the
+  // worker made their keys.
+  EXPECT_EQ(job.v3.users.size(), 2u);
+  EXPECT_EQ(job.profiles.count, 0);
+}
+
+TEST(DiscoveryRun, ARefusedProfileEndsTheRunOfTheInitialDeviceSayingWhy) {
+  struct Case {
+    SnmpRefusal refusal;
+    const char* text;
+  } cases[] = {
+      {SnmpRefusal::UnknownUser, "Device 10.8.0.1, SNMPv3 profile lab: wrong user."},
+      {SnmpRefusal::WrongPassword, "Device 10.8.0.1, SNMPv3 profile lab: wrong password."},
+      {SnmpRefusal::UnsupportedLevel,
+       "Device 10.8.0.1, SNMPv3 profile lab: unsupported security level."},
+  };
+  const SnmpProfiles profiles = profilesNamed({"lab"});
+  for (const Case& c : cases) {
+    for (int32_t mode : {kDiscoveryOneDevice, kDiscoveryArp, kDiscoveryPing}) {
+      fake::Network net;
+      auto agent = fake::device("c", "secure", {Interface{1, "eth0", true, {{"10.8.0.1", 24}}, {}}});
+      agent->v3Refusals["lab"] = c.refusal;
+      net.addAgent(agent, {"10.8.0.1"});
+      net.addLive({"10.8.0.1"});
+      DiscoveryJob job;
+      EXPECT_EQ(run(job, net, mode, "10.8.0.1", {"public", "v3:lab"}, &profiles), c.text)
+          << "mode " << mode;
+      EXPECT_EQ(job.success.load(), 0) << "mode " << mode;
+    }
+  }
+}
+
+TEST(DiscoveryRun, ANeighbourThatRefusesAProfileIsKeptAndTheStatusSaysWhy) {
+  fake::Network net;
+  net.addAgent(fake::device("c", "core", {Interface{1, "eth0", true, {{"10.8.0.1", 24}}, {}}},
+                            {{1, "10.8.0.2"}}),
+               {"10.8.0.1"});
+  auto neighbour = fake::device("other", "edge", {Interface{1, "eth0", true, {{"10.8.0.2", 24}}, {}}});
+  neighbour->v3Refusals["lab"] = SnmpRefusal::WrongPassword;
+  net.addAgent(neighbour, {"10.8.0.2"});
+  const SnmpProfiles profiles = profilesNamed({"lab"});
+  DiscoveryJob job;
+  job.keepStatusTexts = true;
+  EXPECT_EQ(run(job, net, kDiscoveryArp, "10.8.0.1", {"c", "v3:lab"}, &profiles),
+            "AutoDiscovery finished.");
+  std::vector<std::string> statuses;
+  discoveryTakeStatusTexts(job, statuses, 0);
+  EXPECT_NE(std::find(statuses.begin(), statuses.end(),
+                      "Device 10.8.0.2, SNMPv3 profile lab: wrong password."),
+            statuses.end());
+  ASSERT_EQ(job.devices.size(), 2u);
+  EXPECT_EQ(records::deviceText(*job.devices[1]), "10.8.0.2 | ping 10.8.0.2/24 @10.8.0.0/24");
+  EXPECT_EQ(job.devices[1]->community, "");
+}
+
+TEST(DiscoveryRun, ARunIsNotStartedWithAProfileItWasNotGiven) {
+  const SnmpProfiles profiles = profilesNamed({"lab"});
+  const auto a = fake::ip("10.8.0.1");
+  for (const SnmpProfiles* given : {&profiles, static_cast<const SnmpProfiles*>(nullptr)}) {
+    DiscoveryJob job;
+    EXPECT_EQ(discoveryStart(job, kDiscoveryOneDevice, a.data(), {"c", "v3:missing"}, given),
+              DiscoveryStart::NoProfile);
+    EXPECT_EQ(job.mode.load(), kDiscoveryIdle);
+    EXPECT_EQ(job.profiles.count, 0);
+  }
 }

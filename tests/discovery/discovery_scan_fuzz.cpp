@@ -8,6 +8,7 @@
 
 #include "discovery/discovery_job.h"
 #include "discovery/discovery_scan.h"
+#include "discovery/fuzz_replies.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DiscoveryJob job;
@@ -15,16 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t pos = 0;
   job.net.sweep = [](PingList&, const std::atomic<uint8_t>&) { return false; };
   job.net.snmp = [&](const SnmpRequest& req, SnmpResponse& resp, const uint8_t*, uint16_t,
-                     const char*) {
-    if (size - pos < 2) return false;
-    size_t n = size_t(data[pos]) << 8 | data[pos + 1];
-    pos += 2;
-    if (n > size - pos) n = size - pos;
-    const uint8_t* reply = data + pos;
-    pos += n;
-    const SnmpReply r = decodeSnmpResponseList(n ? reply : nullptr, n, 7, req, resp);
-    return r == SnmpReply::Accepted || r == SnmpReply::Error;
-  };
+                     const char*) { return nextFuzzedReply(data, size, pos, req, resp); };
   const uint8_t address[4] = {10, 0, 0, 1};
   L3Device* dev = findDiscoveryDevice(job, address);
   if (!dev) return 0;

@@ -7,7 +7,7 @@
 #include <thread>
 #include <cstring>
 
-#include "data/address.h"
+#include "common/address.h"
 #include "discovery/discovery_scan.h"
 
 namespace fake {
@@ -218,6 +218,68 @@ std::shared_ptr<Agent> device(const std::string& community, const std::string& s
   return agent;
 }
 
+std::string mac(const char* t) {
+  std::string out;
+  unsigned b[6] = {};
+  if (std::sscanf(t, "%x:%x:%x:%x:%x:%x", &b[0], &b[1], &b[2], &b[3], &b[4], &b[5]) == 6)
+    for (unsigned x : b) out += char(x);
+  return out;
+}
+
+void addLldp(Agent& agent, int32_t chassisSubtype, const std::string& chassisId,
+             const std::vector<LldpPort>& ports, const std::vector<LldpNeighbour>& neighbours) {
+  auto& mib = agent.mib;
+  mib[arcs(".1.0.8802.1.1.2.1.3.1.0")] = integer(chassisSubtype);
+  mib[arcs(".1.0.8802.1.1.2.1.3.2.0")] = text(chassisId);
+  for (const LldpPort& p : ports) {
+    const uint32_t n = uint32_t(p.number);
+    mib[withIndex(".1.0.8802.1.1.2.1.3.7.1.2", {n})] = integer(p.subtype);
+    mib[withIndex(".1.0.8802.1.1.2.1.3.7.1.3", {n})] = text(p.id);
+    mib[withIndex(".1.0.8802.1.1.2.1.3.7.1.4", {n})] = text(p.description);
+  }
+  for (const LldpNeighbour& r : neighbours) {
+    const Arcs index = {uint32_t(r.timeMark), uint32_t(r.localPort), uint32_t(r.remIndex)};
+    auto column = [&](int c) {
+      return withIndex((".1.0.8802.1.1.2.1.4.1.1." + std::to_string(c)).c_str(), index);
+    };
+    mib[column(4)] = integer(r.chassisSubtype);
+    mib[column(5)] = text(r.chassisId);
+    mib[column(6)] = integer(r.portSubtype);
+    mib[column(7)] = text(r.portId);
+    mib[column(8)] = text(r.portDescription);
+    mib[column(9)] = text(r.sysName);
+    mib[column(10)] = text("a test device");
+    mib[column(11)] = text(r.caps);
+    mib[column(12)] = text(r.caps);
+    for (const std::string& a : r.addresses) {
+      Arcs at = index;
+      Arcs inet = inetIndex(a);  // type, length, bytes: as LLDP's family, length, bytes
+      at.insert(at.end(), inet.begin(), inet.end());
+      mib[withIndex(".1.0.8802.1.1.2.1.4.2.1.3", at)] = integer(2);  // ifIndex
+    }
+  }
+}
+
+void addCdp(Agent& agent, const std::vector<CdpNeighbour>& neighbours) {
+  auto& mib = agent.mib;
+  for (const CdpNeighbour& r : neighbours) {
+    const Arcs index = {uint32_t(r.ifIndex), uint32_t(r.deviceIndex)};
+    auto column = [&](int c) {
+      return withIndex((".1.3.6.1.4.1.9.9.23.1.2.1.1." + std::to_string(c)).c_str(), index);
+    };
+    if (!r.address.empty()) {
+      auto a = ip(r.address.c_str());
+      mib[column(3)] = integer(1);
+      mib[column(4)] = text(std::string(a.begin(), a.end()));
+    }
+    mib[column(5)] = text("version 1");
+    mib[column(6)] = text(r.deviceId);
+    mib[column(7)] = text(r.port);
+    mib[column(8)] = text(r.platform);
+    mib[column(9)] = text(r.caps);
+  }
+}
+
 void Network::addAgent(std::shared_ptr<Agent> agent, const std::vector<std::string>& addresses) {
   std::lock_guard<std::mutex> l(m_);
   for (const std::string& a : addresses) agents_[key(ip(a.c_str()).data())] = agent;
@@ -265,7 +327,31 @@ DiscoveryNet Network::net() {
   };
   n.snmp = [this](const SnmpRequest& req, SnmpResponse& resp, const uint8_t addr[4], uint16_t,
                   const char* community) { return snmp(req, resp, addr, community); };
+  n.snmpV3 = [this](SnmpV3Session&, const char* profile, const SnmpRequest& req,
+                    SnmpResponse& resp, const uint8_t addr[4],
+                    uint16_t) { return snmpV3(profile, req, resp, addr); };
   return n;
+}
+
+bool Network::snmpV3(const char* profile, const SnmpRequest& req, SnmpResponse& resp,
+                     const uint8_t addr[4]) {
+  before();
+  ++v3Requests;
+  std::string community;
+  {
+    std::lock_guard<std::mutex> l(m_);
+    auto it = agents_.find(key(addr));
+    if (it == agents_.end()) return false;
+    const Agent& agent = *it->second;
+    if (agent.v3Profile != profile) {
+      auto refusal = agent.v3Refusals.find(profile);
+      resp = SnmpResponse();
+      if (refusal != agent.v3Refusals.end()) resp.refusal = refusal->second;
+      return false;
+    }
+    community = agent.community;
+  }
+  return snmp(req, resp, addr, community.c_str());
 }
 
 bool Network::sweep(PingList& list, const std::atomic<uint8_t>& cancel) {
@@ -308,6 +394,10 @@ bool Network::snmp(const SnmpRequest& req, SnmpResponse& resp, const uint8_t add
   resp.errorIndex = 0;
   std::lock_guard<std::mutex> l(m_);
   auto it = agents_.find(key(addr));
+  if (it == agents_.end() && make_) {
+    auto made = make_({addr[0], addr[1], addr[2], addr[3]});
+    if (made) it = agents_.emplace(key(addr), made).first;
+  }
   if (it == agents_.end() || it->second->community != community) return false;  // silence
   const Agent& agent = *it->second;
   const auto& mib = agent.mib;
@@ -317,6 +407,10 @@ bool Network::snmp(const SnmpRequest& req, SnmpResponse& resp, const uint8_t add
   }
   std::vector<Arcs> at;
   for (int k = 0; k < req.count; ++k) at.push_back(arcsOf(req.oids[k].bytes, req.oids[k].length));
+  for (const Arcs& prefix : agent.silentUnder)
+    if (!at.empty() && at[0].size() >= prefix.size() &&
+        std::equal(prefix.begin(), prefix.end(), at[0].begin()))
+      return false;
   const int rounds = req.pdu == SnmpPdu::GetBulk
                          ? std::min(req.maxRepetitions, agent.maxRepetitions)
                          : 1;
@@ -327,8 +421,13 @@ bool Network::snmp(const SnmpRequest& req, SnmpResponse& resp, const uint8_t add
         auto v = mib.find(asked);
         fill(vb, asked, v == mib.end() ? Value{} : v->second);  // noSuchObject reads as NULL
       } else {
+        Arcs made;
+        Value value;
         auto v = mib.upper_bound(asked);
-        if (v == mib.end()) {
+        if (agent.next && agent.next(asked, made, value)) {
+          fill(vb, made, value);
+          asked = made;
+        } else if (v == mib.end()) {
           fill(vb, asked, Value{});  // endOfMibView: the same OID back, no value
         } else {
           fill(vb, v->first, v->second);
@@ -339,6 +438,35 @@ bool Network::snmp(const SnmpRequest& req, SnmpResponse& resp, const uint8_t add
       resp.bindings.push_back(vb);
     }
   }
+  return true;
+}
+
+bool runToEnd(DiscoveryJob& job, Network& net, int32_t mode, const char* address,
+              const std::vector<std::string>& communities, std::string& status,
+              const SnmpProfiles* profiles) {
+  job.net = net.net();
+  net.watch(&job);
+  auto a = ip(address);
+  if (discoveryStart(job, mode, a.data(), communities, profiles) != DiscoveryStart::Started) {
+    status = "the run did not start";
+    return false;
+  }
+  char text[kDiscoveryStatusSize] = "";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (discoveryPoll(job, text, sizeof text)) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      status = std::string("the run did not end; last status: ") + text;
+      discoveryRelease(job);
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (!discoveryEnded(job)) {
+    status = "the worker had not ended";
+    return false;
+  }
+  discoveryPoll(job, text, sizeof text);
+  status = text;
   return true;
 }
 

@@ -65,10 +65,57 @@ constexpr Tables kModernAgent = {true, true, false, true, true, true};
 
 struct Agent {
   std::string community;
+  // SNMPv3: the profile (by name) the agent answers as it answers its community, and the
+  // refusals other profiles get (a profile in neither meets silence).
+  std::string v3Profile;
+  std::map<std::string, SnmpRefusal> v3Refusals;
   std::map<Arcs, Value> mib;
   bool bulkError = false;       // answers every GETBULK with genErr
   int32_t maxRepetitions = 50;  // cuts longer GETBULK answers to this many rounds
+  // When set, GETNEXT (and each GETBULK round) asks it first: true with the next OID and its
+  // value, to make tables no map could hold (one that never ends, say).
+  std::function<bool(const Arcs& asked, Arcs& next, Value& value)> next;
+  // Requests whose first OID lies at or under one of these get no answer.
+  std::vector<Arcs> silentUnder;
 };
+
+// LLDP-MIB as an agent serves it: the local chassis id and ports, and the neighbours.
+struct LldpPort {
+  int32_t number;
+  int32_t subtype;  // LldpPortIdSubtype: 3 MAC, 5 interface name, 7 local
+  std::string id;
+  std::string description;
+};
+struct LldpNeighbour {
+  int32_t localPort;
+  int32_t remIndex;
+  int32_t chassisSubtype;  // 4 MAC, 7 local
+  std::string chassisId;
+  int32_t portSubtype;
+  std::string portId;
+  std::string portDescription;
+  std::string sysName;
+  std::vector<std::string> addresses = {};  // "a.b.c.d" or IPv6 text
+  std::string caps = "";  // lldpRemSysCapEnabled's bytes
+  int32_t timeMark = 0;
+};
+void addLldp(Agent& agent, int32_t chassisSubtype, const std::string& chassisId,
+             const std::vector<LldpPort>& ports, const std::vector<LldpNeighbour>& neighbours);
+
+// CISCO-CDP-MIB's cache table.
+struct CdpNeighbour {
+  int32_t ifIndex;
+  int32_t deviceIndex;
+  std::string address;  // "a.b.c.d"; "" for none
+  std::string deviceId;
+  std::string port;
+  std::string platform = "";
+  std::string caps = "";  // cdpCacheCapabilities' bytes
+};
+void addCdp(Agent& agent, const std::vector<CdpNeighbour>& neighbours);
+
+// A six-byte MAC address from "aa:bb:cc:dd:ee:ff".
+std::string mac(const char* text);
 
 // The tables of a device, as an agent answering with `community`.
 std::shared_ptr<Agent> device(const std::string& community, const std::string& sysName,
@@ -81,6 +128,10 @@ class Network {
   void addAgent(std::shared_ptr<Agent> agent, const std::vector<std::string>& addresses);
   // These addresses answer a ping.
   void addLive(const std::vector<std::string>& addresses);
+  // Makes the agent for an address no agent was added at, when first asked (null: silence).
+  void addAgentMaker(std::function<std::shared_ptr<Agent>(const std::array<uint8_t, 4>&)> make) {
+    make_ = std::move(make);
+  }
   // No ICMP socket: every sweep fails with this errno.
   void failPings(int error) { pingError_ = error; }
   // Calls fn before every exchange (on the worker thread), e.g. to cancel mid-scan.
@@ -98,6 +149,7 @@ class Network {
 
   // Requests by kind, and the bindings all GETNEXT and GETBULK answers held.
   std::atomic<int> gets{0}, getNexts{0}, getBulks{0}, sweeps{0}, nextBindings{0};
+  std::atomic<int> v3Requests{0};  // of those, the ones made with an SNMPv3 profile
   // The networks swept, as "a.b.c.d/m" of their first host's network (the list's mask).
   std::vector<std::string> swept() const;
 
@@ -105,6 +157,8 @@ class Network {
   bool sweep(PingList& list, const std::atomic<uint8_t>& cancel);
   bool snmp(const SnmpRequest& req, SnmpResponse& resp, const uint8_t addr[4],
             const char* community);
+  bool snmpV3(const char* profile, const SnmpRequest& req, SnmpResponse& resp,
+              const uint8_t addr[4]);
   void before();
 
   mutable std::mutex m_;
@@ -113,10 +167,18 @@ class Network {
   std::vector<std::string> swept_;
   int pingError_ = 0;
   std::function<void(const uint8_t addr[4])> onExchange_;
+  std::function<std::shared_ptr<Agent>(const std::array<uint8_t, 4>&)> make_;
   std::atomic<bool> held_{false};
   std::atomic<bool> holdAfterCancel_{false};
   std::atomic<DiscoveryJob*> job_{nullptr};
   std::vector<std::string> statuses_;
 };
+
+// Starts the job on the network and waits, with a deadline, for its worker to end. True with
+// the final status in `status`; false when the start failed or the run did not end (the job
+// is then released, and `status` says what happened).
+bool runToEnd(DiscoveryJob& job, Network& net, int32_t mode, const char* address,
+              const std::vector<std::string>& communities, std::string& status,
+              const SnmpProfiles* profiles = nullptr);
 
 }  // namespace fake

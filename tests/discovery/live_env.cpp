@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "discovery/snmp_client.h"
+#include "discovery/snmpv3_client.h"
 
 namespace live {
 
@@ -31,6 +32,47 @@ std::vector<char*> argvOf(const std::vector<std::string>& argv) {
   for (const std::string& a : argv) out.push_back(const_cast<char*>(a.c_str()));
   out.push_back(nullptr);
   return out;
+}
+
+// Starts argv in a child that dies with this process: its standard input /dev/null, its output
+// and errors into the file `output` ("" for /dev/null), with the environment variables `env`
+// ("NAME=VALUE") added. The child's pid, or -1.
+pid_t startChild(const std::vector<std::string>& argv, const std::string& output,
+                 const std::vector<std::string>& env = {}) {
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(1);
+  for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+  const int null = open("/dev/null", O_RDWR);
+  const int out = output.empty() ? null : open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(null, 0);
+  dup2(out, 1);
+  dup2(out, 2);
+  std::vector<char*> args = argvOf(argv);
+  execvp(args[0], args.data());
+  _exit(127);
+}
+
+// A new private temporary folder named from the template, or "".
+std::string tempDir(const char* name) {
+  std::string t = std::string("/tmp/") + name + "-XXXXXX";
+  return mkdtemp(t.data()) ? t : std::string();
+}
+
+// Ends a child of ours: the signal, then SIGKILL when it has not ended within waitMs.
+void endChild(pid_t& pid, int signal, int waitMs) {
+  if (pid <= 0) return;
+  kill(pid, signal);
+  int status = 0;
+  for (int i = 0; i < waitMs / 20 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (waitpid(pid, &status, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  pid = -1;
 }
 
 const char* kPrefix = "qvd";
@@ -175,17 +217,7 @@ std::string readText(const std::string& path) {
 SnmpAgent::~SnmpAgent() { stop(); }
 
 void SnmpAgent::stop() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    int status = 0;
-    for (int i = 0; i < 100 && waitpid(pid_, &status, WNOHANG) == 0; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (waitpid(pid_, &status, WNOHANG) == 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, &status, 0);
-    }
-    pid_ = -1;
-  }
+  endChild(pid_, SIGTERM, 2000);
   if (!dir_.empty()) {
     run({"rm", "-rf", dir_});
     dir_.clear();
@@ -195,23 +227,40 @@ void SnmpAgent::stop() {
 bool SnmpAgent::start(const Netns* netns, const uint8_t addr[4], uint16_t port,
                       const std::string& community, const std::string& sysName,
                       bool anyAddress) {
+  SnmpAgentConfig config;
+  config.community = community;
+  config.sysName = sysName;
+  config.anyAddress = anyAddress;
+  return start(netns, addr, port, config);
+}
+
+bool SnmpAgent::start(const Netns* netns, const uint8_t addr[4], uint16_t port,
+                      const SnmpAgentConfig& config) {
   stop();
-  char tmpl[] = "/tmp/qv-snmpd-XXXXXX";
-  if (!mkdtemp(tmpl)) {
+  dir_ = tempDir("qv-snmpd");
+  if (dir_.empty()) {
     error = "no temporary directory";
     return false;
   }
-  dir_ = tmpl;
   char ip[16];
   std::snprintf(ip, sizeof ip, "%u.%u.%u.%u", addr[0], addr[1], addr[2], addr[3]);
-  const std::string listen =
-      anyAddress ? "udp:" + std::to_string(port) : "udp:" + std::string(ip) + ":" + std::to_string(port);
+  const std::string listen = config.anyAddress
+                                 ? "udp:" + std::to_string(port)
+                                 : "udp:" + std::string(ip) + ":" + std::to_string(port);
   {
     std::ofstream conf(dir_ + "/snmpd.conf");
-    conf << "agentAddress " << listen << "\n"
-         << "rocommunity " << community << " default\n"
-         << "sysName " << sysName << "\n"
-         << "sysLocation test\nsysContact test\n";
+    conf << "agentAddress " << listen << "\n";
+    if (!config.community.empty()) conf << "rocommunity " << config.community << " default\n";
+    for (const SnmpV3AgentUser& u : config.users) conf << "rouser " << u.name << " " << u.level << "\n";
+    for (const SnmpV3AgentUser& u : config.users) {
+      conf << "createUser " << u.name;
+      if (!u.auth.empty()) conf << " " << u.auth << " \"" << u.authPass << "\"";
+      if (!u.priv.empty()) conf << " " << u.priv << " \"" << u.privPass << "\"";
+      conf << "\n";
+    }
+    conf << "sysName " << config.sysName << "\n"
+         << "sysLocation test\nsysContact test\n"
+         << extraConfig;
   }
   std::vector<std::string> argv;
   if (netns) argv = {"ip", "netns", "exec", netns->name()};
@@ -219,26 +268,12 @@ bool SnmpAgent::start(const Netns* netns, const uint8_t addr[4], uint16_t port,
   argv.push_back(dir_ + "/log");
   argv.insert(argv.end(), {"-c", dir_ + "/snmpd.conf", "-I", "-smux,mteTrigger,mteTriggerConf",
                            "-p", dir_ + "/pid"});
-  pid_t parent = getpid();
-  pid_ = fork();
+  // The agent must not outlive a test that crashed.
+  pid_ = startChild(argv, "",
+                    {"SNMP_PERSISTENT_DIR=" + dir_, "MIBS=", "MIBDIRS=/nonexistent"});
   if (pid_ < 0) {
     error = "fork failed";
     return false;
-  }
-  if (pid_ == 0) {
-    // The agent must not outlive a test that crashed.
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent) _exit(1);
-    setenv("SNMP_PERSISTENT_DIR", dir_.c_str(), 1);
-    setenv("MIBS", "", 1);
-    setenv("MIBDIRS", "/nonexistent", 1);
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    std::vector<char*> args = argvOf(argv);
-    execvp(args[0], args.data());
-    _exit(127);
   }
   // Ready when it answers; asked from where the agent listens.
   bool answered = false;
@@ -249,9 +284,14 @@ bool SnmpAgent::start(const Netns* netns, const uint8_t addr[4], uint16_t port,
         pid_ = -1;
         return;
       }
-      VarBind vb;
-      varBindSetOid(vb, ".1.3.6.1.2.1.1.5.0");
-      answered = snmpGet(vb, addr, port, community.c_str(), 200);
+      if (config.community.empty()) {
+        UsmEngine engine;
+        answered = snmpV3Discover(addr, port, engine, 200);
+      } else {
+        VarBind vb;
+        varBindSetOid(vb, ".1.3.6.1.2.1.1.5.0");
+        answered = snmpGet(vb, addr, port, config.community.c_str(), 200);
+      }
     }
   };
   if (netns)
@@ -263,6 +303,51 @@ bool SnmpAgent::start(const Netns* netns, const uint8_t addr[4], uint16_t port,
     stop();
   }
   return answered;
+}
+
+Capture::~Capture() { stop(); }
+
+bool Capture::start(const Netns& netns, const std::string& iface, const std::string& host) {
+  stop();
+  dir_ = tempDir("qv-capture");
+  if (dir_.empty()) {
+    error = "no temporary directory";
+    return false;
+  }
+  const std::string log = dir_ + "/log";
+  pid_ = startChild({"ip", "netns", "exec", netns.name(), "tcpdump", "-i", iface, "-n", "-s",
+                     "0", "-U", "-Z", "root", "-w", dir_ + "/pcap", "udp", "port", "161", "and",
+                     "host", host},
+                    log);
+  if (pid_ < 0) {
+    error = "fork failed";
+    return false;
+  }
+  // It says "listening on <iface>" once the capture has begun.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (readText(log).find("listening on") != std::string::npos) return true;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  error = "tcpdump did not start: " + readText(log);
+  stop();
+  return false;
+}
+
+std::string Capture::stop() {
+  endChild(pid_, SIGINT, 5000);  // on SIGINT it writes what it holds and ends
+  std::string bytes;
+  if (!dir_.empty()) {
+    bytes = readText(dir_ + "/pcap");
+    run({"rm", "-rf", dir_});
+    dir_.clear();
+  }
+  return bytes;
 }
 
 }  // namespace live

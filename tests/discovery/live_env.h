@@ -66,6 +66,21 @@ std::string ifName(const std::string& tag);
 // A free UDP port on 127.0.0.1 right now.
 uint16_t freeUdpPort();
 
+// An SNMPv3 user of the agent: its createUser line ("SHA-256", "AES"; an empty privacy
+// protocol for none, an empty authentication protocol for neither) and the level its rouser
+// line asks for ("noauth", "auth" or "priv"). The test's own configuration holds the lines.
+struct SnmpV3AgentUser {
+  std::string name, auth, authPass, priv, privPass, level;
+};
+
+// What an agent answers: a community (none when empty: an agent for SNMPv3 only) and users.
+struct SnmpAgentConfig {
+  std::string community;
+  std::string sysName;
+  bool anyAddress = false;  // listen on every address of the namespace, as a router does
+  std::vector<SnmpV3AgentUser> users;
+};
+
 // net-snmp's agent with a private configuration and state directory, started in a namespace
 // (or in ours when netns is null), answering `community` on listenAddr:port.
 class SnmpAgent {
@@ -81,7 +96,36 @@ class SnmpAgent {
   bool start(const Netns* netns, const uint8_t addr[4], uint16_t port,
              const std::string& community, const std::string& sysName,
              bool anyAddress = false);
+  // The same with users; an agent without a community is ready when it answers an SNMPv3
+  // engine discovery.
+  bool start(const Netns* netns, const uint8_t addr[4], uint16_t port,
+             const SnmpAgentConfig& config);
   void stop();
+  std::string error;
+  // Lines added to the agent's configuration (set before start): an AgentX master, a
+  // pass_persist script.
+  std::string extraConfig;
+
+ private:
+  pid_t pid_ = -1;
+  std::string dir_;
+};
+
+// tcpdump capturing the SNMP datagrams (UDP port 161) of one interface of a namespace, to or
+// from one address, into a file of its own, whole packets, until stopped; for tests that look
+// at what went on the wire.
+class Capture {
+ public:
+  Capture() = default;
+  ~Capture();
+  Capture(const Capture&) = delete;
+  Capture& operator=(const Capture&) = delete;
+
+  // Starts tcpdump and waits (a few seconds at most) until it listens; false with its output
+  // in `error` when it does not.
+  bool start(const Netns& netns, const std::string& iface, const std::string& host);
+  // Stops it and returns the bytes it wrote (the pcap file).
+  std::string stop();
   std::string error;
 
  private:

@@ -81,15 +81,6 @@ Area around(const ViewCamera& cam, Vec3 f) {
   return {x - 25, y - 60, 50, 70};
 }
 
-// Waits until pixel (x, y) no longer shows colour c.
-bool waitForPixelGone(ProgramUnderTest& p, int x, int y, Rgb c) {
-  for (int t = 0; t <= kWaitMs; t += 100) {
-    if (!near(p.pixel(x, y), c, kTol)) return true;
-    pause(100);
-  }
-  return false;
-}
-
 float distanceXZ(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 // Whether pixel (x, y) shows floor at least a unit and a half from every floor point of the

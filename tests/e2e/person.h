@@ -38,6 +38,18 @@ inline bool waitForFile(const std::filesystem::path& f, int timeoutMs) {
   return false;
 }
 
+// Items of the diagram editor's "File" menu.
+constexpr int kFileSaveAs = 6, kFileExportWebgl = 7, kFileQuit = 12;
+
+// Waits until pixel (x, y) no longer shows colour c (a window gone from there).
+inline bool waitForPixelGone(ProgramUnderTest& p, int x, int y, Rgb c) {
+  for (int t = 0; t <= kWaitMs; t += 100) {
+    if (!near(p.pixel(x, y), c, kTol)) return true;
+    pause(100);
+  }
+  return false;
+}
+
 // Real input in window coordinates.
 struct Person {
   ProgramUnderTest& p;

@@ -1,10 +1,10 @@
 #pragma once
 // The diagram editor's main camera as a journey follows it: where a world point shows on the
 // screen and which floor point a pixel shows, and the camera moved by the view gestures with
-// the program's own rules (app/tool_math.h). It starts as every new diagram's "Default" view.
+// the program's own rules (app/editor/tool_math.h). It starts as every new diagram's "Default" view.
 #include <cmath>
 
-#include "app/tool_math.h"
+#include "app/editor/tool_math.h"
 
 namespace e2e {
 

@@ -10,7 +10,7 @@
 #include <sys/resource.h>
 
 #include "common/byte_io.h"
-#include "data/address.h"
+#include "common/address.h"
 #include "diagram/bindings.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"
@@ -434,4 +434,81 @@ TEST(DiagramFile, FailedSavesKeepTheOldFileAndTheFileName) {
   ASSERT_TRUE(readWholeFile(path, now));
   EXPECT_EQ(now, big);
   EXPECT_EQ(second->fileName, path);
+}
+
+namespace {
+
+uint64_t fnv1a(const std::vector<uint8_t>& bytes) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (uint8_t b : bytes) h = (h ^ b) * 0x100000001b3ull;
+  return h;
+}
+
+// Where the only occurrence of text lies in bytes (-1 when missing or not unique).
+long textAt(const std::vector<uint8_t>& bytes, const char* text) {
+  return findUnique(bytes, text, std::strlen(text) + 1);
+}
+
+}  // namespace
+
+// The file a diagram gives is the one this format has always written: the checksums of the
+// images of the sample diagram, of a larger one, and of an old version's file read and written
+// again, taken from the writer and reader before they were made fast. A writer or reader that
+// copies records as they lie in memory, keeps packed textures or reads through a window must
+// not change a byte.
+TEST(DiagramFile, FilesAreWrittenAsTheyAlwaysWere) {
+  const std::vector<StoredLibrary> libs = sampleLibraries();
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> image;
+    uint64_t checksum;
+  } cases[] = {
+      {"the sample diagram", fileImage(*sampleDiagram(), libs), 0xce81dd9dd8b3b5a8},
+      {"a diagram of 300 elements", fileImage(*largeDiagram(300, 2), libs), 0x8aba3dd3782696a6},
+      {"a version 204 file read and written again", {}, 0x58c668576eef2e32},
+  };
+  DiagramFileContents old = decodeBytes(oldVersionFile("204"));
+  ASSERT_NE(old.diagram, nullptr);
+  cases[2].image = fileImage(*old.diagram, old.libraries);
+  for (const Case& c : cases) {
+    ASSERT_FALSE(c.image.empty()) << c.what;
+    EXPECT_EQ(fnv1a(c.image), c.checksum) << c.what << ": 0x" << std::hex << fnv1a(c.image);
+    // And read back, it writes the same bytes again.
+    DiagramFileContents back = decodeBytes(c.image);
+    ASSERT_NE(back.diagram, nullptr) << c.what;
+    EXPECT_EQ(fileImage(*back.diagram, back.libraries), c.image) << c.what;
+  }
+}
+
+// Bytes after the end of a text mean nothing: a file whose remote-access texts and text values
+// carry leftovers behind their zero reads as if they were zeros, and is written back clean.
+TEST(DiagramFile, LeftoversBehindTextsAreReadAsZeros) {
+  SampleSlots s;
+  const std::vector<uint8_t> clean = fileImage(*sampleDiagram(&s), sampleLibraries());
+  std::vector<uint8_t> dirty = clean;
+  struct Text {
+    const char* text;
+    size_t field;  // bytes of its field
+  } texts[] = {{"Console", kRaTextSize},
+               {"minicom -D /dev/ttyS0", kRaTextSize},
+               {"/admin", kRaPathSize},
+               {"shorter now", 0}};
+  for (const Text& t : texts) {
+    const long at = textAt(dirty, t.text);
+    ASSERT_GE(at, 0) << t.text;
+    // Up to the end of the field (a remote-access text), or a few bytes into the rest of the
+    // buffer the text value keeps from its longer first text.
+    const size_t from = size_t(at) + std::strlen(t.text) + 1;
+    const size_t to = t.field ? size_t(at) + t.field : from + 6;
+    for (size_t i = from; i < to; ++i) dirty[i] = uint8_t('A' + i % 26);
+  }
+  ASSERT_NE(dirty, clean);
+  DiagramFileContents c = decodeBytes(dirty);
+  ASSERT_NE(c.diagram, nullptr) << diagramLoadText(c.stage);
+  EXPECT_EQ(fileImage(*c.diagram, c.libraries), clean);
+  const Element& router = el(*c.diagram, s.router);
+  const RemoteAccessDef& console = router.remoteAccess.defs[router.remoteAccess.defs.size() - 2];
+  EXPECT_STREQ(console.name, "Console");
+  EXPECT_EQ(console.name[sizeof console.name - 1], 0);
+  EXPECT_EQ(console.name[std::strlen("Console") + 1], 0);
 }

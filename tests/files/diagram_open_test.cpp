@@ -166,3 +166,30 @@ TEST_F(OpenFixture, AFailedSaveKeepsTheFileName) {
   EXPECT_FALSE(saveDiagramFile(rc, *d, dir / "no/such/folder/plan.m2d"));
   EXPECT_EQ(d->fileName, dir / "kept.m2d");
 }
+
+// A loaded library's stored form is made by the first save and kept: a second save writes the
+// same file again, and a library removed and another added in its place is saved as the new
+// one, textures and all.
+TEST_F(OpenFixture, LibrariesAreSavedAsTheyAreLoadedNow) {
+  const std::string path = dir / "net";
+  std::unique_ptr<Diagram> d = saved(path);
+  std::vector<uint8_t> first, again;
+  ASSERT_TRUE(readWholeFile(path + ".m2d", first));
+  ASSERT_TRUE(saveDiagramFile(rc, *d, dir / "again.m2d"));
+  ASSERT_TRUE(readWholeFile(dir / "again.m2d", again));
+  EXPECT_EQ(again, first);
+
+  const std::string walls = rc.libraries[1]->name;
+  ASSERT_TRUE(removeLibrary(rc, 1));
+  ASSERT_TRUE(addLibrary(rc, meshFile("racks.m2m")));
+  ASSERT_TRUE(saveDiagramFile(rc, *d, dir / "racks.m2d"));
+  DiagramFileContents c;
+  ASSERT_TRUE(loadDiagram(dir / "racks.m2d", c));
+  ASSERT_EQ(c.libraries.size(), 2u);
+  EXPECT_NE(walls, c.libraries[1].name);
+  EXPECT_STREQ(c.libraries[1].name, rc.libraries[1]->name);
+  ASSERT_EQ(c.libraries[1].textures.size(), rc.libraries[1]->textureRecords.size());
+  for (size_t t = 0; t < c.libraries[1].textures.size(); ++t)
+    EXPECT_EQ(c.libraries[1].textures[t].pixels, rc.libraries[1]->textureRecords[t].pixels) << t;
+  EXPECT_EQ(c.libraries[1].entries.size(), rc.libraries[1]->entries.size());
+}

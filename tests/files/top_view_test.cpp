@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "data/address.h"
+#include "common/address.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"
 #include "files/export_fixture.h"

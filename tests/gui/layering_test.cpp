@@ -1,6 +1,6 @@
 // The GUI toolkit and the render layer below it never reach up: their sources include only
 // their own folders and the ones beneath (the application and the mesh libraries come to the
-// GUI through the render context's view). Checked on the sources, so a new include that
+// GUI through the render context's view), and no subsystem includes the application. Checked on the sources, so a new include that
 // breaks the layering fails here instead of going unnoticed.
 #include <gtest/gtest.h>
 
@@ -41,8 +41,8 @@ TEST(Layering, GuiAndRenderIncludeOnlyWhatLiesBelowThem) {
     std::set<std::string> allowed;  // folders, or single headers
   } layers[] = {
       {"render", {"render", "common"}},
-      // The edit fields validate addresses with the one address parser of the element data.
-      {"gui", {"gui", "render", "common", "data/address.h"}},
+      // The edit fields validate addresses with the parser in common/.
+      {"gui", {"gui", "render", "common"}},
   };
   for (const Layer& l : layers) {
     const auto includes = projectIncludes(fs::path(source) / "src" / l.folder);
@@ -52,5 +52,17 @@ TEST(Layering, GuiAndRenderIncludeOnlyWhatLiesBelowThem) {
       EXPECT_TRUE(l.allowed.count(folder) || l.allowed.count(header))
           << l.folder << "/" << file << " includes " << header;
     }
+  }
+}
+
+// The application sits on top: no subsystem below it reaches into src/app.
+TEST(Layering, NothingBelowTheApplicationIncludesIt) {
+  const char* source = std::getenv("QV_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  for (const char* folder : {"common", "platform", "render", "gui", "files", "meshgroup", "data",
+                             "discovery", "diagram", "webgl"}) {
+    for (const auto& [file, header] : projectIncludes(fs::path(source) / "src" / folder))
+      EXPECT_NE(header.substr(0, header.find('/')), "app")
+          << folder << "/" << file << " includes " << header;
   }
 }

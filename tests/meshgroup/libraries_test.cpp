@@ -108,7 +108,7 @@ TEST(MeshLibraries, GlobalLibraryEntriesInTheirFixedOrder) {
 TEST(MeshLibraries, SnmpDeviceStandsOutOfANetworkOnTheSameSpot) {
   Loaded l = load("snmp.m2m");
   const MeshGroup& g = *l.g;
-  ASSERT_EQ(g.meshCount, 2);
+  ASSERT_EQ(g.meshCount, 4);
   MeshGeometry net, dev;
   ASSERT_TRUE(buildMeshGeometry(*g.meshes[0], net));
   ASSERT_TRUE(buildMeshGeometry(*g.meshes[1], dev));
@@ -119,6 +119,26 @@ TEST(MeshLibraries, SnmpDeviceStandsOutOfANetworkOnTheSameSpot) {
   EXPECT_GT(net.maxX * n.sizeX, 1.5f * dev.maxX * d.sizeX);
   EXPECT_GT(d.hookCount, 0);
   EXPECT_GT(n.hookCount, 0);
+}
+
+TEST(MeshLibraries, SnmpSwitchAndUnmanagedDeviceStandOnTheFloorSmallerThanADevice) {
+  Loaded l = load("snmp.m2m");
+  const MeshGroup& g = *l.g;
+  ASSERT_EQ(g.meshCount, 4);
+  MeshGeometry dev;
+  ASSERT_TRUE(buildMeshGeometry(*g.meshes[1], dev));
+  const Mesh& d = *g.meshes[1];
+  for (int i : {2, 3}) {
+    const Mesh& m = *g.meshes[i];
+    MeshGeometry geo;
+    ASSERT_TRUE(buildMeshGeometry(m, geo)) << i;
+    EXPECT_NEAR(geo.minY, 0.0f, 1e-4f) << i << ": on its origin, as the device";
+    EXPECT_LT(geo.maxY * m.sizeY, dev.maxY * d.sizeY * 1.2f) << i;
+    EXPECT_LE(geo.maxX * m.sizeX, dev.maxX * d.sizeX * 1.4f) << i << ": no wider than a ring place";
+    EXPECT_GT(m.hookCount, 0) << i;
+    // Their data is a device's: a management address and the commands that reach it.
+    EXPECT_EQ(m.meshType, d.meshType) << i;
+  }
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "meshgroup/mesh_editor.h"
-#include "meshgroup/mesh_editor_windows.h"
+#include "app/meshedit/mesh_editor.h"
+#include "app/meshedit/mesh_editor_windows.h"
 #include "meshgroup/part_params.h"
 
 namespace {

@@ -66,3 +66,34 @@ TEST(Paths, DocumentsFallsBackToHomeDocuments) {
   unsetenv("XDG_CONFIG_HOME");
   setenv("HOME", saved.c_str(), 1);
 }
+
+TEST(Paths, TheConfigFolderIsTheProgramsOwnThenXdgsThenHomes) {
+  struct Case {
+    const char* own;  // QUORVANDEL_CONFIG_HOME, null for unset
+    const char* xdg;  // XDG_CONFIG_HOME, null for unset
+    const char* expect;
+  } cases[] = {
+      {"/srv/qv-conf", "/x/conf", "/srv/qv-conf"},
+      {"", "/x/conf", "/x/conf/quorvandel"},  // empty counts as unset
+      {nullptr, "/x/conf", "/x/conf/quorvandel"},
+      {nullptr, "relative/conf", "/home/qv-u/.config/quorvandel"},  // XDG asks to ignore it
+      {nullptr, "", "/home/qv-u/.config/quorvandel"},
+      {nullptr, nullptr, "/home/qv-u/.config/quorvandel"},
+  };
+  const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("HOME", "/home/qv-u", 1);
+  for (const Case& c : cases) {
+    auto put = [](const char* name, const char* value) {
+      if (value)
+        setenv(name, value, 1);
+      else
+        unsetenv(name);
+    };
+    put("QUORVANDEL_CONFIG_HOME", c.own);
+    put("XDG_CONFIG_HOME", c.xdg);
+    EXPECT_EQ(configDir(), c.expect) << (c.own ? c.own : "-") << " " << (c.xdg ? c.xdg : "-");
+  }
+  unsetenv("QUORVANDEL_CONFIG_HOME");
+  unsetenv("XDG_CONFIG_HOME");
+  setenv("HOME", savedHome.c_str(), 1);
+}

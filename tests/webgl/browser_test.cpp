@@ -3,6 +3,7 @@
 // read back here and checked by their pixels: the textured meshes, the connectors, the names
 // and 3D texts, a drag that moves the view, the message when WebGL is switched off, and pages
 // whose pictures fail.
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -104,6 +105,26 @@ std::unique_ptr<Diagram> sceneDiagram(const RenderContext& rc, Scene what) {
   return d;
 }
 
+// Named cubes on a wide grid around and behind the page's starting camera and past its far
+// plane: many lie partly in the view, at its edges and across its far end, many wholly
+// outside it.
+std::unique_ptr<Diagram> edgesDiagram(const RenderContext& rc) {
+  auto d = createDiagram();
+  const MeshEntry& cube = rc.libraries[0]->entries[0];
+  const int32_t white[3] = {255, 255, 255};
+  for (int x = -64; x <= 64; x += 4)
+    for (int z = -24; z <= 112; z += 4) {
+      const int32_t s = addElement(*d, nullptr, {float(x), 0, float(z)}, {0, float(x + z), 0},
+                                   {2.5f, 2.5f, 2.5f}, white, makeMeshRef(0, 0));
+      Element& e = element(*d, s);
+      e.boundsMin = {cube.bounds[0], cube.bounds[1], cube.bounds[2]};
+      e.boundsMax = {cube.bounds[3], cube.bounds[4], cube.bounds[5]};
+      const std::string name = "Cube " + std::to_string(x) + "/" + std::to_string(z);
+      setElementName(*d, nullptr, s, name.c_str());
+    }
+  return d;
+}
+
 TEST(WebGlBrowser, ExportedPageOpenedFromDisk) {
   const char* src = std::getenv("QV_SOURCE_DIR");
   ASSERT_TRUE(src);
@@ -136,6 +157,13 @@ TEST(WebGlBrowser, ExportedPageOpenedFromDisk) {
     ASSERT_TRUE(exportWebGL(*d, e.rc, dir.str(p.name), data)) << p.name;
     args += std::string(" ") + p.name + "=" + dir.str(p.name);
   }
+  // The same pages drawn each mesh once for all its objects, object by object, and object by
+  // object with nothing left out as lying outside the view.
+  ASSERT_TRUE(exportWebGL(*edgesDiagram(e.rc), e.rc, dir.str("edges"), data));
+  for (const char* page : {"full", "edges"})
+    for (const char* way : {"", "@objects", "@plain"})
+      if (std::string(page) != "full" || *way)
+        args += std::string(" ") + page + way + "=" + dir.str(page);
   // Pages whose pictures fail: without the script of data URLs (a browser then refuses the
   // pictures of a page opened from disk as textures), and with the checker's data URL damaged.
   std::filesystem::remove(dir.str("broken_noscript/images.js"));
@@ -168,7 +196,8 @@ TEST(WebGlBrowser, ExportedPageOpenedFromDisk) {
   if (const char* keep = std::getenv("QV_WEBGL_SHOTS")) {
     std::filesystem::create_directories(keep);
     for (const char* shot : {"full", "nonames", "noconnectors", "full_dragged", "full_nowebgl",
-                             "broken_noscript", "broken_baddata"})
+                             "broken_noscript", "broken_baddata", "full@objects", "full@plain",
+                             "edges", "edges@objects", "edges@plain"})
       std::filesystem::copy_file(dir.str(std::string(shot) + ".png"),
                                  std::string(keep) + "/" + shot + ".png",
                                  std::filesystem::copy_options::overwrite_existing);
@@ -228,6 +257,36 @@ TEST(WebGlBrowser, ExportedPageOpenedFromDisk) {
     EXPECT_LT(checker, 50) << name;
     EXPECT_GT(light, 4000) << name;
   }
+
+  // Each way of drawing gives the same picture: in Chromium the pages draw many objects a call,
+  // and neither that nor leaving out what lies outside the view changes more than a few pixels
+  // by a few levels (rounding where the order of blending or the arithmetic differs).
+  for (const char* page : {"full", "edges"}) {
+    EXPECT_NE(out.find(std::string("mode:") + page + ":instanced"), std::string::npos) << out;
+    EXPECT_NE(out.find(std::string("mode:") + page + "@objects:objects"), std::string::npos);
+    Shot many, objects, plain;
+    ASSERT_TRUE(loadShot(e.rc.driver, dir.str(std::string(page) + ".png"), many));
+    ASSERT_TRUE(loadShot(e.rc.driver, dir.str(std::string(page) + "@objects.png"), objects));
+    ASSERT_TRUE(loadShot(e.rc.driver, dir.str(std::string(page) + "@plain.png"), plain));
+    for (const Shot* other : {&objects, &plain}) {
+      int differ = 0, most = 0;
+      for (int y = 0; y < many.h; ++y)
+        for (int x = 0; x < many.w; ++x) {
+          const int d = diff(many.at(x, y), other->at(x, y));
+          differ += d > 0;
+          most = std::max(most, d);
+        }
+      EXPECT_LE(differ, 100) << page << (other == &plain ? "@plain" : "@objects");
+      std::printf("%s%s: %d pixels differ, by at most %d\n", page,
+                  other == &plain ? "@plain" : "@objects", differ, most);
+      EXPECT_LE(most, 24) << page << (other == &plain ? "@plain" : "@objects");
+    }
+  }
+  Shot edges;
+  ASSERT_TRUE(loadShot(e.rc.driver, dir.str("edges.png"), edges));
+  int checkered = 0;
+  for (const video::SColor& c : edges.px) checkered += isGreen(c) || isBlue(c);
+  EXPECT_GT(checkered, edges.w * edges.h / 8) << "the cubes fill much of the view";
 
   // A left drag moves the view.
   const int moved = changedPixels(full, dragged, [](const video::SColor&) { return true; });

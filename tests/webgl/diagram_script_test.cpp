@@ -1,12 +1,17 @@
 // The diagram arrays of "webgl.js" (a, b, c) as the viewer reads them, text for text.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <random>
 
 #include <gtest/gtest.h>
 
+#include "data/data_def.h"
 #include "diagram/connector_geometry.h"
 #include "diagram/connector_ops.h"
+#include "diagram/diagram.h"
 #include "webgl/diagram_script.h"
+#include "webgl/script_text.h"
 #include "webgl_env.h"
 
 namespace {
@@ -76,6 +81,27 @@ TEST(WebGlDiagramArrays, OnlyLiveElementsAreNumberedAndOnlyNamedOnesGetLabels) {
   EXPECT_NE(s.find("a.ne=3;\n"), std::string::npos);
   EXPECT_NE(s.find("b[0].name=\"first\";b[1]=new Array(); b[1].px=3.000000;"), std::string::npos);
   EXPECT_NE(s.find("b.ne=2;\n"), std::string::npos);
+}
+
+TEST(WebGlDiagramArrays, PortNamesOfConnectorsAreMoreNamesAfterTheElements) {
+  auto d = createDiagram();
+  const int32_t a = addBox(*d, {0, 0, 0});
+  const int32_t b = addBox(*d, {10, 0, 0});
+  ASSERT_TRUE(setElementName(*d, nullptr, a, "sw-1"));
+  const int32_t blue[3] = {0, 96, 192};
+  const int32_t k = newConnector(*d, nullptr, kConnectorLine, a, -1, b, -1, nullptr, 0, blue, 0.5f);
+  ASSERT_GE(k, 0);
+  DataDef* data = connectorData(*d, k);
+  ASSERT_TRUE(addTextField(*data, "A end", "Gi0/\"1\"", false, "1"));
+  ASSERT_TRUE(addTextField(*data, "B end", "eth0", false, "1"));
+  // Where the scene shows them: 0.35 beyond each box (it reaches 0.5), 0.18 over the line.
+  EXPECT_EQ(between(arrays(*d), "var b = new Array();", "\n"),
+            "b[0]=new Array(); b[0].px=0.000000;b[0].py=1.300000;b[0].pz=0.000000;"
+            "b[0].name=\"sw-1\";"
+            "b[1]=new Array(); b[1].px=0.850000;b[1].py=0.180000;b[1].pz=0.000000;"
+            "b[1].name=\"Gi0/\\\"1\\\"\";"
+            "b[2]=new Array(); b[2].px=9.150000;b[2].py=0.180000;b[2].pz=0.000000;"
+            "b[2].name=\"eth0\";b.ne=3;");
 }
 
 TEST(WebGlDiagramArrays, ThreeDTextLines) {
@@ -257,6 +283,43 @@ TEST(WebGlDiagramArrays, NumbersThatAreNotFiniteAreWrittenAsZero) {
   EXPECT_NE(out.find("a[1].sy=0.000000;"), std::string::npos);
   EXPECT_NE(out.find("c[0].rx=0.000000;"), std::string::npos);
   for (const char* bad : {"nan", "inf", "NAN", "INF"}) EXPECT_EQ(out.find(bad), std::string::npos) << bad;
+}
+
+// Numbers are written as "%f" writes them, digit for digit: edge cases (ties of the sixth
+// decimal, which go to the even digit; negative numbers that round to zero, and -0, keep their
+// sign; the largest and smallest magnitudes), then random floats and doubles of every size.
+TEST(WebGlScriptText, NumbersAreWrittenAsPrintfWritesThem) {
+  std::vector<double> values = {0.0,       -0.0,        0.0078125,  -0.0078125, 0.5e-6,
+                                1.5e-6,    2.5e-6,      -2.5e-6,    1e-7,       -1e-7,
+                                0.1,       1.0 / 3,     2.0 / 3,    255 / 255.0, 200 / 255.0,
+                                123456.75, 999999.9999995, 1e14,     -1e14,      9.999999e14,
+                                1e15,      -3e16,       1e300,      5e-324,     -5e-324,
+                                0.0000005, 0.0000015,   4503599627370496.5};
+  std::mt19937_64 rng(29);
+  for (int i = 0; i < 200000; ++i) {
+    const uint64_t bits = rng();
+    double v;
+    if (i % 2) {
+      std::memcpy(&v, &bits, sizeof v);
+    } else {
+      const uint32_t b = uint32_t(bits);
+      float f;
+      std::memcpy(&f, &b, sizeof f);
+      v = f;
+    }
+    if (std::isfinite(v)) values.push_back(v);
+    values.push_back(std::ldexp(double(bits >> 11), int(rng() % 80) - 100));
+  }
+  for (double v : values) {
+    char expect[512];
+    std::snprintf(expect, sizeof expect, "%f", v);
+    std::string got;
+    appendFixed6(got, v);
+    ASSERT_EQ(got, expect) << std::hexfloat << v;
+  }
+  std::string ints;
+  for (long long v : {0LL, -1LL, 7LL, -2147483648LL, 2147483647LL}) appendInt(ints, v);
+  EXPECT_EQ(ints, "0-17-21474836482147483647");
 }
 
 }  // namespace

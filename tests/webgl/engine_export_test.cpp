@@ -13,6 +13,8 @@
 #include "webgl/diagram_script.h"
 #include "webgl/engine_libraries.h"
 #include "webgl/export.h"
+#include "webgl/image_data.h"
+#include "webgl/library_script.h"
 #include "webgl_env.h"
 
 using namespace irr;
@@ -42,14 +44,24 @@ void expectSameLibrary(const MeshLibrary& lib, const WebGlLibrary& web) {
     EXPECT_EQ(web.textures[t].pixels, lib.textureRecords[t].pixels);
 }
 
-TEST(WebGlEngine, LoadedLibrariesInThePlainForm) {
-  EngineContext e(false);
-  ASSERT_TRUE(e.ok());
-  ASSERT_TRUE(loadBuiltInLibraries(e.rc));
-  ASSERT_TRUE(addLibrary(e.rc, meshFile("network.m2m")));
-  ASSERT_TRUE(addLibrary(e.rc, meshFile("racks.m2m")));
+// The built-in libraries and "network" and "racks" as the diagram's, and their plain form.
+struct TwoLibraries {
+  EngineContext e{false};
   WebGlLibraries libs;
-  collectWebGlLibraries(e.rc, libs);
+  bool loaded() {
+    if (!e.ok() || !loadBuiltInLibraries(e.rc) || !addLibrary(e.rc, meshFile("network.m2m")) ||
+        !addLibrary(e.rc, meshFile("racks.m2m")))
+      return false;
+    collectWebGlLibraries(e.rc, libs);
+    return true;
+  }
+};
+
+TEST(WebGlEngine, LoadedLibrariesInThePlainForm) {
+  TwoLibraries two;
+  ASSERT_TRUE(two.loaded());
+  const EngineContext& e = two.e;
+  const WebGlLibraries& libs = two.libs;
   expectSameLibrary(*e.rc.globalLibrary, libs.global);
   expectSameLibrary(*e.rc.snmpLibrary, libs.snmp);
   ASSERT_EQ(libs.diagram.size(), 2u);
@@ -355,3 +367,57 @@ TEST(WebGlEngine, ThePageSeesTurnedElementsAsTheProgramDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+uint64_t fnv1a(std::string_view bytes, uint64_t h = 0xcbf29ce484222325ull) {
+  for (char b : bytes) h = (h ^ uint8_t(b)) * 0x100000001b3ull;
+  return h;
+}
+
+}  // namespace
+
+// What the export generates is what it has always generated: the checksums of the diagram's
+// arrays, of the libraries' arrays and of every texture's PNG, for a diagram of the installed
+// libraries with numbers of every sign and size (exact ties of the sixth decimal among them),
+// taken from the export before its numbers were formatted without the C library and its
+// PNGs kept from one export to the next.
+TEST(WebGlEngine, TheGeneratedScriptsAndPicturesAreAsTheyWere) {
+  TwoLibraries two;
+  ASSERT_TRUE(two.loaded());
+  const WebGlLibraries& libs = two.libs;
+  auto d = createDiagram();
+  const float odd[] = {0.0078125f, -0.0078125f, 2.5e-7f, -2.5e-7f, 1234.5678f, -0.0f, 0.5f,
+                       1e-9f,      -98765.43f,  3.0f,    0.1f,     1.0f / 3};
+  const size_t n = std::size(odd);
+  for (int i = 0; i < 200; ++i) {
+    const Vec3 at{odd[i % n] * float(i % 7 + 1), odd[(i + 3) % n], odd[(i + 5) % n] - float(i)};
+    const int32_t colour[3] = {i % 256, (i * 7) % 256, (i * 13) % 256};
+    const int32_t s =
+        addElement(*d, nullptr, at, {odd[(i + 1) % n], float(i * 37 % 360) + odd[i % n], 0},
+                   {1 + odd[(i + 2) % n], 1, 0.5f}, colour, makeMeshRef(i % 2, i % 5));
+    setElementName(*d, nullptr, s, ("E \"" + std::to_string(i) + "'").c_str());
+    if (i % 9 == 0) setElementText(*d, nullptr, s, "one\ntwo\r\nthree", {odd[i % n], 1, -1}, {});
+    if (i > 0 && i % 3 == 0) {
+      const Vec3 bend{at.x + 0.25f, 0.5f, at.z - odd[(i + 7) % n]};
+      newConnector(*d, nullptr, i % 4, s - 1, -1, s, -1, &bend, 1, colour, 0.25f + odd[i % n]);
+    }
+  }
+  std::string diagram, libraries;
+  appendDiagramArrays(diagram, *d, libs.global);
+  appendLibraryArrays(libraries, libs);
+  uint64_t pictures = fnv1a("");
+  int textures = 0;
+  for (const WebGlLibrary* lib : {&libs.global, &libs.snmp, &libs.diagram[0], &libs.diagram[1]})
+    for (const TextureRecord& t : lib->textures) {
+      std::vector<uint8_t> png;
+      ASSERT_TRUE(encodeTexturePng(t, png));
+      pictures = fnv1a(std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
+                       pictures);
+      ++textures;
+    }
+  EXPECT_GT(textures, 4);
+  EXPECT_EQ(fnv1a(diagram), 0x66433204cc9648abu) << std::hex << "0x" << fnv1a(diagram);
+  EXPECT_EQ(fnv1a(libraries), 0x776b0d250baa6fc7u) << std::hex << "0x" << fnv1a(libraries);
+  EXPECT_EQ(pictures, 0xd2120617aca79789u) << std::hex << "0x" << pictures;
+}

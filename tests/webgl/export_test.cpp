@@ -10,6 +10,7 @@
 
 #include "webgl/export.h"
 #include "webgl/image_data.h"
+#include "meshgroup/texture_codec.h"
 #include "webgl_env.h"
 
 namespace fs = std::filesystem;
@@ -142,6 +143,47 @@ TEST(WebGlExport, WritesThePageScriptsAndImages) {
   EXPECT_TRUE(gm < im && im < mg && mg < wg);
   EXPECT_NE(html.find("<title>Quorvandel Diagram</title>"), std::string::npos);
   EXPECT_NE(html.find("onload=\"webGLStart()\""), std::string::npos);
+}
+
+// A texture's PNG is made once and kept while its library stays loaded: exporting the same
+// libraries again writes the same pictures (the very PNG kept from the first time), while a
+// library loaded anew with other pixels in the same place, and a record whose pixels were
+// changed (its stream let go), get their new pictures, each texture its own.
+TEST(WebGlExport, KeptPicturesFollowTheirLibraries) {
+  const WebGlPageFiles page = pageFiles();
+  auto diagram = someDiagram("x");
+  auto packed = [](TextureRecord t) {
+    EXPECT_TRUE(packTextureRecord(t));
+    return t;
+  };
+  WebGlLibraries libs = someLibraries();
+  libs.diagram[0].textures[0] = packed(solid(250, 0, 0));
+  libs.diagram[1].textures[0] = packed(solid(250, 0, 0));  // same pixels, another library
+  libs.diagram[1].textures[1] = packed(solid(0, 250, 0));
+  auto png = [](const TextureRecord& t) {
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(encodeTexturePng(t, bytes));
+    return std::string(bytes.begin(), bytes.end());
+  };
+  ScratchDir dir;
+  ASSERT_TRUE(exportWebGL(*diagram, libs, dir.str(), page));
+  const std::string red = png(solid(250, 0, 0));
+  EXPECT_EQ(readFileText(dir.str("img/img_000_000.png")), red);
+  EXPECT_EQ(readFileText(dir.str("img/img_001_001.png")), png(solid(0, 250, 0)));
+  const auto kept = texturePng(libs.diagram[0].textures[0]);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(texturePng(WebGlLibraries(libs).diagram[0].textures[0]), kept) << "made again";
+  EXPECT_EQ(std::string(kept->begin(), kept->end()), red);
+
+  // Library 0 loaded anew, blue where it was red; library 1's second texture changed in place.
+  libs.diagram[0].textures[0] = packed(solid(0, 0, 250));
+  libs.diagram[1].textures[1].pixels[0] = 77;
+  libs.diagram[1].textures[1].packed.reset();
+  ASSERT_TRUE(exportWebGL(*diagram, libs, dir.str(), page));
+  EXPECT_EQ(readFileText(dir.str("img/img_000_000.png")), png(solid(0, 0, 250)));
+  EXPECT_EQ(readFileText(dir.str("img/img_001_000.png")), red);
+  EXPECT_EQ(readFileText(dir.str("img/img_001_001.png")), png(libs.diagram[1].textures[1]));
+  EXPECT_NE(readFileText(dir.str("img/img_001_001.png")), png(solid(0, 250, 0)));
 }
 
 TEST(WebGlExport, ImageScriptHoldsEveryImageAsItsFile) {

@@ -5,8 +5,11 @@
 // canvas) and prints where in it the page's starting camera shows each object and each name:
 // "at:NAME:a:I:X:Y" for a[I] (the floor left out) and "at:NAME:b:I:X:Y" for b[I], in pixels of
 // the canvas. The first page is also dragged with the left button (NAME_dragged.png) and opened
-// once more with WebGL switched off (NAME_nowebgl.png). Prints "error:PAGE:TEXT" for every
-// console error or page error, and "done" at the end. Bounded: gives up after 150 seconds.
+// once more with WebGL switched off (NAME_nowebgl.png). A NAME ending in "@objects" opens its
+// page drawing object by object (window.qvNoInstancing), one ending in "@plain" also without
+// leaving out what lies outside the view (window.qvNoCulling); each page says how it drew as
+// "mode:NAME:instanced" or "mode:NAME:objects". Prints "error:PAGE:TEXT" for every console
+// error or page error, and "done" at the end. Bounded: gives up after 150 seconds.
 'use strict';
 const path = require('path');
 const { chromium } = require('playwright-core');
@@ -22,6 +25,12 @@ const canvas = { x: 50, y: 30, width: 800, height: 600 };
 
 async function openPage(browser, name, dir, wanted) {
   const page = await browser.newPage({ viewport: { width: 1200, height: 700 } });
+  const objects = name.endsWith('@objects') || name.endsWith('@plain');
+  const plain = name.endsWith('@plain');
+  await page.addInitScript(([o, p]) => {
+    if (o) window.qvNoInstancing = true;
+    if (p) window.qvNoCulling = true;
+  }, [objects, plain]);
   page.on('console', (m) => {
     if (m.type() === 'error') console.log(`error:${name}:${m.text()}`);
   });
@@ -42,6 +51,8 @@ async function main() {
       const page = await openPage(browser, name, dir,
                                   () => window.qvState === 'ready' && window.qvFrames > 0);
       await page.screenshot({ path: path.join(shots, name + '.png'), clip: canvas });
+      const mode = await page.evaluate(() => (window.qvBatches ? 'instanced' : 'objects'));
+      console.log(`mode:${name}:${mode}`);
       const spots = await page.evaluate(() => {
         const m = glMatrix.mat4.multiply(glMatrix.mat4.create(), qvProjection, qvView);
         const at = (o) => {

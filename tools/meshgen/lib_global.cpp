@@ -1,5 +1,6 @@
 // The two built-in libraries the program itself draws with: "global" (floor, edit handles,
-// hook marker, connector shapes) and "SNMP" (discovered networks and devices).
+// hook marker, connector shapes) and "SNMP" (discovered networks and devices, and the switches
+// and other devices found only as someone's layer-2 neighbours).
 #include <cmath>
 
 #include "builder.h"
@@ -127,6 +128,20 @@ void buildSnmp(LibraryBuilder& b) {
     c.gradientV(0, 0, 64, 16, rgb(60, 120, 210), rgb(25, 70, 150));
     for (int x = 4; x < 64; x += 16) paintLed(c, x, 6, rgb(60, 230, 80), 2);
   });
+  TexRect switchTop = atlas.paint(96, 64, [](Canvas& c) {
+    paintSwitchSymbol(c, rgb(70, 150, 220), rgb(255, 255, 255));
+  });
+  TexRect switchSide = atlas.paint(64, 16, [](Canvas& c) {
+    c.gradientV(0, 0, 64, 16, rgb(80, 160, 225), rgb(40, 100, 170));
+    for (int x = 4; x < 64; x += 8) c.fill(x, 9, 5, 4, rgb(30, 40, 50));
+  });
+  TexRect hostTop = atlas.solid(rgb(200, 200, 195));
+  TexRect hostSide = atlas.solid(rgb(150, 150, 145));
+  TexRect hostFront = atlas.paint(32, 32, [](Canvas& c) {
+    c.fill(0, 0, 32, 32, rgb(150, 150, 145));
+    c.fill(4, 4, 24, 16, rgb(40, 60, 90));
+    paintLed(c, 26, 26, rgb(60, 230, 80), 2);
+  });
   int tex = b.texture(atlas.canvas, "snmp");
 
   // 0 network: a wide, low disc with a ring; a device on the same spot stands out of it.
@@ -150,6 +165,31 @@ void buildSnmp(LibraryBuilder& b) {
     m.hook({0.35f, 0.16f, 0});
     m.hook({0, 0.16f, 0.35f});
     m.hook({-0.35f, 0.16f, 0});
+    m.done();
+  }
+  // 2 switch, one seen only by its neighbours: a flat box with ports and the switch symbol.
+  // Like the device, its data holds a management address and its commands reach it there.
+  {
+    MeshMaker m = b.mesh("Switch", MT_L3_DEVICE, tex);
+    m.box({-0.45f, 0, -0.3f}, {0.45f, 0.18f, 0.3f}, Skin::all(switchSide).top(switchTop));
+    m.hook({0, 0.18f, 0});
+    m.hook({0, 0.09f, -0.3f});
+    m.hook({0.45f, 0.09f, 0});
+    m.hook({0, 0.09f, 0.3f});
+    m.hook({-0.45f, 0.09f, 0});
+    m.done();
+  }
+  // 3 another device seen only by its neighbours (a host, a phone, a printer): a small box
+  // with a screen.
+  {
+    MeshMaker m = b.mesh("Unmanaged Device", MT_L3_DEVICE, tex);
+    m.box({-0.22f, 0, -0.18f}, {0.22f, 0.34f, 0.18f},
+          Skin::all(hostSide).top(hostTop).frontFace(hostFront));
+    m.hook({0, 0.34f, 0});
+    m.hook({0, 0.17f, -0.18f});
+    m.hook({0.22f, 0.17f, 0});
+    m.hook({0, 0.17f, 0.18f});
+    m.hook({-0.22f, 0.17f, 0});
     m.done();
   }
 }
