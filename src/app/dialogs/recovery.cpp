@@ -38,8 +38,8 @@ bool storedLibraries(const Quorvandel& app, StoredForms& out) {
 
 // The file holds the version's three characters, the library block, then the records. The
 // program's thread encodes the records (with an empty block, its count alone, in its place);
-// the writer's thread writes the library block, which compresses every texture and is most of
-// the work, and puts it in that place.
+// the writer's thread writes the library block (packing any texture that has no packed stream
+// kept yet, the most work there can be) and puts it in that place.
 constexpr size_t kVersionBytes = 3, kEmptyBlockBytes = 4;
 
 bool finishDiagramFile(const StoredForms& libraries, std::vector<uint8_t>& file) {

@@ -3,7 +3,7 @@
 // its libraries, to this run's recovery file (platform/recovery_files.h) 60 seconds after the
 // last write (or after the changes began) and after every 50 steps, at a pass of the main loop
 // without input (or at most 10 seconds later); the program's own thread only encodes the
-// records, and a thread of its own compresses the libraries and writes the file. The file goes
+// records, and a thread of its own writes the libraries and the file. The file goes
 // as soon as nothing is unsaved any more (saved, undone back to the saved state, replaced by a
 // new or opened diagram), with DISCARD of the question about unsaved changes, and when the
 // program ends with nothing unsaved; it stays when the program ends otherwise (its display
