@@ -52,6 +52,11 @@ TEST_F(CliFixture, OutputsThatAreInputsOrOfTheWrongKindAreRefusedBeforeAnyWork) 
        "discover: communities.m2d: is an input of the command"},
       {discoverInto("communities.m2d", "communities"),
        "discover: communities.m2d: is an input of the command"},
+      {{"export", "plan.m2d", "plan.m2d", "--format", "svg"},
+       "export: plan.m2d: is an input of the command"},
+      {{"export", "plan.m2d", "soft.png", "--format=drawio"}, "soft.png: is an input of the command"},
+      {{"export", "plan.m2d", "other.M2D", "--format", "svg"},
+       "export: An export is not written under the name of a diagram or mesh group"},
       {{"render", "plan.m2d", "out.jpg"},
        "render: out.jpg: the output is a PNG picture, its name must end in .png\n"},
       {{"render", "plan.m2d", "out"}, "out: the output is a PNG picture"},
@@ -61,9 +66,11 @@ TEST_F(CliFixture, OutputsThatAreInputsOrOfTheWrongKindAreRefusedBeforeAnyWork) 
       {{"import-xml", "plan.xml", "-"}, "import-xml: cannot write to the standard output"},
       {{"export-webgl", "plan.m2d", "-"}, "export-webgl: cannot write to the standard output"},
       {discoverInto("communities.m2d", "-"), "discover: cannot write to the standard output"},
+      {{"export", "plan.m2d", "-", "--format", "svg"}, "export: cannot write to the standard output"},
       {{"render", "-", "out.png"}, "render: cannot read the standard input ('-')"},
       {{"import-xml", "-", "out.m2d"}, "import-xml: cannot read the standard input"},
       {discoverInto("-", "lan.m2d"), "discover: cannot read the standard input"},
+      {{"export", "-", "plan.svg"}, "export: cannot read the standard input"},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -76,6 +83,7 @@ TEST_F(CliFixture, OutputsThatAreInputsOrOfTheWrongKindAreRefusedBeforeAnyWork) 
   }
   EXPECT_FALSE(fs::exists(dir / "-"));
   EXPECT_FALSE(fs::exists(dir / "-.m2d"));
+  EXPECT_FALSE(fs::exists(dir / "-.svg"));
   // Upper case is the same extension.
   EXPECT_EQ(run({"render", "plan.m2d", "PLAN.PNG", "--size", "32x32"}).status, 0);
 }

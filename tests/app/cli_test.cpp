@@ -37,6 +37,7 @@ using namespace cli_test;
 namespace {
 
 TEST_F(CliFixture, UsageHelpAndVersionExitAsScriptsExpect) {
+  fs::create_directory(dir / "folder");
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -71,7 +72,7 @@ TEST_F(CliFixture, UsageHelpAndVersionExitAsScriptsExpect) {
       {{"render", "plan.m2d", "p.png", "--view", "1", "--view=2"}, 2, "", "more than once"},
       {{"--bogus"}, 2, "", "quorvandel: unknown option '--bogus'"},
       {{"discover", "--help"}, 0, "--community-file PATH", ""},
-      {{"--help"}, 0, "discover --initial ADDR [--v3-profile NAME ...] --community NAME", ""},
+      {{"--help"}, 0, "discover --initial ADDR [--v3-profile NAME ...] [--community NAME ...] --mode", ""},
       {{"--help"}, 0, "snmp-profile add NAME --user USER --level LEVEL", ""},
       {{"discover", "--mode", "arp", "--community", "sekrit", "o.m2d"}, 2, "",
        "quorvandel discover: missing option '--initial'\nTry 'quorvandel discover --help'."},
@@ -97,7 +98,10 @@ TEST_F(CliFixture, UsageHelpAndVersionExitAsScriptsExpect) {
        2, "", "option '--initial' given more than once"},
       {{"discover", "--initial", "192.0.2.1", "--mode", "arp", "--community-file", "none",
         "o.m2d"},
-       1, "", "quorvandel discover: cannot read the community file none\n"},
+       1, "", "quorvandel discover: cannot read the community file none: No such file or directory\n"},
+      {{"discover", "--initial", "192.0.2.1", "--mode", "arp", "--community-file", "folder",
+        "o.m2d"},
+       1, "", "quorvandel discover: cannot read the community file folder: Is a directory\n"},
       {{"info", "--json=yes", "plan.m2d"}, 2, "", "option '--json' takes no value"},
       // A mistyped command with more arguments is no file for the window to open.
       {{"rnder", "plan.m2d", "p.png"}, 2, "",

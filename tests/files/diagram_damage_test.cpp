@@ -73,6 +73,8 @@ TEST(DiagramFileDamage, EachPlantedFaultIsRefusedAtItsStage) {
   ASSERT_EQ(good[carrier + connectorAt::kEnd2Flag], 1);
   ASSERT_EQ(s.freed, s.rackB - 1);
   ASSERT_EQ(good[rackB - 1], 0);  // the free slot before Rack B
+  ASSERT_EQ(good[router], 1);
+  ASSERT_EQ(good[carrier], 1);
   ASSERT_EQ(good.back(), 0);      // the last connector slot is free
   // Places inside the data, the commands, the device and the interface.
   const size_t role = textAt(good, "Role", kDataLabelSize);  // options: count, selected
@@ -120,6 +122,8 @@ TEST(DiagramFileDamage, EachPlantedFaultIsRefusedAtItsStage) {
       // Only 0 is a free slot.
       {"free element slot marked 2", at8(rackB - 1, 2), corrupt},
       {"free connector slot marked 255", [](auto& b) { b.back() = 255; }, corrupt},
+      {"element slot in use marked 2", at8(router, 2), corrupt},
+      {"connector slot in use marked 2", at8(carrier, 2), corrupt},
       {"element name without its zero",
        [&](auto& b) { std::memset(&b[router + elementAt::kName], 'A', kElementNameSize); },
        corrupt},

@@ -14,6 +14,7 @@
 #include "app/cli/cli_work.h"
 #include "app/editor/camera_windows.h"
 #include "app/dialogs/export_commands.h"
+#include "files/diagram_export.h"
 #include "files/diagram_file.h"
 
 #ifndef QV_VERSION
@@ -93,7 +94,7 @@ const CliCommand kCommands[kCommandCount] = {
      "it was.\n",
      2, nullptr, 0},
     {"discover",
-     "--initial ADDR [--v3-profile NAME ...] --community NAME [--community NAME ...] --mode "
+     "--initial ADDR [--v3-profile NAME ...] [--community NAME ...] --mode "
      "arp|ping [--lldp-hops N | --no-lldp] OUT.m2d",
      "Runs the SNMP autodiscovery of \"Actions\" > \"SNMP Autodiscovery\" from the device at\n"
      "ADDR, draws every device and network it finds, and the layer-2 links between them with the\n"
@@ -214,6 +215,17 @@ std::string refuseFiles(int index, const CliArgs& a) {
       why = refuseStandardInput(p[0]);
       if (why.empty()) why = refuseOutput(p[1], {p[0]});
       break;
+    case kExport: {
+      why = refuseStandardInput(p[0]);
+      if (why.empty() && isStandardStream(p[1])) why = refuseOutput(p[1], {});
+      // The file written is OUT with the format's extension where it has none; a format that
+      // cannot be told is the export's own usage error.
+      ExportFormat f;
+      const bool known = a.has("format") ? exportFormatByName(a.option("format"), f)
+                                         : exportFormatByPath(p[1], f);
+      if (why.empty() && known) why = refuseOutput(exportPath(p[1], f), {p[0]});
+      break;
+    }
     case kRender:
       why = refuseStandardInput(p[0]);
       if (!why.empty()) break;

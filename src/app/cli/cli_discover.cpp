@@ -5,6 +5,10 @@
 // Communities are secrets: they come from --community, a file or the environment, and are
 // never printed. SNMPv3 profiles are named with --v3-profile; their passphrases stay in the
 // user's profiles file.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -48,14 +52,26 @@ void addCommunities(const std::string& text, char extra, std::vector<std::string
   }
 }
 
+// Why a community file could not be read: the system's word for it ("No such file or
+// directory", "Permission denied"), given the errno the read left.
+std::string unreadableReason(const std::string& path, int error) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
+  if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+  if (!S_ISREG(st.st_mode)) return "not a regular file";
+  if (uint64_t(st.st_size) > kCommunityFileMax) return "larger than 1 MiB";
+  return std::strerror(error ? error : EIO);
+}
+
 // Every community given: the options in their order, then the file, then the environment.
 // False with the reason in error when the file cannot be read.
 bool gatherCommunities(const CliArgs& a, std::vector<std::string>& out, std::string& error) {
   for (const std::string& c : a.all("community")) addCommunities(c, 0, out);
   for (const std::string& path : a.all("community-file")) {
     std::vector<uint8_t> bytes;
+    errno = 0;
     if (!readWholeFile(path, bytes, kCommunityFileMax)) {
-      error = "cannot read the community file " + path;
+      error = "cannot read the community file " + path + ": " + unreadableReason(path, errno);
       return false;
     }
     addCommunities(std::string(bytes.begin(), bytes.end()), 0, out);
