@@ -100,19 +100,24 @@ int32_t setUpLargeDiagram(Quorvandel& app) {
   return chain[0];
 }
 
-bool benchDragFrames(bool opengl, int frames, const std::string& dataDir) {
-  BenchHome home;
+std::unique_ptr<Quorvandel> startBenchProgram(video::E_DRIVER_TYPE driver,
+                                              const std::string& dataDir) {
   setenv("QUORVANDEL_HOME", dataDir.c_str(), 0);
   char name[] = "quorvandel";
   char* argv[] = {name, nullptr};
-  std::unique_ptr<Quorvandel> app;
   try {
-    app = std::make_unique<Quorvandel>(
-        1, argv, DeviceChoice{opengl ? video::EDT_OPENGL : video::EDT_NULL});
+    return std::make_unique<Quorvandel>(1, argv, DeviceChoice{driver});
   } catch (const char* why) {
-    std::fprintf(stderr, "drag frames: the program did not start: %s\n", why);
-    return false;
+    std::fprintf(stderr, "the program did not start: %s\n", why);
+    return nullptr;
   }
+}
+
+bool benchDragFrames(bool opengl, int frames, const std::string& dataDir) {
+  BenchHome home;
+  std::unique_ptr<Quorvandel> app =
+      startBenchProgram(opengl ? video::EDT_OPENGL : video::EDT_NULL, dataDir);
+  if (!app) return false;
   settle(*app);  // while the scene is still empty
   const int32_t root = setUpLargeDiagram(*app);
   if (root < 0) return false;

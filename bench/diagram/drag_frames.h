@@ -5,7 +5,10 @@
 // idle frames of the same diagram; then a rubber band over the whole grid.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include <irrlicht.h>
 
 class Quorvandel;
 
@@ -16,6 +19,11 @@ struct BenchHome {
   BenchHome();
   ~BenchHome();
 };
+
+// The application on that driver, its data from dataDir unless QUORVANDEL_HOME says otherwise;
+// null when it did not start (a message says why).
+std::unique_ptr<Quorvandel> startBenchProgram(irr::video::E_DRIVER_TYPE driver,
+                                              const std::string& dataDir);
 
 // The application with the large diagram and the bound chain in front of it, seen from above
 // (an Empty diagram with the eleven predefined libraries). The chain's first element; -1 when

@@ -91,16 +91,9 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each line as it comes
   const char* data = std::getenv("QV_DATA_DIR");
   BenchHome home;
-  setenv("QUORVANDEL_HOME", data ? data : QV_BENCH_DATA_DIR, 0);
-  char name[] = "quorvandel";
-  char* args[] = {name, nullptr};
-  std::unique_ptr<Quorvandel> app;
-  try {
-    app = std::make_unique<Quorvandel>(1, args, DeviceChoice{irr::video::EDT_NULL});
-  } catch (const char* why) {
-    std::fprintf(stderr, "the program did not start: %s\n", why);
-    return 1;
-  }
+  std::unique_ptr<Quorvandel> app =
+      startBenchProgram(irr::video::EDT_NULL, data ? data : QV_BENCH_DATA_DIR);
+  if (!app) return 1;
   const int32_t root = setUpLargeDiagram(*app);
   if (root < 0) return 1;
   std::printf("NULL driver, %d elements, %d connectors, %d rounds on the model, %d in the "
