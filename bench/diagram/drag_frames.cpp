@@ -24,23 +24,6 @@ namespace {
 constexpr double kFrameBudgetMs = 20000;
 constexpr int kFewestFrames = 3;
 
-// The program writes its settings under HOME: a directory of its own for the run.
-struct PrivateHome {
-  std::filesystem::path dir;
-  std::string saved;
-  PrivateHome() {
-    dir = std::filesystem::temp_directory_path() / ("qv_bench_home_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir / "Documents");
-    if (const char* h = std::getenv("HOME")) saved = h;
-    setenv("HOME", dir.c_str(), 1);
-  }
-  ~PrivateHome() {
-    setenv("HOME", saved.c_str(), 1);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-};
-
 SEvent mouse(EMOUSE_INPUT_EVENT what, int32_t x, int32_t y) {
   SEvent e{};
   e.EventType = EET_MOUSE_INPUT_EVENT;
@@ -59,9 +42,40 @@ void settle(Quorvandel& app) {
   }
 }
 
-// The application with the large diagram and the bound chain in front of it, seen from above.
-// The chain's first element; -1 when something is missing.
-int32_t setUp(Quorvandel& app) {
+// The Select tool's rubber band from beside the mesh panel to the far corner of the view, over
+// the whole grid: how long its release takes to pick and select.
+void rubberBand(Quorvandel& app) {
+  SEvent f2{};
+  f2.EventType = EET_KEY_INPUT_EVENT;
+  f2.KeyInput.Key = KEY_F2;
+  f2.KeyInput.PressedDown = true;
+  app.OnEvent(f2);
+  const core::dimension2du size = app.rc.driver->getScreenSize();
+  const int32_t x0 = 250, y0 = 70, x1 = int32_t(size.Width) - 10, y1 = int32_t(size.Height) - 10;
+  app.OnEvent(mouse(EMIE_LMOUSE_PRESSED_DOWN, x0, y0));
+  app.OnEvent(mouse(EMIE_MOUSE_MOVED, x1, y1));
+  const Clock::time_point t = Clock::now();
+  app.OnEvent(mouse(EMIE_LMOUSE_LEFT_UP, x1, y1));
+  std::printf("program, rubber band (%d, %d) to (%d, %d) over the grid: released in %.1f ms, "
+              "%d selected\n", x0, y0, x1, y1, msSince(t), app.selection.selectedCount);
+}
+
+}  // namespace
+
+BenchHome::BenchHome() {
+  dir = std::filesystem::temp_directory_path() / ("qv_bench_home_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir / "Documents");
+  if (const char* h = std::getenv("HOME")) saved = h;
+  setenv("HOME", dir.c_str(), 1);
+}
+
+BenchHome::~BenchHome() {
+  setenv("HOME", saved.c_str(), 1);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+int32_t setUpLargeDiagram(Quorvandel& app) {
   if (!newDiagram(app, kDiagramEmpty)) return -1;
   for (int32_t i = 0; i < kPredefinedLibraryCount; ++i)
     if (!loadPredefinedLibrary(app, i)) {
@@ -86,41 +100,26 @@ int32_t setUp(Quorvandel& app) {
   return chain[0];
 }
 
-// The Select tool's rubber band from beside the mesh panel to the far corner of the view, over
-// the whole grid: how long its release takes to pick and select.
-void rubberBand(Quorvandel& app) {
-  SEvent f2{};
-  f2.EventType = EET_KEY_INPUT_EVENT;
-  f2.KeyInput.Key = KEY_F2;
-  f2.KeyInput.PressedDown = true;
-  app.OnEvent(f2);
-  const core::dimension2du size = app.rc.driver->getScreenSize();
-  const int32_t x0 = 250, y0 = 70, x1 = int32_t(size.Width) - 10, y1 = int32_t(size.Height) - 10;
-  app.OnEvent(mouse(EMIE_LMOUSE_PRESSED_DOWN, x0, y0));
-  app.OnEvent(mouse(EMIE_MOUSE_MOVED, x1, y1));
-  const Clock::time_point t = Clock::now();
-  app.OnEvent(mouse(EMIE_LMOUSE_LEFT_UP, x1, y1));
-  std::printf("program, rubber band (%d, %d) to (%d, %d) over the grid: released in %.1f ms, "
-              "%d selected\n", x0, y0, x1, y1, msSince(t), app.selection.selectedCount);
-}
-
-}  // namespace
-
-bool benchDragFrames(bool opengl, int frames, const std::string& dataDir) {
-  PrivateHome home;
+std::unique_ptr<Quorvandel> startBenchProgram(video::E_DRIVER_TYPE driver,
+                                              const std::string& dataDir) {
   setenv("QUORVANDEL_HOME", dataDir.c_str(), 0);
   char name[] = "quorvandel";
   char* argv[] = {name, nullptr};
-  std::unique_ptr<Quorvandel> app;
   try {
-    app = std::make_unique<Quorvandel>(
-        1, argv, DeviceChoice{opengl ? video::EDT_OPENGL : video::EDT_NULL});
+    return std::make_unique<Quorvandel>(1, argv, DeviceChoice{driver});
   } catch (const char* why) {
-    std::fprintf(stderr, "drag frames: the program did not start: %s\n", why);
-    return false;
+    std::fprintf(stderr, "the program did not start: %s\n", why);
+    return nullptr;
   }
+}
+
+bool benchDragFrames(bool opengl, int frames, const std::string& dataDir) {
+  BenchHome home;
+  std::unique_ptr<Quorvandel> app =
+      startBenchProgram(opengl ? video::EDT_OPENGL : video::EDT_NULL, dataDir);
+  if (!app) return false;
   settle(*app);  // while the scene is still empty
-  const int32_t root = setUp(*app);
+  const int32_t root = setUpLargeDiagram(*app);
   if (root < 0) return false;
   app->redraw = true;
   app->runPass();  // the first frame of the diagram, not timed: it also places the camera

@@ -3,7 +3,32 @@
 // diagram, a selection carrying 1,000 bound elements dragged through the program's own mouse
 // handling, each frame one pointer step and one pass of the main loop (scene and GUI), beside
 // idle frames of the same diagram; then a rubber band over the whole grid.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <string>
+
+#include <irrlicht.h>
+
+class Quorvandel;
+
+// The program writes under HOME: a directory of its own for the run.
+struct BenchHome {
+  std::filesystem::path dir;
+  std::string saved;
+  BenchHome();
+  ~BenchHome();
+};
+
+// The application on that driver, its data from dataDir unless QUORVANDEL_HOME says otherwise;
+// null when it did not start (a message says why).
+std::unique_ptr<Quorvandel> startBenchProgram(irr::video::E_DRIVER_TYPE driver,
+                                              const std::string& dataDir);
+
+// The application with the large diagram and the bound chain in front of it, seen from above
+// (an Empty diagram with the eleven predefined libraries). The chain's first element; -1 when
+// something is missing.
+int32_t setUpLargeDiagram(Quorvandel& app);
 
 // opengl: the application's window on the display already set up (a private Xvfb); otherwise
 // the NULL driver. frames: drag frames and idle frames each, at most (the timed frames stop

@@ -7,6 +7,7 @@
 #include "diagram/element_ops.h"
 #include "diagram/node_selectors.h"
 #include "diagram/node_ids.h"
+#include "meshgroup/library_io.h"
 #include "meshgroup/mesh_library.h"
 #include "meshgroup/scene_nodes.h"
 
@@ -440,6 +441,12 @@ SceneLink sceneLinkOf(DiagramScene& scene) {
   };
   l.removeLibrary = [](void* c, int32_t index) {
     return sceneOf(c).rc && removeLibrary(*sceneOf(c).rc, index);
+  };
+  l.libraryImage = [](void* c, int32_t index, std::vector<uint8_t>& out) {
+    return sceneOf(c).rc && loadedLibraryImage(*sceneOf(c).rc, index, out);
+  };
+  l.insertLibrary = [](void* c, int32_t index, const std::vector<uint8_t>& image) {
+    return sceneOf(c).rc && insertLibraryImage(*sceneOf(c).rc, index, image);
   };
   return l;
 }
