@@ -20,8 +20,9 @@ cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_BENCH=O
 cmake --build build-bench -j"$jobs" --target bench_discovery bench_diagram_file qv_e2e_program
 
 # The thread sanitizer excludes the address sanitizer, so it has a build tree of its own; only
-# the tests labelled tsan (the discovery worker and its peers) are built and run there.
-tsan_targets="test_discovery_engine test_discovery_lab test_discovery_exchange"
+# the tests labelled tsan (the discovery worker, the recovery writer and their peers) are built
+# and run there.
+tsan_targets="test_discovery_engine test_discovery_lab test_discovery_exchange test_recovery_files test_app_recovery"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DQV_TSAN=ON
 cmake --build build-tsan -j"$jobs" --target $tsan_targets
 

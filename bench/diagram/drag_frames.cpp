@@ -34,9 +34,9 @@ void settle(Quorvandel& app) {
   }
 }
 
-// The application with the large diagram and the bound chain in front of it, seen from above.
-// The chain's first element; -1 when something is missing.
-int32_t setUp(Quorvandel& app) {
+}  // namespace
+
+int32_t setUpLargeDiagram(Quorvandel& app) {
   if (!newDiagram(app, kDiagramEmpty)) return -1;
   for (int32_t i = 0; i < kPredefinedLibraryCount; ++i)
     if (!loadPredefinedLibrary(app, i)) {
@@ -60,6 +60,8 @@ int32_t setUp(Quorvandel& app) {
   }
   return chain[0];
 }
+
+namespace {
 
 // Clicks of the Move tool on grid elements all over the view (each selects its element): how
 // long the press and release take, and the frame after each.
@@ -121,7 +123,7 @@ bool benchDragFrames(bool opengl, int frames, const std::string& dataDir) {
   std::unique_ptr<Quorvandel> app = startProgram(opengl, dataDir, "drag frames");
   if (!app) return false;
   settle(*app);  // while the scene is still empty
-  const int32_t root = setUp(*app);
+  const int32_t root = setUpLargeDiagram(*app);
   if (root < 0) return false;
   app->redraw = true;
   app->runPass();  // the first frame of the diagram, not timed: it also places the camera

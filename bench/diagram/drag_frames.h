@@ -4,7 +4,15 @@
 // handling, each frame one pointer step and one pass of the main loop (scene and GUI), beside
 // idle frames of the same diagram; then clicks on elements all over the grid and a rubber
 // band over the whole grid, each with the frame drawn after it.
+#include <cstdint>
 #include <string>
+
+class Quorvandel;
+
+// The application with the large diagram and the bound chain in front of it, seen from above
+// (an Empty diagram with the eleven predefined libraries). The chain's first element; -1 when
+// something is missing.
+int32_t setUpLargeDiagram(Quorvandel& app);
 
 // opengl: the application's window on the display already set up (a private Xvfb); otherwise
 // the NULL driver. frames: drag frames and idle frames each, at most (the timed frames stop

@@ -4,6 +4,7 @@
 #include "app/editor/actions.h"
 #include "app/editor/camera_windows.h"
 #include "app/dialogs/diagram_files.h"
+#include "app/editor/edit_history.h"
 #include "app/dispatch.h"
 #include "app/editor/element_windows.h"
 #include "app/dialogs/export_commands.h"
@@ -17,6 +18,7 @@
 #include "app/editor/settings_windows.h"
 #include "app/dialogs/unsaved_prompt.h"
 #include "app/editor/view_camera.h"
+#include "app/dialogs/recovery.h"
 #include "data/remote_launch.h"
 
 namespace {
@@ -44,6 +46,13 @@ void sayError(Quorvandel& app, const char* text) {
   app.dialogState = DS_MESSAGE;
 }
 
+void newDiagramWindow(Quorvandel& app) { setModal(app, FW_NEW_DIAGRAM, DS_NEW_DIAGRAM); }
+
+void openDiagramDialog(Quorvandel& app) {
+  openLoadDialog(app, "m2d;");
+  app.dialogState = DS_OPEN_DIAGRAM;
+}
+
 void openManualOrSay(Quorvandel& app) {
   if (manualPath(app.installDir).empty()) sayError(app, "The user manual could not be found.");
   else if (!openManual(app.installDir)) sayError(app, kRunCommandErrorText);
@@ -53,12 +62,10 @@ void openManualOrSay(Quorvandel& app) {
 
 void runMenuCommand(Quorvandel& app, int command) {
   switch (command) {
-    case 100: setModal(app, FW_NEW_DIAGRAM, DS_NEW_DIAGRAM); break;
-    case 101:
-      openLoadDialog(app, "m2d;");
-      app.dialogState = DS_OPEN_DIAGRAM;
-      break;
-    // The mesh-group editor takes the place of the diagram: asked first when it holds work.
+    // What takes the place of the diagram (or of the edited group) asks first when it holds
+    // unsaved changes.
+    case 100: askBeforeDroppingDiagram(app, newDiagramWindow); break;
+    case 101: askBeforeDroppingDiagram(app, openDiagramDialog); break;
     case 102: askBeforeDroppingDiagram(app, startNewMeshGroup); break;
     case 103: askBeforeDroppingDiagram(app, openMeshGroupDialog); break;
     case 104: saveDiagramCommand(app); break;
@@ -71,7 +78,7 @@ void runMenuCommand(Quorvandel& app, int command) {
       openSaveDialog(app);
       app.dialogState = DS_EXPORT_WEBGL;
       break;
-    case 107: setModal(app, FW_QUIT, DS_QUIT); break;
+    case 107: askBeforeQuitting(app); break;
     case 109: openFixed(app, FW_CAMERA_SETTINGS); break;
     case 110: openFixed(app, FW_ADD_MESHGROUP); break;
     case 111: openFixed(app, FW_CONNECTOR_SETTINGS); break;
@@ -81,7 +88,7 @@ void runMenuCommand(Quorvandel& app, int command) {
     case 115: openManualOrSay(app); break;
     case 117: setModal(app, FW_ABOUT, DS_ABOUT); break;
     case 118: openFixed(app, FW_PREDEFINED_CAMERAS); break;
-    case 120: openXmlDiagramDialog(app); break;
+    case 120: askBeforeDroppingDiagram(app, openXmlDiagramDialog); break;
     case 122:
       if (app.discoveryState == 0) openFixed(app, FW_AUTODISCOVERY);
       else if (app.discoveryState == 1) openFixed(app, FW_DISCOVERY_STATUS);
@@ -119,6 +126,8 @@ void runToolbarCommand(Quorvandel& app, int command) {
       app.gui->meshPanelShown = !app.gui->meshPanelShown;
       enterMode(app, MODE_PANEL_TOGGLED);
       break;
+    case CMD_UNDO: undoCommand(app); break;
+    case CMD_REDO: redoCommand(app); break;
     default:
       if (command >= CMD_LINE && command <= CMD_LINE + 3) {
         app.connectorType = command - CMD_LINE;
@@ -193,6 +202,7 @@ void dialogClick(Quorvandel& app, int x, int y) {
         printMessageClosed(app);
         break;
       case kWindowUnsavedChanges: unsavedPromptClosed(app); break;
+      case kWindowRecovery: recoveryClosed(app); break;
       default: break;
     }
     return;
@@ -212,6 +222,9 @@ void dialogClick(Quorvandel& app, int x, int y) {
       break;
     case kWindowUnsavedChanges:
       unsavedPromptButton(app, button);
+      break;
+    case kWindowRecovery:
+      recoveryButton(app, button);
       break;
     case kPrintWindowId:
       printWindowClick(app, button);

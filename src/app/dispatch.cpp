@@ -10,6 +10,7 @@
 #include "app/editor/element_windows.h"
 #include "app/dialogs/file_dialog.h"
 #include "app/dialogs/new_diagram.h"
+#include "app/editor/edit_history.h"
 #include "app/quorvandel.h"
 #include "app/scene_setup.h"
 #include "app/editor/view_camera.h"
@@ -155,11 +156,13 @@ bool diagramKey(Quorvandel& app, const SEvent::SKeyInput& k) {
       windowButton(app, top->id, top->focusedWidgetId());
     return true;
   }
-  Shortcut s = shortcutFor(app.mode, k.Key, k.Control);
+  Shortcut s = shortcutFor(app.mode, k.Key, k.Control, k.Shift);
   switch (s.action) {
     case SHORTCUT_DELETE: deleteSelection(app); return true;
     case SHORTCUT_COPY: copySelection(app); return true;
     case SHORTCUT_PASTE: pasteAtViewCentre(app); return true;
+    case SHORTCUT_UNDO: undoCommand(app); return true;
+    case SHORTCUT_REDO: redoCommand(app); return true;
     case SHORTCUT_OPEN_LIBRARY:
       if (s.value >= panelLibraryCount(app.rc)) return false;  // not loaded
       gm.setOpenLibrary(panelEntryCount(app.rc, s.value), s.value);

@@ -2,6 +2,7 @@
 #include "app/dispatch.h"
 #include "app/editor/element_windows.h"
 #include "app/meshedit/meshgroup_editor.h"
+#include "app/editor/edit_history.h"
 #include "app/quorvandel.h"
 #include "gui/draw_primitives.h"
 #include "gui/text_measure.h"
@@ -37,6 +38,15 @@ bool controlHeldAfter(const SEvent& event, bool before) {
 }
 
 bool Quorvandel::OnEvent(const SEvent& event) {
+  if (event.EventType == EET_MOUSE_INPUT_EVENT || event.EventType == EET_KEY_INPUT_EVENT)
+    ++inputEvents;
+  const bool taken = handleEvent(event);
+  // What the event changed is one step of the undo history, unless a drag goes on.
+  endEditStep(*this);
+  return taken;
+}
+
+bool Quorvandel::handleEvent(const SEvent& event) {
   // Every event may change what is shown.
   redraw = true;
   if (event.EventType == EET_LOG_TEXT_EVENT) return true;  // the engine's log stays silent

@@ -4,6 +4,7 @@
 
 #include "app/editor/camera_windows.h"
 #include "app/quorvandel.h"
+#include "app/dialogs/recovery.h"
 #include "common/fixed_text.h"
 #include "discovery/layer2.h"
 
@@ -180,6 +181,7 @@ void buildFixedWindowContents(GuiWindow (&fixed)[kFixedWindowCount]) {
   about(fixed[FW_ABOUT]);
   quitWindow(fixed[FW_QUIT]);
   unsavedChanges(fixed[FW_UNSAVED_CHANGES]);
+  buildRecoveryWindow(fixed[FW_RECOVERY]);
   actions(fixed[FW_ACTIONS]);
   namePosition(fixed[FW_NAME_POSITION]);
   predefinedCameras(fixed[FW_PREDEFINED_CAMERAS]);

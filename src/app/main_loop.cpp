@@ -1,5 +1,6 @@
 #include "app/quorvandel.h"
 #include "app/editor/view_camera.h"
+#include "app/dialogs/recovery.h"
 #include "gui/draw.h"
 #include "platform/window_close.h"
 
@@ -23,9 +24,7 @@ void Quorvandel::onCloseRequest() {
     mode = previousMode;
     if (rc.mainCamera) rc.smgr->setActiveCamera(rc.mainCamera);
   }
-  dialogState = DS_QUIT;
-  gui->setModal(&fixedWindows[FW_QUIT]);
-  redraw = true;
+  askBeforeQuitting(*this);
 }
 
 void Quorvandel::runPass() {
@@ -37,6 +36,7 @@ void Quorvandel::runPass() {
   } else if (!alive) {
     // The window itself is gone (the display closed): nothing can be shown or asked.
     quit = true;
+    displayLost = true;
     return;
   }
   if (takeExposed()) redraw = true;
@@ -65,4 +65,6 @@ void Quorvandel::runPass() {
   if (autoView) spinAutoView(rc);
   // 5. A running discovery: its status text, and its results when it has ended.
   pollDiscovery(*this);
+  // 6. The recovery file, while there are unsaved changes.
+  keepRecovery(*this);
 }

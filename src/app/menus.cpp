@@ -1,5 +1,6 @@
 #include "app/meshedit/meshgroup_editor.h"
 #include "app/dialogs/export_commands.h"
+#include "app/editor/edit_history.h"
 #include "app/quorvandel.h"
 #include "app/dialogs/snmp_profiles_window.h"
 
@@ -63,6 +64,10 @@ void buildDiagramToolbar(GuiManager& gm) {
   gm.addToolbarSeparator();
   gm.addToolbarButton("Show/Hide Hooks", 0, IMG_GUI, 8, 162, "Show/Hide Hooks");
   gm.addToolbarButton("Show/Hide Meshes", 0, IMG_GUI, 21, 168, "Show/Hide Meshes");
+  gm.addToolbarSeparator();
+  // Greyed until there is something to take back or forward (app/edit_history.h).
+  gm.addToolbarButton("Undo", 0, IMG_GUI, kUndoOffIcon, CMD_UNDO, "Undo");
+  gm.addToolbarButton("Redo", 0, IMG_GUI, kRedoOffIcon, CMD_REDO, "Redo");
   gm.groupSelection[1] = group;
   gm.toolbar[group].current = 0;
   gm.groupSelection[0] = move;

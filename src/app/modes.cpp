@@ -7,7 +7,7 @@ namespace {
 // Engine key codes of the shortcuts.
 constexpr int kKeyDelete = 0x2E;
 constexpr int kKey1 = 0x31, kKey9 = 0x39;
-constexpr int kKeyC = 0x43, kKeyV = 0x56;
+constexpr int kKeyC = 0x43, kKeyV = 0x56, kKeyY = 0x59, kKeyZ = 0x5A;
 constexpr int kKeyF1 = 0x70, kKeyF12 = 0x7B;
 
 ModeChange to(int mode) {
@@ -87,7 +87,7 @@ bool shortcutsActive(int mode) {
   return mode == MODE_MOVE || mode == MODE_CONNECTOR || mode == MODE_SELECT || mode == MODE_BEND;
 }
 
-Shortcut shortcutFor(int mode, int key, bool control) {
+Shortcut shortcutFor(int mode, int key, bool control, bool shift) {
   Shortcut s;
   if (!shortcutsActive(mode)) return s;
   if (key == kKeyDelete) {
@@ -99,6 +99,10 @@ Shortcut shortcutFor(int mode, int key, bool control) {
     s.action = SHORTCUT_COPY;
   } else if (key == kKeyV && control) {
     s.action = SHORTCUT_PASTE;
+  } else if (key == kKeyZ && control) {
+    s.action = shift ? SHORTCUT_REDO : SHORTCUT_UNDO;
+  } else if (key == kKeyY && control) {
+    s.action = SHORTCUT_REDO;
   } else if (key == kKeyF1) {
     s.action = SHORTCUT_TOOL;
     s.value = MODE_MOVE;

@@ -44,6 +44,8 @@ enum ToolCommand : int {
   CMD_HOOKS = 162,
   CMD_LAYER_BACKGROUND = 163,  // 163..167: background, groups 1 to 4
   CMD_MESH_PANEL = 168,
+  CMD_UNDO = 169,
+  CMD_REDO = 170,
 };
 
 // What a button release does to the mode.
@@ -76,6 +78,8 @@ enum ShortcutAction : int {
   SHORTCUT_PASTE,
   SHORTCUT_TOOL,          // value: the tool's mode; connectorType for the Connector tool
   SHORTCUT_HOOKS,         // show or hide all hooks
+  SHORTCUT_UNDO,          // Control+Z
+  SHORTCUT_REDO,          // Control+Y, Control+Shift+Z
 };
 
 struct Shortcut {
@@ -85,4 +89,4 @@ struct Shortcut {
 };
 
 // The shortcut of a key pressed in a mode; SHORTCUT_NONE outside the tool modes.
-Shortcut shortcutFor(int mode, int keyCode, bool control);
+Shortcut shortcutFor(int mode, int keyCode, bool control, bool shift = false);

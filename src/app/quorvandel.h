@@ -12,6 +12,7 @@
 #include "app/dialogs/file_dialog.h"
 #include "app/modes.h"
 #include "diagram/diagram_scene.h"
+#include "diagram/history.h"
 #include "diagram/records.h"
 #include "app/dialogs/print_dialog.h"
 #include "app/dialogs/snmp_profiles_window.h"
@@ -24,6 +25,7 @@
 #include "gui/window.h"
 
 struct MeshEditorSession;  // app/meshgroup_editor.h
+struct RecoveryState;      // app/recovery.h
 
 // Which editor is active.
 enum Editor : int { EDITOR_NONE = 0, EDITOR_DIAGRAM = 1, EDITOR_MESHGROUP = 2 };
@@ -46,6 +48,7 @@ enum DialogState : int {
   DS_PRINT = 17,         // the "Print" window
   DS_PRINT_TO_PDF = 18,  // Save File: the printed page as a PDF file
   DS_UNSAVED_CHANGES = 19,  // "Unsaved Changes": SAVE, DISCARD or CANCEL before the diagram goes
+  DS_RECOVERY = 20,         // "Recovery": RESTORE or DISCARD what an earlier run left
   DS_EXPORT_DRAWIO = 40,   // Save File: the top view as a draw.io document
   DS_EXPORT_GRAPHML = 41,  // ... as GraphML
   DS_EXPORT_SVG = 42,      // ... as an SVG picture
@@ -98,6 +101,7 @@ class Quorvandel : public irr::IEventReceiver {
   int32_t dragWindowId = -1;  // the window being dragged by its title bar (mode 3)
   GuiInputEnv inputEnv;       // text measuring and the mesh panel, for the GUI's input tests
   bool redraw = true;
+  uint64_t inputEvents = 0;  // mouse and key events since start
   uint64_t framesDrawn = 0;   // frames drawn since start (an idle program draws none)
   GuiWindow fixedWindows[kFixedWindowCount];
   std::vector<std::unique_ptr<GuiWindow>> extraWindows;
@@ -107,18 +111,22 @@ class Quorvandel : public irr::IEventReceiver {
   SnmpProfilesWindow snmpProfiles;  // "Options" > "SNMP Profiles"
   bool controlHeld = false;
   bool quit = false;
+  bool displayLost = false;  // the program ends because its window went
   DiagramStep stepAfterPrompt = nullptr;  // what waits for the "Unsaved Changes" answer
   int discoveryState = 0;  // 0 none, 1 running, 2 results shown
   DiscoveryControl discovery;
   std::unique_ptr<MeshEditorSession> meshEditor;  // the edited mesh group, in the editor 2
-  // The diagram being edited (replaced by new, open and import), its selection, its nodes in
-  // the scene and the link through which the model keeps them in step.
+  // The diagram being edited (replaced by new, open and import), its undo history, its
+  // selection, its nodes in the scene and the link through which the model keeps them in step.
+  History history;
+  std::unique_ptr<RecoveryState> recovery;  // the recovery file (app/recovery.h)
   std::unique_ptr<Diagram> diagram;
   Selection selection;
   DiagramScene diagramScene;
   SceneLink diagramLink;
 
  private:
+  bool handleEvent(const irr::SEvent& event);  // OnEvent without ending the edit step
   void createRenderContext(DeviceChoice choice);
   void releaseRenderContext();
   void buildFixedWindows();

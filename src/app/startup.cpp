@@ -6,6 +6,7 @@
 #include "app/meshedit/meshgroup_editor.h"
 #include "app/dialogs/new_diagram.h"
 #include "app/quorvandel.h"
+#include "app/dialogs/recovery.h"
 #include "app/scene_setup.h"
 #include "meshgroup/mesh_library.h"
 #include "files/templates.h"
@@ -91,18 +92,23 @@ Quorvandel::Quorvandel(int argc, char** argv, DeviceChoice choice) {
   // 14, 15. A file named on the command line, or a new Network diagram behind the choice of
   // its kind. A Network diagram that cannot load all its libraries starts empty instead of
   // half loaded; choosing a kind then tells the user.
-  if (argc >= 2 && openFromCommandLine(argument)) return;
-  if (!newDiagram(*this, kDiagramNetwork)) resetDiagram(*this);
-  if (argc >= 2) {
-    showMessage("ERROR", "ERROR opening file", "OK", true);
-    dialogState = DS_MESSAGE;
-  } else {
-    dialogState = DS_NEW_DIAGRAM;
-    gui->setModal(&fixedWindows[FW_NEW_DIAGRAM]);
+  if (argc < 2 || !openFromCommandLine(argument)) {
+    if (!newDiagram(*this, kDiagramNetwork)) resetDiagram(*this);
+    if (argc >= 2) {
+      showMessage("ERROR", "ERROR opening file", "OK", true);
+      dialogState = DS_MESSAGE;
+    } else {
+      dialogState = DS_NEW_DIAGRAM;
+      gui->setModal(&fixedWindows[FW_NEW_DIAGRAM]);
+    }
   }
+  // 16. A diagram an earlier run could not save is offered over whatever came up.
+  startRecovery(*this);
 }
 
 Quorvandel::~Quorvandel() {
+  endRecovery(*this, displayLost);  // the recovery file goes, unless work is still unsaved
+  recovery.reset();
   gui.reset();  // every window leaves the screen first
   meshEditor.reset();  // the edited group; its textures go with the driver
   forgetDiagramNodes(diagramScene);

@@ -7,7 +7,7 @@
 
 constexpr int kFixedWindowCount = 23;
 
-// Index of each fixed window (3 to 6 belong to the mesh-group editor; 8 and 17 are unused).
+// Index of each fixed window (3 to 6 belong to the mesh-group editor; 17 is unused).
 enum FixedWindow : int {
   FW_CONNECTOR_SETTINGS = 0,
   FW_CAMERA_SETTINGS = 1,
@@ -17,6 +17,7 @@ enum FixedWindow : int {
   FW_MESH = 5,
   FW_HOOKS = 6,
   FW_UNSAVED_CHANGES = 7,
+  FW_RECOVERY = 8,
   FW_LOAD_FILE = 9,
   FW_SAVE_FILE = 10,
   FW_NEW_DIAGRAM = 11,
@@ -48,6 +49,7 @@ static_assert(kGroupPropertiesWindowId == kWindowMeshGroupProperties &&
                   kHookWindowId == kWindowHooks,
               "the mesh-group editor's windows are fixed windows 3 to 6");
 constexpr int32_t kWindowUnsavedChanges = fixedWindowId(FW_UNSAVED_CHANGES);        // 107
+constexpr int32_t kWindowRecovery = fixedWindowId(FW_RECOVERY);                     // 108
 constexpr int32_t kWindowLoadFile = fixedWindowId(FW_LOAD_FILE);                    // 109
 constexpr int32_t kWindowSaveFile = fixedWindowId(FW_SAVE_FILE);                    // 110
 constexpr int32_t kWindowNewDiagram = fixedWindowId(FW_NEW_DIAGRAM);                // 111

@@ -1,6 +1,7 @@
 #include "data/l3.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -53,6 +54,12 @@ bool same6(const uint16_t a[8], const uint16_t b[8]) {
 }  // namespace
 
 // ---- Creating and destroying ----
+
+uint64_t newL3InterfaceKey() {
+  // Discovery workers make interfaces too.
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 L3Device* newL3Device() { return new (std::nothrow) L3Device(); }
 L3Network* newL3Network() { return new (std::nothrow) L3Network(); }

@@ -48,7 +48,12 @@ struct L3ArpEntry {
   int32_t ifIndex = 0;
 };
 
+// A number no other interface made by this process has: what the diagram's undo history knows
+// an interface by, since its place in its device's list moves when an earlier one goes.
+uint64_t newL3InterfaceKey();
+
 struct L3Interface {
+  uint64_t key = newL3InterfaceKey();
   std::string name;
   int32_t ifIndex = -1;  // SNMP interface index; -1 when not discovered
   std::vector<L3Addr4> ipv4;

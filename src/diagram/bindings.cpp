@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "diagram/diagram.h"
+#include "diagram/journal.h"
 #include "diagram/list_room.h"
 
 namespace {
@@ -113,21 +114,25 @@ std::vector<TreeStep> bindingTree(const Diagram& d, int32_t start, int32_t excep
 }
 
 bool linkBinding(Diagram& d, int32_t slotA, int32_t slotB, int32_t hookA, int32_t hookB) {
+  noteElement(d, slotA);
+  noteElement(d, slotB);
   return addPair(d.elements, slotA, slotB, hookA, hookB);
 }
 
 bool bind(Diagram& d, const SceneLink* link, int32_t slotA, int32_t slotB, int32_t hookA,
           int32_t hookB) {
-  if (!addPair(d.elements, slotA, slotB, hookA, hookB)) return false;
+  if (!linkBinding(d, slotA, slotB, hookA, hookB)) return false;
   snapToBinding(d, link, slotA, slotB);
   return true;
 }
 
 void unbindAll(Diagram& d, int32_t slot) {
   Element* e = elementSlot(d, slot);
-  if (!e) return;
+  if (!e || e->bindings.empty()) return;
+  noteElement(d, slot);
   for (const Binding& b : e->bindings) {
     Element* other = elementSlot(d, b.element);
+    if (other) noteElement(d, b.element);
     if (other) std::erase_if(other->bindings, [&](const Binding& x) { return x.element == slot; });
   }
   e->bindings.clear();
@@ -141,6 +146,7 @@ bool placeByBinding(Diagram& d, int32_t slot, int32_t neighbour) {
   Vec3 target, offset;
   if (!b || !hookWorldPosition(*n, b->otherHook, target) || !hookOffset(*e, b->ownHook, offset))
     return false;
+  noteElement(d, slot);
   e->position = {target.x - offset.x, target.y - offset.y, target.z - offset.z};
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"
+#include "diagram/journal.h"
 #include "diagram/node_ids.h"
 
 namespace {
@@ -12,6 +13,13 @@ namespace {
 Connector* editableConnector(Diagram& d, int32_t slot) {
   Connector* c = liveConnector(d, slot);
   return c && c->editable ? c : nullptr;
+}
+
+// The connector about to change, noted for the undo history; null when there is none.
+Connector* changing(Diagram& d, int32_t slot, bool editableOnly) {
+  Connector* c = editableOnly ? editableConnector(d, slot) : liveConnector(d, slot);
+  if (c) noteConnector(d, slot);
+  return c;
 }
 
 bool anyNaN(const Vec3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); }
@@ -33,7 +41,7 @@ int32_t normalHook(const Element& e, int32_t hook) {
 
 bool attachEnd(Diagram& d, const SceneLink* link, int32_t slot, int32_t element, int32_t hook,
                bool first) {
-  Connector* c = liveConnector(d, slot);
+  Connector* c = changing(d, slot, false);
   const Element* e = liveElement(d, element);
   if (!c || !e) return false;
   int32_t& end = first ? c->end1 : c->end2;
@@ -83,7 +91,7 @@ Pick classify(const Diagram& d, int32_t id) {
 int32_t result(bool ok, int32_t slot) { return ok ? slot : -1; }
 
 int32_t addPointAt(Diagram& d, const SceneLink* link, int32_t slot, bool atStart, Vec3 p) {
-  Connector* c = liveConnector(d, slot);
+  Connector* c = changing(d, slot, false);
   if (!c || !insertPoint(*c, atStart ? 0 : c->pointCount, p)) return -1;
   rebuildConnector(d, link, slot);
   return slot;
@@ -99,7 +107,7 @@ void rebuildConnector(Diagram& d, const SceneLink* link, int32_t slot) {
 
 int32_t insertConnectorPoint(Diagram& d, const SceneLink* link, int32_t slot, int32_t index,
                              Vec3 point) {
-  Connector* c = editableConnector(d, slot);
+  Connector* c = changing(d, slot, true);
   if (!c || !insertPoint(*c, index, point)) return -1;
   rebuildConnector(d, link, slot);
   return pointHandleNodeId(slot, index);
@@ -107,7 +115,7 @@ int32_t insertConnectorPoint(Diagram& d, const SceneLink* link, int32_t slot, in
 
 bool moveConnectorPoint(Diagram& d, const SceneLink* link, int32_t slot, int32_t index, float dx,
                         float dy) {
-  Connector* c = editableConnector(d, slot);
+  Connector* c = changing(d, slot, true);
   if (!c || index < 0 || index >= c->pointCount) return false;
   const Vec3 v = turnXZ({dx, 0, dy}, -double(linkCameraYaw(link)));
   c->points[index].x += v.x;
@@ -118,7 +126,7 @@ bool moveConnectorPoint(Diagram& d, const SceneLink* link, int32_t slot, int32_t
 
 bool liftConnectorPoint(Diagram& d, const SceneLink* link, int32_t slot, int32_t index,
                         float lift) {
-  Connector* c = editableConnector(d, slot);
+  Connector* c = changing(d, slot, true);
   if (!c || index < 0 || index >= c->pointCount || !(c->points[index].y + lift >= 0)) return false;
   c->points[index].y += lift;
   rebuildConnector(d, link, slot);
@@ -126,7 +134,7 @@ bool liftConnectorPoint(Diagram& d, const SceneLink* link, int32_t slot, int32_t
 }
 
 bool moveConnector(Diagram& d, const SceneLink* link, int32_t slot, float dx, float dy) {
-  Connector* c = editableConnector(d, slot);
+  Connector* c = changing(d, slot, true);
   if (!c) return false;
   const Vec3 v = turnXZ({dx, 0, dy}, -double(linkCameraYaw(link)));
   for (int32_t i = 0; i < c->pointCount; ++i) {
@@ -138,7 +146,7 @@ bool moveConnector(Diagram& d, const SceneLink* link, int32_t slot, float dx, fl
 }
 
 bool liftConnector(Diagram& d, const SceneLink* link, int32_t slot, float lift) {
-  Connector* c = editableConnector(d, slot);
+  Connector* c = changing(d, slot, true);
   if (!c) return false;
   for (int32_t i = 0; i < c->pointCount; ++i)
     if (c->points[i].y + lift >= 0) c->points[i].y += lift;
@@ -157,7 +165,7 @@ bool attachEnd2(Diagram& d, const SceneLink* link, int32_t slot, int32_t element
 }
 
 bool setEndHook(Diagram& d, const SceneLink* link, int32_t slot, int32_t element, int32_t hook) {
-  Connector* c = liveConnector(d, slot);
+  Connector* c = changing(d, slot, false);
   const Element* e = liveElement(d, element);
   if (!c || !e) return false;
   if (c->end1 == element) c->end1Hook = normalHook(*e, hook);
@@ -170,7 +178,7 @@ bool setEndHook(Diagram& d, const SceneLink* link, int32_t slot, int32_t element
 // ---- Look ----
 
 bool setConnectorType(Diagram& d, const SceneLink* link, int32_t slot, int32_t type) {
-  Connector* c = liveConnector(d, slot);
+  Connector* c = changing(d, slot, false);
   if (!c || type < 0 || type >= kConnectorTypeCount) return false;
   c->type = type;
   rebuildConnector(d, link, slot);
@@ -179,7 +187,7 @@ bool setConnectorType(Diagram& d, const SceneLink* link, int32_t slot, int32_t t
 
 bool setConnectorLook(Diagram& d, const SceneLink* link, int32_t slot, int32_t r, int32_t g,
                       int32_t b, float width) {
-  Connector* c = liveConnector(d, slot);
+  Connector* c = changing(d, slot, false);
   if (!c) return false;
   c->colour[0] = r;
   c->colour[1] = g;
@@ -213,6 +221,7 @@ bool mergeConnectors(Diagram& d, const SceneLink* link, int32_t m, int32_t r, in
   const bool mFree = mEnd == 1 ? M->end2 < 0 : M->end1 < 0;
   const bool rFree = rEnd == 1 ? R->end2 < 0 : R->end1 < 0;
   if (!mFree || !rFree) return false;
+  noteConnector(d, m);
 
   // r's points in the order they join m's path: when the meeting ends are alike (end to end,
   // start to start) r runs backwards.

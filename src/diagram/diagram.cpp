@@ -5,6 +5,7 @@
 #include <new>
 
 #include "diagram/bindings.h"
+#include "diagram/journal.h"
 #include "diagram/list_room.h"
 
 namespace {
@@ -35,6 +36,17 @@ bool growTo(std::vector<std::unique_ptr<T>>& table, int32_t capacity, int32_t id
   } catch (const std::length_error&) {
     return false;
   }
+  return true;
+}
+
+// Drops the slots past capacity when all of them are free.
+template <typename T>
+bool shrinkTo(std::vector<std::unique_ptr<T>>& table, int32_t capacity, int32_t& hint) {
+  if (capacity < 0 || capacity >= int32_t(table.size())) return capacity >= 0;
+  for (size_t slot = size_t(capacity); slot < table.size(); ++slot)
+    if (table[slot]->inUse) return false;
+  table.resize(size_t(capacity));
+  hint = std::min(hint, capacity);
   return true;
 }
 
@@ -106,16 +118,26 @@ const Connector* liveConnector(const Diagram& d, int32_t slot) {
 }
 
 bool growElementTable(Diagram& d, int32_t capacity) {
+  if (capacity > d.elementCapacity()) noteTables(d);
   return growTo(d.elements, capacity, kElementIdBase);
 }
 bool growConnectorTable(Diagram& d, int32_t capacity) {
+  if (capacity > d.connectorCapacity()) noteTables(d);
   return growTo(d.connectors, capacity, kConnectorIdBase);
+}
+bool shrinkElementTable(Diagram& d, int32_t capacity) {
+  return shrinkTo(d.elements, capacity, d.firstFreeElement);
+}
+bool shrinkConnectorTable(Diagram& d, int32_t capacity) {
+  return shrinkTo(d.connectors, capacity, d.firstFreeConnector);
 }
 
 int32_t freeElementSlot(Diagram& d) {
+  noteTables(d);  // the table may grow
   return lowestFree(d.elements, d.firstFreeElement, kElementIdBase);
 }
 int32_t freeConnectorSlot(Diagram& d) {
+  noteTables(d);
   return lowestFree(d.connectors, d.firstFreeConnector, kConnectorIdBase);
 }
 
@@ -137,6 +159,7 @@ int32_t addElement(Diagram& d, const SceneLink* link, Vec3 position, Vec3 rotati
   }
   const int32_t slot = freeElementSlot(d);
   if (slot < 0) return -1;
+  noteElement(d, slot);
   Element& e = *d.elements[size_t(slot)];
 
   e.position = position;
@@ -174,6 +197,7 @@ int32_t addElement(Diagram& d, const SceneLink* link, Vec3 position, Vec3 rotati
 void deleteElement(Diagram& d, int32_t slot, const SceneLink* link) {
   Element* e = liveElement(d, slot);
   if (!e) return;
+  noteElement(d, slot);
   // 1. Every attached connector goes completely (it leaves this list as it goes).
   while (!e->connectors.empty()) {
     const int32_t c = e->connectors.back();
@@ -206,6 +230,7 @@ bool linkConnectorToElement(Diagram& d, int32_t element, int32_t connector) {
   if (std::find(e->connectors.begin(), e->connectors.end(), connector) != e->connectors.end())
     return true;
   if (!roomForOneMore(e->connectors, kElementListGrowth)) return false;
+  noteElement(d, element);
   e->connectors.push_back(connector);
   return true;
 }
@@ -213,6 +238,9 @@ bool linkConnectorToElement(Diagram& d, int32_t element, int32_t connector) {
 void unlinkConnectorFromElement(Diagram& d, int32_t element, int32_t connector) {
   Element* e = elementSlot(d, element);
   if (!e) return;
+  if (std::find(e->connectors.begin(), e->connectors.end(), connector) == e->connectors.end())
+    return;
+  noteElement(d, element);
   std::erase(e->connectors, connector);
 }
 
@@ -237,6 +265,7 @@ int32_t newConnector(Diagram& d, const SceneLink* link, int32_t type, int32_t en
     return -1;
   const int32_t slot = freeConnectorSlot(d);
   if (slot < 0) return -1;
+  noteConnector(d, slot);
   Connector& c = *d.connectors[size_t(slot)];
   c.id = kConnectorIdBase + slot;
   c.type = type;
@@ -264,6 +293,7 @@ int32_t newConnector(Diagram& d, const SceneLink* link, int32_t type, int32_t en
 void deleteConnector(Diagram& d, int32_t slot, const SceneLink* link) {
   Connector* c = liveConnector(d, slot);
   if (!c) return;
+  noteConnector(d, slot);
   linkConnector(link, d, *c, kConnectorRemoved);
   if (c->end1 >= 0) unlinkConnectorFromElement(d, c->end1, slot);
   if (c->end2 >= 0) unlinkConnectorFromElement(d, c->end2, slot);
@@ -281,6 +311,7 @@ bool removeConnectorPoint(Diagram& d, int32_t slot, int32_t p, const SceneLink* 
   if (!c || !c->editable || p < 0 || p >= c->pointCount) return false;
   if (c->end1 < 0 && p == 0 && c->pointCount < 3) return false;
   if (c->end2 < 0 && p == c->pointCount - 1 && c->pointCount < 3) return false;
+  noteConnector(d, slot);
   for (int32_t i = p; i + 1 < c->pointCount; ++i) c->points[i] = c->points[i + 1];
   --c->pointCount;
   c->points[c->pointCount] = ConnectorPoint{};

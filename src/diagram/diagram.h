@@ -31,6 +31,10 @@ const Connector* liveConnector(const Diagram& d, int32_t slot);
 // slots free. For readers that restore stored slot numbers.
 bool growElementTable(Diagram& d, int32_t capacity);
 bool growConnectorTable(Diagram& d, int32_t capacity);
+// Takes the table back to capacity slots when every slot past it is free (undoing what made
+// it grow); false, and nothing changed, otherwise.
+bool shrinkElementTable(Diagram& d, int32_t capacity);
+bool shrinkConnectorTable(Diagram& d, int32_t capacity);
 // The lowest free slot, growing the table by 100 when none is free; -1 when it cannot grow.
 int32_t freeElementSlot(Diagram& d);
 int32_t freeConnectorSlot(Diagram& d);
@@ -100,6 +104,10 @@ void dropReleasedInterfaces(Diagram& d, const std::vector<int32_t>& connectorIds
 bool removeMeshGroup(Diagram& d, int32_t groupIndex, const SceneLink* link);
 // Whether a live element shows a mesh of the library.
 bool libraryInUse(const Diagram& d, int32_t groupIndex);
+// The clipboard follows a library loaded as index (the later ones moved up) or unloaded from
+// there (the later ones moved down; copies of its meshes make the clipboard empty).
+void clipboardLibraryInserted(Diagram& d, int32_t index);
+void clipboardLibraryRemoved(Diagram& d, int32_t index);
 
 // ---- Accessors by slot (neutral answers for a free slot or one outside the table) ----
 bool elementPosition(const Diagram& d, int32_t slot, Vec3& out);

@@ -2,6 +2,7 @@
 
 #include "diagram/node_ids.h"
 #include "diagram/scene_forms.h"
+#include "meshgroup/library_io.h"
 #include "meshgroup/mesh_library.h"
 
 using irr::core::vector3df;
@@ -197,6 +198,12 @@ SceneLink sceneLinkOf(DiagramScene& scene) {
   };
   l.removeLibrary = [](void* c, int32_t index) {
     return sceneOf(c).rc && removeLibrary(*sceneOf(c).rc, index);
+  };
+  l.libraryImage = [](void* c, int32_t index, std::vector<uint8_t>& out) {
+    return sceneOf(c).rc && loadedLibraryImage(*sceneOf(c).rc, index, out);
+  };
+  l.insertLibrary = [](void* c, int32_t index, const std::vector<uint8_t>& image) {
+    return sceneOf(c).rc && insertLibraryImage(*sceneOf(c).rc, index, image);
   };
   return l;
 }

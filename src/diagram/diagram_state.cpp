@@ -3,16 +3,21 @@
 
 #include "diagram/clipboard.h"
 #include "diagram/diagram.h"
+#include "diagram/journal.h"
 #include "diagram/node_ids.h"
 
 namespace {
 
 bool validLayer(Layer l) { return l >= 0 && l < kLayerCount; }
 
-void renumberAbove(Element& e, int32_t groupIndex) {
+bool aboveLibrary(const Element& e, int32_t groupIndex) {
   const int32_t lib = meshRefLibrary(e.meshRef);
-  if (lib > groupIndex && lib != kSnmpMeshLibrary)
-    e.meshRef = makeMeshRef(lib - 1, meshRefEntry(e.meshRef));
+  return lib > groupIndex && lib != kSnmpMeshLibrary;
+}
+
+void renumberAbove(Element& e, int32_t groupIndex) {
+  if (aboveLibrary(e, groupIndex))
+    e.meshRef = makeMeshRef(meshRefLibrary(e.meshRef) - 1, meshRefEntry(e.meshRef));
 }
 
 }  // namespace
@@ -42,6 +47,7 @@ bool setCurrentLayer(Diagram& d, const SceneLink* link, Layer l) {
 bool setElementLayer(Diagram& d, const SceneLink* link, int32_t slot, Layer l) {
   Element* e = liveElement(d, slot);
   if (!e || !validLayer(l)) return false;
+  noteElement(d, slot);
   e->layer = l;
   e->editable = l == d.currentLayer;
   linkElement(link, d, *e, kElementStateShown);
@@ -51,6 +57,7 @@ bool setElementLayer(Diagram& d, const SceneLink* link, int32_t slot, Layer l) {
 bool setConnectorLayer(Diagram& d, const SceneLink* link, int32_t slot, Layer l) {
   Connector* c = liveConnector(d, slot);
   if (!c || !validLayer(l)) return false;
+  noteConnector(d, slot);
   c->layer = l;
   c->editable = l == d.currentLayer;
   linkConnector(link, d, *c, kConnectorBuilt);
@@ -74,6 +81,7 @@ int32_t filterPick(const Diagram& d, int32_t id) {
 bool setElementL3(Diagram& d, int32_t slot, int32_t kind, L3Network* network, L3Device* device) {
   Element* e = liveElement(d, slot);
   if (!e) return false;
+  noteElement(d, slot);
   std::vector<int32_t> released;
   switch (kind) {
     case kL3None: removeElementL3(e->l3, &released); break;
@@ -94,8 +102,10 @@ bool setElementL3(Diagram& d, int32_t slot, int32_t kind, L3Network* network, L3
 bool setConnectorL3Interface(Diagram& d, int32_t slot, L3Interface* iface) {
   Connector* c = liveConnector(d, slot);
   if (!c) return false;
+  noteConnector(d, slot);
   if (iface && iface->carrierId != 0 && iface->carrierId != c->id) {
     // Carried by another connector: that one lets go of it without freeing it.
+    noteConnector(d, nodeSlot(iface->carrierId));
     Connector* other = connectorSlot(d, nodeSlot(iface->carrierId));
     if (other && other->id == iface->carrierId && other->l3Interface == iface)
       other->l3Interface = nullptr;
@@ -109,8 +119,10 @@ void dropReleasedInterfaces(Diagram& d, const std::vector<int32_t>& connectorIds
     Connector* c = connectorSlot(d, nodeSlot(id));
     // Only an interface that was let go of (it belongs to no device any more).
     if (c && c->id == id && c->l3Interface && c->l3Interface->carrierId == id &&
-        !c->l3Interface->device)
+        !c->l3Interface->device) {
+      noteConnector(d, nodeSlot(id));
       setConnectorL3Interface(c->l3Interface, id, nullptr);
+    }
   }
 }
 
@@ -125,12 +137,32 @@ bool libraryInUse(const Diagram& d, int32_t groupIndex) {
 bool removeMeshGroup(Diagram& d, int32_t groupIndex, const SceneLink* link) {
   if (groupIndex < 0 || groupIndex == kSnmpMeshLibrary) return false;
   if (libraryInUse(d, groupIndex)) return false;
+  // Its image first, so that the removal can be taken back.
+  std::vector<uint8_t> image;
+  if (d.journal && !linkLibraryImage(link, groupIndex, image)) image.clear();
   if (link && link->removeLibrary && !link->removeLibrary(link->context, groupIndex)) return false;
-  if (clipboardUsesLibrary(d, groupIndex)) clearClipboard(d);
-  for (auto& e : d.elements)
-    if (e->inUse) renumberAbove(*e, groupIndex);
-  for (auto& e : d.clipboard.elements) renumberAbove(*e, groupIndex);
+  noteLibraryRemoved(d, groupIndex, std::move(image));
+  for (int32_t slot = 0; slot < d.elementCapacity(); ++slot) {
+    Element& e = *d.elements[size_t(slot)];
+    if (!e.inUse || !aboveLibrary(e, groupIndex)) continue;
+    noteElement(d, slot);
+    renumberAbove(e, groupIndex);
+  }
+  clipboardLibraryRemoved(d, groupIndex);
   return true;
+}
+
+void clipboardLibraryRemoved(Diagram& d, int32_t index) {
+  if (clipboardUsesLibrary(d, index)) clearClipboard(d);
+  for (auto& e : d.clipboard.elements) renumberAbove(*e, index);
+}
+
+void clipboardLibraryInserted(Diagram& d, int32_t index) {
+  for (auto& e : d.clipboard.elements) {
+    const int32_t lib = meshRefLibrary(e->meshRef);
+    if (lib >= index && lib != kSnmpMeshLibrary)
+      e->meshRef = makeMeshRef(lib + 1, meshRefEntry(e->meshRef));
+  }
 }
 
 // ---- Accessors ----

@@ -6,6 +6,7 @@
 #include "common/fixed_text.h"
 #include "diagram/bindings.h"
 #include "diagram/diagram.h"
+#include "diagram/journal.h"
 
 namespace {
 
@@ -15,6 +16,13 @@ constexpr float kMinScale = 0.1f;
 Element* editableElement(Diagram& d, int32_t slot) {
   Element* e = liveElement(d, slot);
   return e && e->editable ? e : nullptr;
+}
+
+// The live element about to change, noted for the undo history; null when there is none.
+Element* changing(Diagram& d, int32_t slot, bool editableOnly = false) {
+  Element* e = editableOnly ? editableElement(d, slot) : liveElement(d, slot);
+  if (e) noteElement(d, slot);
+  return e;
 }
 
 // The drag (dx, dy) along the element's own x and z axes, seen through the camera: the world
@@ -28,6 +36,7 @@ Vec3 localDelta(const SceneLink* link, const Element& e, float dx, float dy) {
 template <typename Change>
 void carryTree(Diagram& d, const SceneLink* link, int32_t slot, Change change) {
   for (const TreeStep& s : bindingTree(d, slot)) {
+    noteElement(d, s.element);
     Element& x = *d.elements[size_t(s.element)];
     change(x);
     placeByBinding(d, s.element, s.from);
@@ -67,7 +76,7 @@ Vec3 turnAsNode(Vec3 v, Vec3 rotation) {
 // ---- Setting transforms ----
 
 bool setElementPosition(Diagram& d, const SceneLink* link, int32_t slot, Vec3 position) {
-  Element* e = liveElement(d, slot);
+  Element* e = changing(d, slot);
   if (!e) return false;
   e->position = position;
   linkElementPlaced(link, d, *e);
@@ -75,7 +84,7 @@ bool setElementPosition(Diagram& d, const SceneLink* link, int32_t slot, Vec3 po
 }
 
 bool setElementRotation(Diagram& d, const SceneLink* link, int32_t slot, Vec3 rotation) {
-  Element* e = liveElement(d, slot);
+  Element* e = changing(d, slot);
   if (!e) return false;
   e->rotation = rotation;
   linkElementPlaced(link, d, *e);
@@ -83,7 +92,7 @@ bool setElementRotation(Diagram& d, const SceneLink* link, int32_t slot, Vec3 ro
 }
 
 bool setElementScale(Diagram& d, const SceneLink* link, int32_t slot, Vec3 scale) {
-  Element* e = liveElement(d, slot);
+  Element* e = changing(d, slot);
   if (!e) return false;
   e->scale = scale;
   linkElementPlaced(link, d, *e);
@@ -93,7 +102,7 @@ bool setElementScale(Diagram& d, const SceneLink* link, int32_t slot, Vec3 scale
 // ---- Drags ----
 
 bool moveElement(Diagram& d, const SceneLink* link, int32_t slot, float dx, float dy) {
-  Element* e = editableElement(d, slot);
+  Element* e = changing(d, slot, true);
   if (!e) return false;
   const Vec3 v = turnXZ({dx, 0, dy}, -double(linkCameraYaw(link)));
   e->position.x += v.x;
@@ -104,7 +113,7 @@ bool moveElement(Diagram& d, const SceneLink* link, int32_t slot, float dx, floa
 }
 
 bool liftElement(Diagram& d, const SceneLink* link, int32_t slot, float lift) {
-  Element* e = editableElement(d, slot);
+  Element* e = changing(d, slot, true);
   if (!e) return false;
   const float bottom = e->position.y + lift + e->boundsMin.y * e->scale.y;
   if (lift <= 0 && bottom < 0) return false;
@@ -115,7 +124,7 @@ bool liftElement(Diagram& d, const SceneLink* link, int32_t slot, float lift) {
 }
 
 bool rotateElement(Diagram& d, const SceneLink* link, int32_t slot, float dx, float dy) {
-  Element* e = editableElement(d, slot);
+  Element* e = changing(d, slot, true);
   if (!e) return false;
   const float delta = localDelta(link, *e, dx, dy).x;
   e->rotation.y -= delta;
@@ -125,7 +134,7 @@ bool rotateElement(Diagram& d, const SceneLink* link, int32_t slot, float dx, fl
 }
 
 bool scaleElementXZ(Diagram& d, const SceneLink* link, int32_t slot, float dx, float dy) {
-  Element* e = editableElement(d, slot);
+  Element* e = changing(d, slot, true);
   if (!e) return false;
   const Vec3 u = localDelta(link, *e, dx, dy);
   const float sx = usableScale(e->scale.x), sz = usableScale(e->scale.z);
@@ -142,7 +151,7 @@ bool scaleElementXZ(Diagram& d, const SceneLink* link, int32_t slot, float dx, f
 }
 
 bool scaleElementY(Diagram& d, const SceneLink* link, int32_t slot, float dy) {
-  Element* e = editableElement(d, slot);
+  Element* e = changing(d, slot, true);
   if (!e) return false;
   const float extent = e->boundsMax.y - e->boundsMin.y;
   if (extent == 0) return false;
@@ -161,7 +170,7 @@ bool scaleElementY(Diagram& d, const SceneLink* link, int32_t slot, float dy) {
 
 bool setElementColour(Diagram& d, const SceneLink* link, int32_t slot, int32_t r, int32_t g,
                       int32_t b) {
-  Element* e = liveElement(d, slot);
+  Element* e = changing(d, slot);
   if (!e) return false;
   e->colour[0] = r;
   e->colour[1] = g;
@@ -171,7 +180,7 @@ bool setElementColour(Diagram& d, const SceneLink* link, int32_t slot, int32_t r
 }
 
 bool setElementName(Diagram& d, const SceneLink* link, int32_t slot, const char* name) {
-  Element* e = editableElement(d, slot);
+  Element* e = changing(d, slot, true);
   if (!e) return false;
   copyFixed(e->name, name);
   linkElement(link, d, *e, kElementNamed);
@@ -180,7 +189,7 @@ bool setElementName(Diagram& d, const SceneLink* link, int32_t slot, const char*
 
 bool setElementText(Diagram& d, const SceneLink* link, int32_t slot, const char* text,
                     Vec3 offset, Vec3 rotation) {
-  Element* e = liveElement(d, slot);
+  Element* e = changing(d, slot);
   if (!e) return false;
   if (text) {
     try {
@@ -200,7 +209,7 @@ bool setElementText(Diagram& d, const SceneLink* link, int32_t slot, const char*
 }
 
 bool setNamePosition(Diagram& d, const SceneLink* link, int32_t slot, int32_t position) {
-  Element* e = liveElement(d, slot);
+  Element* e = changing(d, slot);
   if (!e || position < 0 || position > 255) return false;
   e->namePosition = uint8_t(position);
   linkElement(link, d, *e, kElementLabelPlaced);
@@ -208,7 +217,7 @@ bool setNamePosition(Diagram& d, const SceneLink* link, int32_t slot, int32_t po
 }
 
 bool replaceMesh(Diagram& d, const SceneLink* link, int32_t slot, MeshRef meshRef) {
-  Element* e = editableElement(d, slot);
+  Element* e = changing(d, slot, true);
   MeshFacts fresh, old;
   if (!e || !linkMeshFacts(link, meshRef, fresh)) return false;
   if (!linkMeshFacts(link, e->meshRef, old)) old.size = {1, 1, 1};
@@ -229,6 +238,7 @@ bool replaceMesh(Diagram& d, const SceneLink* link, int32_t slot, MeshRef meshRe
   for (int32_t c : e->connectors) {
     Connector* k = liveConnector(d, c);
     if (!k) continue;
+    noteConnector(d, c);
     if (k->end1 == slot) k->end1Hook = -1;
     if (k->end2 == slot) k->end2Hook = -1;
     linkConnector(link, d, *k, kConnectorBuilt);

@@ -3,6 +3,7 @@
 #include "data/l3.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"
+#include "diagram/journal.h"
 
 namespace {
 
@@ -59,6 +60,9 @@ ConnectorPropertiesResult applyConnectorProperties(Diagram& d, int32_t slot, boo
     net = elementL3Network(d, c->end1);
   }
   if (!dev || !net) return kConnectorPropertiesBadEnds;
+  // The device gets an interface and the network lists it: both ends change.
+  noteElement(d, c->end1);
+  noteElement(d, c->end2);
   const int32_t pos = addL3Interface(*dev, "newint", -1);
   if (pos < 0) return kConnectorPropertiesFailed;
   L3Interface* iface = dev->interfaces[size_t(pos)];

@@ -170,6 +170,8 @@ struct Clipboard {
   std::vector<Vec3> pastedAt;
 };
 
+struct DiagramJournal;  // diagram/journal.h
+
 // The document of the diagram editor. A new diagram has 5 free element and 5 free connector
 // slots; a full table grows by 100 free slots.
 struct Diagram {
@@ -182,6 +184,9 @@ struct Diagram {
   // No free slot lies below these (kept by the table operations of diagram/diagram.h).
   int32_t firstFreeElement = 0;
   int32_t firstFreeConnector = 0;
+  // Where the operations note each slot before they change it, so that the undo history
+  // (diagram/history.h) keeps what the slot was; null: nothing keeps it.
+  DiagramJournal* journal = nullptr;
 
   Diagram();   // 5 + 5 free slots (throws only when memory runs out; see createDiagram)
   ~Diagram();  // frees every layer-3 record

@@ -7,6 +7,7 @@
 // model takes a `const SceneLink*`: null (or an empty member) means no scene, no meshes known,
 // camera turned 0 degrees; the records still change. Tests use a link of their own.
 #include <cstdint>
+#include <vector>
 
 #include "diagram/records.h"
 
@@ -52,6 +53,10 @@ struct SceneLink {
                            uint32_t change) = nullptr;
   // Unloads loaded library index (the later ones move down); false when there is none.
   bool (*removeLibrary)(void* context, int32_t index) = nullptr;
+  // The stored image of loaded library index, for taking its removal back; false when there is
+  // none. And loading such an image as library index (the later ones move up).
+  bool (*libraryImage)(void* context, int32_t index, std::vector<uint8_t>& out) = nullptr;
+  bool (*insertLibrary)(void* context, int32_t index, const std::vector<uint8_t>& image) = nullptr;
 };
 
 // Helpers the model uses to talk through a possibly empty link.
@@ -60,6 +65,9 @@ inline bool linkMeshFacts(const SceneLink* link, MeshRef ref, MeshFacts& out) {
 }
 inline float linkCameraYaw(const SceneLink* link) {
   return link && link->cameraYaw ? link->cameraYaw(link->context) : 0.0f;
+}
+inline bool linkLibraryImage(const SceneLink* link, int32_t index, std::vector<uint8_t>& out) {
+  return link && link->libraryImage && link->libraryImage(link->context, index, out);
 }
 inline void linkElement(const SceneLink* link, const Diagram& d, const Element& e,
                         uint32_t change) {

@@ -10,6 +10,7 @@
 #include "data/data_def.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"
+#include "diagram/journal.h"
 #include "discovery/discovery_layout.h"
 #include "discovery/layer2_draw.h"
 #include "discovery/layout_space.h"
@@ -103,6 +104,7 @@ int32_t indexOf(const std::vector<L3Network*>& networks, const L3Network* net) {
 void nameElement(Diagram& d, const SceneLink* link, int32_t slot, const char* name) {
   Element* e = liveElement(d, slot);
   if (!e) return;
+  noteElement(d, slot);
   copyFixed(e->name, name);
   linkElement(link, d, *e, kElementNamed);
 }

@@ -1,5 +1,7 @@
 #include "files/diagram_export.h"
 
+#include <cstring>
+
 #include <new>
 
 #include "common/byte_io.h"
@@ -73,6 +75,16 @@ std::string exportPath(const std::string& path, ExportFormat f) {
   // A leading dot starts a hidden file's name, not an extension.
   if (name.empty() || name.find('.', 1) != std::string::npos) return path;
   return path + exportFormatInfo(f).extension;
+}
+
+const char* refusedExportPath(const std::string& path) {
+  const std::string name = lower(fileNameOf(path));
+  for (const char* ext : {".m2d", ".m2m"}) {
+    const size_t n = std::strlen(ext);
+    if (name.size() > n && name.compare(name.size() - n, n, ext) == 0)
+      return "An export is not written under the name of a diagram or mesh group (.m2d, .m2m).";
+  }
+  return nullptr;
 }
 
 void appendExportDocument(std::string& out, const TopView& v, ExportFormat f,

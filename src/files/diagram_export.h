@@ -28,6 +28,11 @@ bool exportFormatByPath(const std::string& path, ExportFormat& out);
 // (after the last "/") has no extension at all ("plan" gives "plan.svg"; "plan.v2" stays).
 std::string exportPath(const std::string& path, ExportFormat f);
 
+// Why an export may not be written under path, or null when it may: a name of the program's
+// own diagrams or mesh groups (.m2d, .m2m, either case), which an export would replace with
+// another kind of file (the open diagram, say).
+const char* refusedExportPath(const std::string& path);
+
 // The document's bytes: title names the drawing (draw.io's page, the SVG's title). With a
 // sink, the text goes to it as it is written (files/top_view.h).
 std::string exportDocument(const TopView& v, ExportFormat f, const std::string& title);

@@ -184,6 +184,33 @@ bool writeLoadedLibraries(const RenderContext& rc, ByteWriter& out) {
   return writeLibraryBlock(out, stored);
 }
 
+bool loadedLibraryImage(const RenderContext& rc, int32_t index, std::vector<uint8_t>& out) {
+  if (index < 0 || size_t(index) >= rc.libraries.size() || !rc.libraries[size_t(index)])
+    return false;
+  const StoredLibrary* stored = storedForm(*rc.libraries[size_t(index)]);
+  if (!stored) return false;
+  ByteWriter w;
+  if (!writeLibraryBlock(w, std::vector<const StoredLibrary*>{stored})) return false;
+  out = std::move(w.buf);
+  return true;
+}
+
+bool insertLibraryImage(RenderContext& rc, int32_t index, const std::vector<uint8_t>& image) {
+  if (index < 0 || size_t(index) > rc.libraries.size()) return false;
+  ByteReader in(image.data(), image.size());
+  std::vector<StoredLibrary> one;
+  if (!readLibraryBlock(in, kLibraryDefaultsVersion, one) || one.size() != 1) return false;
+  try {
+    rc.libraries.reserve(rc.libraries.size() + 1);
+    auto lib = std::make_unique<MeshLibrary>();
+    if (!restoreLibrary(rc, one[0], *lib)) return false;
+    rc.libraries.insert(rc.libraries.begin() + index, lib.release());
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
 bool readLoadedLibraries(RenderContext& rc, ByteReader& in, int32_t version) {
   attachLibraryView(rc);
   // Scene nodes of the old diagram may still show the old textures: they stay with the driver

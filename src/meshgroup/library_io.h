@@ -28,6 +28,12 @@ bool restoreLibrary(RenderContext& rc, const StoredLibrary& stored, MeshLibrary&
 // Writes the diagram's library list. False, nothing written, when a library cannot be stored.
 bool writeLoadedLibraries(const RenderContext& rc, ByteWriter& out);
 
+// Loaded library index as a library block of its own (what the diagram's undo history keeps of
+// a library it added or removed); and such an image loaded again as library index, the later
+// ones moving up. False when there is no such library, or the image cannot be made or read.
+bool loadedLibraryImage(const RenderContext& rc, int32_t index, std::vector<uint8_t>& out);
+bool insertLibraryImage(RenderContext& rc, int32_t index, const std::vector<uint8_t>& image);
+
 // Replaces the diagram's library list by the block read from in (file version given). The
 // libraries loaded before are destroyed first; on any failure the list is left empty.
 bool readLoadedLibraries(RenderContext& rc, ByteReader& in, int32_t version);

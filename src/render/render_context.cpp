@@ -36,6 +36,8 @@ const char* const kGuiTextureFiles[kGuiTextureCount] = {
     "/bitmaps/conn1.png",          "/bitmaps/conn2.png",
     "/bitmaps/conn3.png",          "/bitmaps/conn4.png",
     "/fonts/fontwebgl.png",
+    "/bitmaps/undo.png",           "/bitmaps/redo.png",
+    "/bitmaps/undo-off.png",       "/bitmaps/redo-off.png",
 };
 
 static bool fileExists(irr::IrrlichtDevice* dev, const std::string& path) {

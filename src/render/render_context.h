@@ -14,7 +14,7 @@ struct MeshLibrary;
 struct RenderContext;
 
 constexpr int kFontCount = 6;
-constexpr int kGuiTextureCount = 47;
+constexpr int kGuiTextureCount = 51;
 constexpr int32_t kSnmpLibraryIndex = 0x7FFF;
 
 // Font indexes.

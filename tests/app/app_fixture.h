@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "app/quorvandel.h"
+#include "common/byte_io.h"
+#include "files/diagram_open.h"
 
 struct PrivateHome {
   std::filesystem::path dir;
@@ -23,6 +25,10 @@ struct PrivateHome {
   }
   ~PrivateHome() {
     setenv("HOME", savedHome.c_str(), 1);
+    // The program worked in the documents folder: a working directory that is removed makes
+    // the next engine device of the same test program read the name of a folder that is gone.
+    std::error_code ec;
+    std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
     std::filesystem::remove_all(dir);
   }
 };
@@ -61,6 +67,12 @@ struct AppDriver {
   // window otherwise stays, over the Network diagram made behind it).
   explicit AppDriver(bool dismissNewDiagram = true,
                      irr::video::E_DRIVER_TYPE driver = irr::video::EDT_NULL) {
+    start(dismissNewDiagram, driver);
+  }
+  // The program (again) in the same home: what an earlier run left there stays.
+  void start(bool dismissNewDiagram = true,
+             irr::video::E_DRIVER_TYPE driver = irr::video::EDT_NULL) {
+    app.reset();
     char name[] = "quorvandel";
     char* argv[] = {name, nullptr};
     app = std::make_unique<Quorvandel>(1, argv, DeviceChoice{driver});
@@ -97,6 +109,14 @@ struct AppDriver {
     click(90 * m + 30, 20 + 22 * k + 11);
   }
   GuiManager& gui() { return *app->gui; }
+  // What saving the diagram writes now (as "Save" writes it), through a file of the home.
+  std::vector<uint8_t> savedBytes() {
+    const std::string path = (home.dir / "saved-now.m2d").string();
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(saveDiagramFile(app->rc, *app->diagram, path));
+    EXPECT_TRUE(readWholeFile(path, bytes));
+    return bytes;
+  }
   GuiWindow& fixed(int index) { return app->fixedWindows[index]; }
   // The text the message box shows: its lines joined by blanks.
   std::string messageText() { return shownMessage(fixed(FW_MESSAGE)); }

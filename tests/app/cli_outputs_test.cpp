@@ -55,6 +55,8 @@ TEST_F(CliFixture, OutputsThatAreInputsOrOfTheWrongKindAreRefusedBeforeAnyWork) 
       {{"export", "plan.m2d", "plan.m2d", "--format", "svg"},
        "export: plan.m2d: is an input of the command"},
       {{"export", "plan.m2d", "soft.png", "--format=drawio"}, "soft.png: is an input of the command"},
+      {{"export", "plan.m2d", "other.M2D", "--format", "svg"},
+       "export: An export is not written under the name of a diagram or mesh group"},
       {{"render", "plan.m2d", "out.jpg"},
        "render: out.jpg: the output is a PNG picture, its name must end in .png\n"},
       {{"render", "plan.m2d", "out"}, "out: the output is a PNG picture"},

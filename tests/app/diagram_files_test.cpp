@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/dialog_driver.h"
+#include "app/meshedit/meshgroup_editor.h"
 #include "common/byte_io.h"
 #include "common/fixed_text.h"
 #include "diagram/diagram.h"
@@ -338,6 +339,8 @@ TEST(DiagramFiles, OpeningLetsGoOfEverythingTheOldDiagramHad) {
   ASSERT_NE(bound, nullptr);
   d.gui().openWindow(bound);
   d.app->discoveryState = 2;
+  // A change, so that the next command asks first.
+  setElementColour(d.diagram(), &d.app->diagramLink, d.slots.rackA, 1, 2, 3);
   d.menu(0, 3);  // "New Mesh Group", which asks first
   ASSERT_EQ(d.app->dialogState, DS_UNSAVED_CHANGES);
   d.clickWidget(d.fixed(FW_UNSAVED_CHANGES), UP_DISCARD);
@@ -359,8 +362,8 @@ TEST(DiagramFiles, OpeningLetsGoOfEverythingTheOldDiagramHad) {
   EXPECT_EQ(d.app->rc.libraries.size(), 2u);
 }
 
-// "New Mesh Group" and "Open Mesh Group..." take the diagram's place: with elements or
-// connectors in it they ask first, and go on only after DISCARD or a save that succeeded.
+// "New Mesh Group" and "Open Mesh Group..." take the diagram's place: with unsaved changes
+// they ask first, and go on only after DISCARD or a save that succeeded.
 TEST(UnsavedChanges, TheMeshGroupCommandsAskBeforeADiagramWithWorkGoes) {
   enum Answer { CANCEL, CLOSE_BOX, DISCARD, SAVE_NAMED, SAVE_AS, SAVE_AS_CANCELLED, SAVE_FAILS };
   struct Case {
@@ -388,6 +391,8 @@ TEST(UnsavedChanges, TheMeshGroupCommandsAskBeforeADiagramWithWorkGoes) {
     ASSERT_TRUE(writeFileAtomic(plan, {'x'}));
     if (c.answer == SAVE_AS || c.answer == SAVE_AS_CANCELLED) d.diagram().fileName.clear();
     if (c.answer == SAVE_FAILS) d.diagram().fileName = (d.docs / "gone" / "plan.m2d").string();
+    setElementColour(d.diagram(), &d.app->diagramLink, d.slots.rackA, 1, 2, 3);  // a change
+    const std::vector<uint8_t> changed = fileImage(d.diagram(), {});
 
     d.menu(0, c.item);
     ASSERT_EQ(d.app->dialogState, DS_UNSAVED_CHANGES);
@@ -412,7 +417,7 @@ TEST(UnsavedChanges, TheMeshGroupCommandsAskBeforeADiagramWithWorkGoes) {
     }
 
     if (c.answer == SAVE_NAMED) {
-      EXPECT_EQ(recordsOf(plan), recordsOf(d.put("again.m2d", d.sample))) << "saved first";
+      EXPECT_EQ(recordsOf(plan), changed) << "saved first";
     }
     if (c.answer == SAVE_AS) {
       EXPECT_TRUE(fs::exists(d.docs / "kept.m2d")) << "saved first";
@@ -449,11 +454,15 @@ TEST(UnsavedChanges, TheMeshGroupCommandsAskBeforeADiagramWithWorkGoes) {
   }
 }
 
-// Only a diagram that holds something asks; the one the mesh-group editor replaced is gone, so
-// the editor's own "New Mesh Group" asks nothing.
-TEST(UnsavedChanges, OnlyElementsOrConnectorsMakeTheCommandsAsk) {
+// Only a diagram with unsaved changes asks (one just opened with all its elements does not);
+// the one the mesh-group editor replaced is gone, so the editor's own "New Mesh Group" of a
+// group without changes asks nothing.
+TEST(UnsavedChanges, OnlyUnsavedChangesMakeTheCommandsAsk) {
   FilesDriver d;
-  d.menu(0, 3);  // an empty diagram
+  d.put("plan.m2d", d.sample);
+  d.open("plan.m2d");
+  ASSERT_EQ(liveElements(d.diagram()), 6);
+  d.menu(0, 3);  // a diagram as it was opened
   EXPECT_EQ(d.app->editor, EDITOR_MESHGROUP);
   EXPECT_EQ(d.app->dialogState, DS_NONE);
   d.menu(0, 0);  // back through "New Diagram..." > "Network"
@@ -477,4 +486,75 @@ TEST(UnsavedChanges, OnlyElementsOrConnectorsMakeTheCommandsAsk) {
   d.menu(0, 3);
   EXPECT_EQ(d.app->dialogState, DS_NONE);
   EXPECT_EQ(d.app->editor, EDITOR_MESHGROUP);
+}
+
+// Every command that replaces or leaves the diagram asks first when it has unsaved changes and,
+// after DISCARD, does what it does without them: New, Open, Open XML, New Mesh Group, Open Mesh
+// Group, Quit and the window's close request. Without changes nothing is asked.
+TEST(UnsavedChanges, EveryCommandThatDropsTheDiagramAsksFirst) {
+  struct Case {
+    const char* what;
+    int item;  // of the "File" menu; -1: the window's close request
+    int state;  // the dialog state the command leads to (DS_NONE: the mesh-group editor)
+  } cases[] = {
+      {"New Diagram...", 0, DS_NEW_DIAGRAM},
+      {"Open Diagram...", 1, DS_OPEN_DIAGRAM},
+      {"Open XML Diagram...", 2, DS_IMPORT_XML},
+      {"New Mesh Group", 3, DS_NONE},
+      {"Open Mesh Group...", 4, DS_OPEN_MESHGROUP},
+      {"Quit", 12, DS_QUIT},
+      {"the close request", -1, DS_QUIT},
+  };
+  for (const Case& c : cases) {
+    for (const bool changed : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (changed ? ", changed" : ", as opened"));
+      FilesDriver d;
+      d.put("plan.m2d", d.sample);
+      d.open("plan.m2d");
+      if (changed) setElementColour(d.diagram(), &d.app->diagramLink, d.slots.rackA, 1, 2, 3);
+      auto command = [&] {
+        if (c.item >= 0) d.menu(0, c.item);
+        else d.app->onCloseRequest();
+      };
+      command();
+      if (changed) {
+        ASSERT_EQ(d.app->dialogState, DS_UNSAVED_CHANGES);
+        EXPECT_EQ(AppDriver::shownMessage(d.fixed(FW_UNSAVED_CHANGES)),
+                  "The diagram has unsaved changes.");
+        d.clickWidget(d.fixed(FW_UNSAVED_CHANGES), UP_DISCARD);
+        if (c.state == DS_QUIT) {  // DISCARD ends the program at once
+          EXPECT_TRUE(d.app->quit);
+          continue;
+        }
+      }
+      EXPECT_EQ(d.app->dialogState, c.state);
+      EXPECT_FALSE(d.app->quit);
+      if (c.state == DS_NONE) {
+        EXPECT_EQ(d.app->editor, EDITOR_MESHGROUP);
+      }
+    }
+  }
+}
+
+// In the mesh-group editor the group's changes are asked about: its own "Save" (here through
+// "Save File", the group having no file yet) before the next group takes its place.
+TEST(UnsavedChanges, TheMeshGroupEditorAsksAboutTheGroup) {
+  FilesDriver d;
+  d.menu(0, 3);  // "New Mesh Group": the diagram has nothing unsaved
+  ASSERT_EQ(d.app->editor, EDITOR_MESHGROUP);
+  d.menu(0, 3);
+  EXPECT_EQ(d.app->dialogState, DS_NONE) << "a new group has nothing unsaved";
+  copyFixed(d.app->meshEditor->ed.group->name, "Kit");
+  d.menu(0, 3);
+  ASSERT_EQ(d.app->dialogState, DS_UNSAVED_CHANGES);
+  EXPECT_EQ(AppDriver::shownMessage(d.fixed(FW_UNSAVED_CHANGES)),
+            "The mesh group has unsaved changes.");
+  d.clickWidget(d.fixed(FW_UNSAVED_CHANGES), UP_SAVE);
+  ASSERT_EQ(d.app->dialogState, DS_SAVE_MESHGROUP);
+  d.retype(13, "kit");
+  d.saveButton();
+  EXPECT_TRUE(fs::exists(d.docs / "kit.m2m"));
+  EXPECT_STREQ(d.app->meshEditor->ed.group->name, "") << "a new group after the save";
+  d.menu(0, 7);  // "Quit" of the editor's menu: the new group has nothing unsaved
+  EXPECT_EQ(d.app->dialogState, DS_QUIT);
 }

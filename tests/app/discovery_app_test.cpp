@@ -487,6 +487,37 @@ TEST(DiscoveryApp, EndingTheProgramDuringARunStopsItsWorker) {
   SUCCEED();
 }
 
+// "CREATE" and the merge after the scan of one device are one step each: Control+Z takes the
+// diagram back to what it saved before, Control+Y forward to what it saved after.
+TEST(DiscoveryApp, CreateAndTheMergeAreOneStepEachOfTheHistory) {
+  DiscoveryDriver d;
+  auto undoAndRedo = [&](const char* what) {
+    SCOPED_TRACE(what);
+    const std::vector<uint8_t> after = d.savedBytes();
+    d.key(0x5A, 0x1A, true);  // Control+Z
+    const std::vector<uint8_t> undone = d.savedBytes();
+    d.key(0x59, 0x19, true);  // Control+Y
+    EXPECT_EQ(d.savedBytes(), after);
+    return undone;
+  };
+  const std::vector<uint8_t> empty = d.savedBytes();
+  d.startWith("c");
+  ASSERT_TRUE(d.passUntil([&] { return d.app->discoveryState == 2; }));
+  d.click(kResultsX + 290, kResultsY + 15 + 425);  // CREATE
+  ASSERT_EQ(d.names().size(), 5u);
+  EXPECT_EQ(undoAndRedo("CREATE"), empty);
+
+  int32_t router = 0;
+  for (const auto& e : d.app->diagram->elements)
+    if (e->inUse && std::strcmp(e->name, "router") == 0) router = e->id;
+  ASSERT_NE(router, 0);
+  const std::vector<uint8_t> created = d.savedBytes();
+  startDeviceScan(*d.app, router);
+  ASSERT_TRUE(d.passUntil([&] { return d.app->discoveryState == 2; }));
+  d.click(kResultsX + 290, kResultsY + 15 + 425);  // CREATE: the merge
+  EXPECT_EQ(undoAndRedo("the merge"), created);
+}
+
 namespace {
 
 // The router of smallNetwork answering the SNMPv3 profile "lab" as well as its community.

@@ -430,12 +430,14 @@ TEST(MeshGroupEditor, TheCameraCirclesWithTheMouseAndZoomsWithTheWheel) {
   d.clickWidget(d.win(105), MW_ADD_CUBE + 1);
   EXPECT_FLOAT_EQ(d.app->rc.mainCamera->getPosition().Y, y * 1.1f * 0.9f);
 
-  // A close request during a drag: the "Quit" window, and the release still ends the drag.
+  // A close request during a drag: the question about the group's changes, and the release
+  // still ends the drag.
   d.press(500, 400);
   d.app->onCloseRequest();
   d.release(500, 400);
   EXPECT_EQ(d.app->mode, ME_MESHES);
-  d.clickWidget(d.fixed(FW_QUIT), 11);  // CANCEL
+  ASSERT_EQ(d.app->dialogState, DS_UNSAVED_CHANGES);
+  d.clickWidget(d.fixed(FW_UNSAVED_CHANGES), UP_CANCEL);
   EXPECT_EQ(d.app->dialogState, DS_NONE);
   // In the group properties the view takes no drag.
   d.tool(kGroupTool);
@@ -595,8 +597,13 @@ TEST(MeshGroupEditor, OpenMeshGroupLoadsAFileOrStartsEmpty) {
 TEST(MeshGroupEditor, DiagramCommandsLeadBackToTheDiagramEditor) {
   EditorDriver d;
   d.meshWithTwoParts();
-  // "Open Diagram..." asks for a diagram file; cancelled, the editor stays.
+  // "Open Diagram..." first asks about the group's changes, then for a diagram file; the file
+  // dialog cancelled, the editor stays.
   d.menu(kMenuFile, kOpenDiagramItem);
+  ASSERT_EQ(d.app->dialogState, DS_UNSAVED_CHANGES);
+  EXPECT_EQ(AppDriver::shownMessage(d.fixed(FW_UNSAVED_CHANGES)),
+            "The mesh group has unsaved changes.");
+  d.clickWidget(d.fixed(FW_UNSAVED_CHANGES), UP_DISCARD);
   EXPECT_EQ(d.app->dialogState, DS_OPEN_DIAGRAM);
   GuiWindow& load = d.fixed(FW_LOAD_FILE);
   ASSERT_EQ(d.gui().modal, &load);
@@ -607,6 +614,8 @@ TEST(MeshGroupEditor, DiagramCommandsLeadBackToTheDiagramEditor) {
   EXPECT_EQ(d.app->dialogState, DS_ABOUT);
   d.clickWidget(d.fixed(FW_ABOUT), 10);
   d.menu(kMenuFile, kNewDiagramItem);
+  ASSERT_EQ(d.app->dialogState, DS_UNSAVED_CHANGES) << "the group still has its changes";
+  d.clickWidget(d.fixed(FW_UNSAVED_CHANGES), UP_DISCARD);
   ASSERT_EQ(d.app->dialogState, DS_NEW_DIAGRAM);
   d.clickWidget(d.fixed(FW_NEW_DIAGRAM), 10);
   EXPECT_EQ(d.app->editor, EDITOR_DIAGRAM);

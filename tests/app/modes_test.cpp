@@ -70,6 +70,7 @@ TEST(ModeRules, ShortcutsOnlyInTheToolModes) {
     int key;
     bool control;
     int action, value, connectorType;
+    bool shift = false;
   } keys[] = {
       {0x70, false, SHORTCUT_TOOL, MODE_MOVE, 0},
       {0x71, false, SHORTCUT_TOOL, MODE_SELECT, 0},
@@ -85,9 +86,14 @@ TEST(ModeRules, ShortcutsOnlyInTheToolModes) {
       {0x43, true, SHORTCUT_COPY, 0, 0},
       {0x56, false, SHORTCUT_NONE, 0, 0},
       {0x56, true, SHORTCUT_PASTE, 0, 0},
+      {0x5A, true, SHORTCUT_UNDO, 0, 0},
+      {0x5A, true, SHORTCUT_REDO, 0, 0, true},  // Control+Shift+Z
+      {0x59, true, SHORTCUT_REDO, 0, 0},
+      {0x5A, false, SHORTCUT_NONE, 0, 0},
+      {0x59, false, SHORTCUT_NONE, 0, 0},
   };
   for (const Case& c : keys) {
-    Shortcut s = shortcutFor(MODE_CONNECTOR, c.key, c.control);
+    Shortcut s = shortcutFor(MODE_CONNECTOR, c.key, c.control, c.shift);
     EXPECT_EQ(s.action, c.action) << std::hex << c.key;
     if (c.action == SHORTCUT_TOOL || c.action == SHORTCUT_OPEN_LIBRARY) {
       EXPECT_EQ(s.value, c.value) << std::hex << c.key;
@@ -97,6 +103,7 @@ TEST(ModeRules, ShortcutsOnlyInTheToolModes) {
     }
   }
   EXPECT_EQ(shortcutFor(MODE_MOVING, 0x43, true).action, SHORTCUT_NONE) << "Ctrl+C while moving";
+  EXPECT_EQ(shortcutFor(MODE_MOVING, 0x5A, true).action, SHORTCUT_NONE) << "Ctrl+Z while moving";
 }
 
 TEST(ModeRules, TheToolbarShowsTheToolOfAMode) {

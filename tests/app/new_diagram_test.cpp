@@ -108,7 +108,11 @@ TEST(NewDiagram, EachCreateButtonLoadsExactlyItsKindsLibraries) {
   AppDriver d(false);  // the "New Diagram" window of the start
   for (const Create& c : kButtons) {
     SCOPED_TRACE(c.kind);
-    if (d.app->dialogState != DS_NEW_DIAGRAM) d.menu(0, 0);  // "File" > "New Diagram..."
+    if (d.app->dialogState != DS_NEW_DIAGRAM) {
+      d.menu(0, 0);  // "File" > "New Diagram...", which asks about an element placed below
+      if (d.app->dialogState == DS_UNSAVED_CHANGES)
+        d.clickWidget(d.fixed(FW_UNSAVED_CHANGES), UP_DISCARD);
+    }
     ASSERT_EQ(d.app->dialogState, DS_NEW_DIAGRAM);
     // Something of the old diagram, to see it go.
     const int32_t old = addElement(*d.app->diagram, &d.app->diagramLink, {}, {}, {-1, -1, -1},

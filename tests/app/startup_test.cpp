@@ -7,6 +7,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "app/editor/edit_history.h"
 #include "app/quorvandel.h"
 #include "gui/text_measure.h"
 
@@ -90,8 +91,15 @@ TEST(Startup, ToolbarStartsWithMoveAndBackgroundSelected) {
   TempHome home(true);
   auto app = start({});
   GuiManager& g = *app->gui;
-  ASSERT_EQ(g.toolbarCount, 11);  // nine buttons and two separators
+  ASSERT_EQ(g.toolbarCount, 14);  // eleven buttons and three separators
   int b = -1, alt = -1;
+  // Undo and Redo last, greyed: nothing to take back or forward yet.
+  ASSERT_TRUE(g.findToolbarCommand(CMD_UNDO, b, alt));
+  EXPECT_EQ(b, 12);
+  EXPECT_EQ(g.toolbar[b].imageIndex[0], kUndoOffIcon);
+  ASSERT_TRUE(g.findToolbarCommand(CMD_REDO, b, alt));
+  EXPECT_EQ(b, 13);
+  EXPECT_EQ(g.toolbar[b].imageIndex[0], kRedoOffIcon);
   ASSERT_TRUE(g.findToolbarCommand(150, b, alt));
   EXPECT_EQ(g.groupSelection[0], b);
   ASSERT_TRUE(g.findToolbarCommand(163, b, alt));

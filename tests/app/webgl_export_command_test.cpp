@@ -136,6 +136,22 @@ TEST(ExportTopViewCommand, EachFormatGoesWhereSaveFileSaysWithItsExtension) {
   EXPECT_FALSE(fs::exists(d.docs / "net.v2.graphml"));
 }
 
+TEST(ExportTopViewCommand, NoExportReplacesADiagramOrMeshGroup) {
+  ExportDriver d;
+  std::ofstream(d.docs / "plan.m2d") << "diagram";
+  std::ofstream(d.docs / "parts.M2M") << "group";
+  for (const TopViewExport& x : kTopViewExports)
+    for (const char* name : {"plan.m2d", "parts.M2M"}) {
+      d.exportAs(name, x.item, x.state);
+      d.expectMessage("Error",
+                      "An export is not written under the name of a diagram or mesh group "
+                      "(.m2d, .m2m).",
+                      40);
+    }
+  EXPECT_EQ(fileText(d.docs / "plan.m2d"), "diagram");
+  EXPECT_EQ(fileText(d.docs / "parts.M2M"), "group");
+}
+
 TEST(ExportTopViewCommand, AFailedExportSaysSo) {
   ExportDriver d;
   for (const TopViewExport& x : kTopViewExports) {

@@ -15,6 +15,9 @@ struct ModelScene {
   float yaw = 0;
   int32_t libraries = 3;  // loaded libraries the link can remove
   std::vector<int32_t> removedLibraries;
+  // What the link hands out as the stored image of each loaded library and takes back; made up
+  // as {index} when first asked for, so each library has an image of its own.
+  std::vector<std::vector<uint8_t>> libraryImages;
   struct Event {
     int32_t id;
     uint32_t change;
@@ -41,11 +44,33 @@ struct ModelScene {
     l.removeLibrary = [](void* c, int32_t index) {
       auto* s = static_cast<ModelScene*>(c);
       if (index < 0 || index >= s->libraries) return false;
+      s->images();
+      s->libraryImages.erase(s->libraryImages.begin() + index);
       --s->libraries;
       s->removedLibraries.push_back(index);
       return true;
     };
+    l.libraryImage = [](void* c, int32_t index, std::vector<uint8_t>& out) {
+      auto* s = static_cast<ModelScene*>(c);
+      if (index < 0 || index >= s->libraries) return false;
+      out = s->images()[size_t(index)];
+      return true;
+    };
+    l.insertLibrary = [](void* c, int32_t index, const std::vector<uint8_t>& image) {
+      auto* s = static_cast<ModelScene*>(c);
+      if (index < 0 || index > s->libraries) return false;
+      s->images().insert(s->libraryImages.begin() + index, image);
+      ++s->libraries;
+      return true;
+    };
     return l;
+  }
+
+  // The loaded libraries' images, made up for those that have none yet.
+  std::vector<std::vector<uint8_t>>& images() {
+    while (int32_t(libraryImages.size()) < libraries)
+      libraryImages.push_back({uint8_t(libraryImages.size())});
+    return libraryImages;
   }
 
   // How often the item was told about this change since the last clear.

@@ -17,6 +17,8 @@
 #include "data/remote_access.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"
+#include "diagram/history.h"
+#include "diagram/history_check.h"
 #include "diagram/model_env.h"
 #include "discovery/discovery_draw.h"
 #include "discovery/discovery_layout.h"
@@ -498,4 +500,32 @@ TEST_F(Merging, NothingChangesUnlessTheElementIsADeviceAndTheJobHoldsOneDevice) 
   EXPECT_STREQ(element(sw).name, "sw-old");
   EXPECT_EQ(element(sw).l3.device, old);
   EXPECT_NE(liveConnector(d, oldLine), nullptr);
+}
+
+// "CREATE" and the merge are one step each of the undo history, undone and redone exactly: the
+// records the job handed over go with the undo and come back with the redo.
+TEST_F(Drawing, CreatingIsOneStepOfTheHistory) {
+  device("r1", {{"a", "10.1.0.1/24"}, {"b", "10.2.0.1/24"}});
+  device("host", {{"eth0", "10.2.0.9/24"}, {"lo", "10.9.0.9/24"}});
+  drawAll();
+  data.drawNetwork[2] = 0;  // not drawn: its interface stays with the job, which frees it
+  History h;
+  startHistory(h, d, true);
+  EXPECT_TRUE(history_check::undoesExactly(h, d, &link, [&] {
+    ASSERT_TRUE(drawDiscovery(d, &link, job, data, 0));
+    discoveryRelease(job);
+  }));
+  stopHistory(h, d);
+}
+
+TEST_F(Merging, MergingIsOneStepOfTheHistory) {
+  device("sw-new", {{"eth0", "10.20.7.5/16"}, {"eth1", "10.5.0.5/24"}});
+  drawAll();
+  History h;
+  startHistory(h, d, true);
+  EXPECT_TRUE(history_check::undoesExactly(h, d, &link, [&] {
+    ASSERT_TRUE(mergeDiscoveredDevice(d, &link, job, data, sw));
+    discoveryRelease(job);
+  }));
+  stopHistory(h, d);
 }

@@ -112,10 +112,12 @@ TEST(NewDiagrams, AddMeshGroupAddsASixthAndDeleteRemovesAnUnusedOne) {
   EXPECT_TRUE(headersAre(p, 5)) << "one library fewer, none open";
   EXPECT_TRUE(p.running()) << p.log();
 
-  // The program still ends normally (and clean under the leak check).
+  // The program still ends normally (and clean under the leak check): the libraries added and
+  // removed are unsaved changes, so "Quit" asks first, and DISCARD ends it.
   person.menu(0, 12);
-  ASSERT_TRUE(p.waitForPixel(310, 146, kTitleActive, kTol, kWaitMs)) << "Quit window";
-  person.click(540, 215);
+  ASSERT_TRUE(p.waitForPixel(kPromptTitleX, kPromptTitleY, kTitleActive, kTol, kWaitMs))
+      << "Unsaved Changes";
+  person.click(kPromptDiscardX, kPromptY);
   EXPECT_EQ(p.waitExit(20000), 0) << p.log();
   if (HasFailure() && p.running()) p.savePng("/tmp/qv_e2e_add_delete.png");
 }

@@ -132,9 +132,12 @@ struct DiscoveryJourney {
     EXPECT_GT(after.dark, 200) << "the lines and the names";
   }
 
+  // The drawn diagram is not saved: "Quit" asks first, and DISCARD ends the program.
   void quit() {
     person.menu(0, kFileQuit);
-    person.click(540, 215);  // OK
+    EXPECT_TRUE(p.waitForPixel(kPromptTitleX, kPromptTitleY, kTitleActive, kTol, kWaitMs))
+        << "Unsaved Changes";
+    person.click(kPromptDiscardX, kPromptY);
     EXPECT_EQ(p.waitExit(10000), 0) << p.log();
   }
 };

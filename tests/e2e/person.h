@@ -22,6 +22,11 @@ constexpr int kWaitMs = kE2eWaitMs;
 // their previews: slow in software OpenGL on a loaded machine.
 constexpr int kStartMs = kE2eWaitMs;
 
+// The window "Unsaved Changes" (300, 140, 700, 240) asked before unsaved work goes: its title
+// bar, and its buttons SAVE, DISCARD and CANCEL on one row.
+constexpr int kPromptTitleX = 310, kPromptTitleY = 146;
+constexpr int kPromptSaveX = 420, kPromptDiscardX = 500, kPromptCancelX = 580, kPromptY = 205;
+
 inline void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // Waits until the program has made file f (its saves rename a finished file into place).

@@ -81,9 +81,11 @@ bool ProgramUnderTest::start(const std::vector<std::string>& args, int timeoutMs
   display = XOpenDisplay(xvfb.name.c_str());
   if (!display) return false;
 
-  home = (fs::temp_directory_path() / ("qv_e2e_home_" + std::to_string(getpid()) + "_" +
-                                       std::to_string(xvfb.display)))
-             .string();
+  home = givenHome.empty()
+             ? (fs::temp_directory_path() / ("qv_e2e_home_" + std::to_string(getpid()) + "_" +
+                                             std::to_string(xvfb.display)))
+                   .string()
+             : givenHome;
   fs::create_directories(fs::path(home) / "Documents");
   logPath = home + "/program.log";
 
@@ -94,7 +96,7 @@ bool ProgramUnderTest::start(const std::vector<std::string>& args, int timeoutMs
   for (char** e = environ; *e; ++e) {
     std::string kv(*e);
     if (kv.rfind("HOME=", 0) == 0 || kv.rfind("QUORVANDEL_HOME=", 0) == 0 ||
-        kv.rfind("DISPLAY=", 0) == 0)
+        kv.rfind("DISPLAY=", 0) == 0 || kv.rfind("XDG_STATE_HOME=", 0) == 0)
       continue;
     env.push_back(kv);
   }
@@ -173,11 +175,11 @@ void ProgramUnderTest::stop() {
     display = nullptr;
   }
   xvfb.stop();
-  if (!home.empty()) {
+  if (!home.empty() && givenHome.empty()) {
     std::error_code ec;
     fs::remove_all(home, ec);
-    home.clear();
   }
+  home.clear();
 }
 
 bool ProgramUnderTest::windowSize(int& w, int& h) {

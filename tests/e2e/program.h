@@ -24,6 +24,9 @@ struct ProgramUnderTest {
   pid_t pid = -1;
   Window window = 0;
   std::string home;     // a private HOME for the run
+  // A home the test made for the run instead (stop() leaves it): what one run leaves there, the
+  // next finds.
+  std::string givenHome;
   std::string logPath;  // the program's standard output and error
   // A command the program is started under, e.g. {"ip", "netns", "exec", "<name>"} (which
   // becomes the program itself, so pid stays the program's).

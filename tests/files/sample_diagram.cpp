@@ -43,15 +43,6 @@ StoredEntry storedEntry(const char* name, int32_t meshType, std::vector<Hook> ho
   return e;
 }
 
-// The meshes of the sample libraries as the model sees them.
-void addSampleMeshes(ModelScene& s) {
-  s.add(kRouterMesh, {-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}, {1, 1, 1},
-        {{0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, {0, 1, 0}});
-  s.add(kCloudMesh, {-1, 0, -1}, {1, 1, 1}, {2, 1, 2}, {{0, 1, 0}});
-  s.add(kRackMesh, {-0.3f, 0, -0.5f}, {0.3f, 2, 0.5f}, {1, 1, 1}, {{0, 2, 0}, {0, 0, 0}});
-  s.add(kSnmpRouterMesh, {-0.5f, 0, -0.5f}, {0.5f, 0.5f, 0.5f}, {1, 1, 1}, {{0, 0.5f, 0}});
-}
-
 void routerData(Element& e) {
   applyMeshTypeDefaults(MT_L3_DEVICE, e.data, e.remoteAccess);
   addIntegerField(e.data, "Ports", "24", "0", "48");
@@ -143,6 +134,14 @@ void putOldElement(ByteWriter& w, int32_t slot, const char* name, bool binding) 
 }
 
 }  // namespace
+
+void addSampleMeshes(ModelScene& s) {
+  s.add(kRouterMesh, {-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}, {1, 1, 1},
+        {{0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, {0, 1, 0}});
+  s.add(kCloudMesh, {-1, 0, -1}, {1, 1, 1}, {2, 1, 2}, {{0, 1, 0}});
+  s.add(kRackMesh, {-0.3f, 0, -0.5f}, {0.3f, 2, 0.5f}, {1, 1, 1}, {{0, 2, 0}, {0, 0, 0}});
+  s.add(kSnmpRouterMesh, {-0.5f, 0, -0.5f}, {0.5f, 0.5f, 0.5f}, {1, 1, 1}, {{0, 0.5f, 0}});
+}
 
 std::vector<StoredLibrary> sampleLibraries() {
   std::vector<StoredLibrary> libs(2);

@@ -33,6 +33,11 @@ struct SampleSlots {
 // The carrier connector's colour, which no other record uses: tests find the record by it.
 constexpr int32_t kCarrierColour[3] = {21, 41, 201};
 
+struct ModelScene;  // diagram/model_env.h
+
+// The meshes of the sample libraries as the model sees them, for a test scene link.
+void addSampleMeshes(ModelScene& s);
+
 // Two stored libraries of small meshes (the first with hooks), for the file's library block.
 std::vector<StoredLibrary> sampleLibraries();
 

@@ -12,6 +12,8 @@ struct TestEnvironment {
     // The application object made in a test finds its installation data (fonts, bitmaps, the
     // built-in mesh libraries it cannot start without) in the build tree.
     setenv("QUORVANDEL_HOME", QV_TEST_DATA_DIR, 0);
+    // Recovery files go under the home a test makes for itself, never the user's own state.
+    unsetenv("XDG_STATE_HOME");
   }
 };
 const TestEnvironment testEnvironment;

@@ -3,6 +3,7 @@
 // or shaped icon must let the background through.
 #include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -84,10 +85,12 @@ const Expected kBitmaps[] = {
     {"error.png", 32, 32},          {"warning.png", 32, 32},
     {"conn1.png", 16, 16},          {"conn2.png", 16, 16},
     {"conn3.png", 16, 16},          {"conn4.png", 16, 16},
+    {"undo.png", 16, 16},           {"redo.png", 16, 16},
+    {"undo-off.png", 16, 16},       {"redo-off.png", 16, 16},
 };
 
 TEST(GuiBitmaps, EveryBitmapIsAPngWithAlphaAtItsDrawSizeWithShapeAndBackground) {
-  EXPECT_EQ(std::size(kBitmaps), 46u);
+  EXPECT_EQ(std::size(kBitmaps), 50u);
   for (const Expected& e : kBitmaps) {
     SCOPED_TRACE(e.file);
     Rgba im = load(e.file);
@@ -169,6 +172,31 @@ TEST(GuiBitmaps, MarkedVariantsAddTheirMarkInsideTheSameFrame) {
     EXPECT_GE(differingPixels(plain, marked, &inside, 2), 9);
     EXPECT_TRUE(inside) << "the mark touches the frame";
   }
+}
+
+TEST(GuiBitmaps, UndoAndRedoAreMirrorsAndTheirGreyedVariantsKeepTheShape) {
+  const Rgba undo = load("undo.png"), redo = load("redo.png");
+  const Rgba undoOff = load("undo-off.png"), redoOff = load("redo-off.png");
+  for (const Rgba* im : {&undo, &redo, &undoOff, &redoOff}) ASSERT_EQ(im->error, "");
+  int mirrored = 0, sameShape = 0, greyer = 0, ink = 0;
+  for (int y = 0; y < undo.h; ++y) {
+    for (int x = 0; x < undo.w; ++x) {
+      // The samples of a pixel lie a little off its middle: an edge's shading may differ.
+      mirrored += std::abs(undo.alpha(x, y) - redo.alpha(undo.w - 1 - x, y)) <= 24;
+      sameShape += undo.alpha(x, y) == undoOff.alpha(x, y) && redo.alpha(x, y) == redoOff.alpha(x, y);
+      if (undo.alpha(x, y) < 255) continue;
+      ++ink;
+      const size_t i = (static_cast<size_t>(y) * undo.w + x) * 4;
+      const int spread = std::max({undoOff.px[i], undoOff.px[i + 1], undoOff.px[i + 2]}) -
+                         std::min({undoOff.px[i], undoOff.px[i + 1], undoOff.px[i + 2]});
+      greyer += spread < int(undo.px[i + 2]) - int(undo.px[i]);
+    }
+  }
+  const int all = undo.w * undo.h;
+  EXPECT_EQ(mirrored, all) << "redo is undo turned left to right";
+  EXPECT_EQ(sameShape, all) << "a greyed button keeps its shape";
+  EXPECT_GT(ink, 20);
+  EXPECT_EQ(greyer, ink) << "greyed: less colour than the blue of the live button";
 }
 
 TEST(GuiBitmaps, LayerIconsDifferFromEachOther) {

@@ -1,5 +1,5 @@
-// The GUI bitmaps, in the order the program loads them as GUI textures 0..45, each with the
-// size it is drawn at so it maps one to one onto the screen.
+// The GUI bitmaps, in the order the program loads them as GUI textures 0..45 (46 is the fonts'
+// atlas) and 47..50, each with the size it is drawn at so it maps one to one onto the screen.
 #pragma once
 
 #include <vector>
@@ -41,6 +41,11 @@ void drawConnLine(Image&);
 void drawConnLightning(Image&);
 void drawConnArrow(Image&);
 void drawConnDoubleArrow(Image&);
+// Undo and redo, and the same greyed out while there is nothing to take back or forward.
+void drawUndo(Image&);
+void drawRedo(Image&);
+void drawUndoOff(Image&);
+void drawRedoOff(Image&);
 
 // Widget parts, message icons and the drag pointer, icons_widgets.cpp.
 void drawPointer(Image&);

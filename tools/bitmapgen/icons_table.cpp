@@ -51,6 +51,10 @@ const std::vector<IconDef>& iconTable() {
       {"conn2.png", 16, 16, K::Toolbar, drawConnLightning},
       {"conn3.png", 16, 16, K::Toolbar, drawConnArrow},
       {"conn4.png", 16, 16, K::Toolbar, drawConnDoubleArrow},
+      {"undo.png", 16, 16, K::Toolbar, drawUndo},
+      {"redo.png", 16, 16, K::Toolbar, drawRedo},
+      {"undo-off.png", 16, 16, K::Toolbar, drawUndoOff},
+      {"redo-off.png", 16, 16, K::Toolbar, drawRedoOff},
   };
   return table;
 }

@@ -58,7 +58,22 @@ void connectorEnds(Image& im, bool from, bool to) {
   if (to) hookDot(im, kTo.x, kTo.y, 2.0);
 }
 
+// A stroke over the top of a circle ending in an arrow head that points down: on the left for
+// undo (turning back), mirrored for redo.
+void turningArrow(Image& im, bool back, Color light, Color dark) {
+  const double cx = 8, cy = 9.5, r = 5;
+  const double endX = back ? cx - r : cx + r;
+  const Paint paint = linear({0, 0}, light, {16, 16}, dark);
+  fill(im, arc(cx, cy, r, 180, 360, kStroke + 0.4), paint);
+  fill(im, arrowHead({endX, cy - 4}, {endX, 15.5}, 6, 3.6), paint);
+}
+
 }  // namespace
+
+void drawUndo(Image& im) { turningArrow(im, true, lighter(pal::blue, 0.15f), pal::blueDark); }
+void drawRedo(Image& im) { turningArrow(im, false, lighter(pal::blue, 0.15f), pal::blueDark); }
+void drawUndoOff(Image& im) { turningArrow(im, true, lighter(pal::grey, 0.35f), pal::grey); }
+void drawRedoOff(Image& im) { turningArrow(im, false, lighter(pal::grey, 0.35f), pal::grey); }
 
 void drawMove(Image& im) {
   // Four arrows out of one centre.

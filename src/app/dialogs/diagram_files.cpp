@@ -2,6 +2,7 @@
 
 #include "app/dialogs/file_dialog.h"
 #include "app/dialogs/new_diagram.h"
+#include "app/editor/edit_history.h"
 #include "app/quorvandel.h"
 #include "app/dialogs/unsaved_prompt.h"
 #include "diagram/diagram.h"
@@ -25,6 +26,7 @@ void show(Quorvandel& app, const FileMessage& m) {
 bool openDiagram(Quorvandel& app, const std::string& path) {
   resetDiagram(app);
   if (!openDiagramFile(app.rc, app.diagramScene, app.diagram, path)) return false;
+  startDiagramHistory(app, true);
   app.mode = app.previousMode = MODE_MOVE;
   app.redraw = true;
   return true;
@@ -41,10 +43,21 @@ void openDiagramChosen(Quorvandel& app, const std::string& path) {
   if (!openDiagram(app, path)) show(app, kOpenDiagramFailed);
 }
 
+bool restoreDiagram(Quorvandel& app, const std::string& path, const std::string& fileName) {
+  if (!openDiagram(app, path)) {
+    show(app, kOpenDiagramFailed);
+    return false;
+  }
+  app.diagram->fileName = fileName;
+  startDiagramHistory(app, false);
+  return true;
+}
+
 void saveDiagramChosen(Quorvandel& app, const std::string& path) {
   closeDialog(app);
   const bool saved = app.diagram && saveDiagramFile(app.rc, *app.diagram, path);
-  if (!saved) show(app, kSaveDiagramFailed);
+  if (saved) diagramWasSaved(app);
+  else show(app, kSaveDiagramFailed);
   diagramSaveEnded(app, saved);
 }
 
@@ -57,7 +70,8 @@ void saveDiagramCommand(Quorvandel& app) {
   // A copy: saving sets the file name anew.
   const std::string name = app.diagram->fileName;
   const bool saved = saveDiagramFile(app.rc, *app.diagram, name);
-  if (!saved) show(app, kSaveDiagramFailed);
+  if (saved) diagramWasSaved(app);
+  else show(app, kSaveDiagramFailed);
   diagramSaveEnded(app, saved);
 }
 
@@ -70,6 +84,8 @@ void addCustomLibraryChosen(Quorvandel& app, const std::string& path) {
     if (fault.text[0]) text += std::string("\n") + fault.text;
     app.showMessage("Error", text.c_str(), "OK", true);
     app.dialogState = DS_MESSAGE;
+  } else {
+    libraryAdded(app);
   }
   app.redraw = true;
 }

@@ -22,5 +22,10 @@ void openDiagramChosen(Quorvandel& app, const std::string& path);
 void saveDiagramChosen(Quorvandel& app, const std::string& path);
 void addCustomLibraryChosen(Quorvandel& app, const std::string& path);
 
+// A diagram kept for recovery, opened as the file would be, then named fileName (what it was
+// saved as, or nothing) and marked as holding unsaved changes. False, with an empty diagram and
+// the message of a file that does not open, when it cannot be read.
+bool restoreDiagram(Quorvandel& app, const std::string& path, const std::string& fileName);
+
 // "Save": writes at once under the diagram's file name; without one it asks as "Save As...".
 void saveDiagramCommand(Quorvandel& app);

@@ -39,6 +39,11 @@ bool topViewExportChosen(Quorvandel& app, const std::string& path) {
   for (const ExportCommand& c : kExportCommands) {
     if (c.dialogState != app.dialogState) continue;
     app.gui->clearModal();
+    if (const char* why = refusedExportPath(path)) {
+      app.showMessage("Error", why, "OK", true);
+      app.dialogState = DS_MESSAGE;
+      return true;
+    }
     TopViewLibraries libs;
     if (app.diagram) collectTopViewLibraries(app.rc, *app.diagram, libs);
     const ExportFormatInfo& info = exportFormatInfo(c.format);
@@ -63,6 +68,10 @@ int exportCommand(const CliArgs& a, std::string& error) {
   } else if (!exportFormatByPath(out, format)) {
     error = "cannot tell the format from '" + out +
             "': name it .drawio, .graphml or .svg, or give --format";
+    return 2;
+  }
+  if (const char* why = refusedExportPath(out)) {
+    error = why;
     return 2;
   }
   // The software driver draws the SNMP library's thumbnails; the diagram's own come with it.

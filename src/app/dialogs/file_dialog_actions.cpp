@@ -60,5 +60,7 @@ void saveFileChosen(Quorvandel& app, const std::string& path) {
 
 void fileDialogDropped(Quorvandel& app, int dialogState) {
   if (dialogState == DS_PRINT_TO_PDF) dropPrint(app);
-  if (dialogState == DS_SAVE_DIAGRAM) diagramSaveEnded(app, false);  // nothing waits past it
+  // Nothing waits past a save that did not happen.
+  if (dialogState == DS_SAVE_DIAGRAM || dialogState == DS_SAVE_MESHGROUP)
+    diagramSaveEnded(app, false);
 }

@@ -9,7 +9,9 @@
 #include "app/scene_setup.h"
 #include "app/editor/camera_windows.h"
 #include "app/editor/view_camera.h"
+#include "app/editor/edit_history.h"
 #include "diagram/diagram.h"
+#include "diagram/journal.h"
 #include "files/templates.h"
 #include "meshgroup/mesh_library.h"
 #include "meshgroup/scene_nodes.h"
@@ -50,6 +52,7 @@ void dropDiagram(Quorvandel& app) {
   // the selection go with it.
   forgetDiagramNodes(app.diagramScene);
   if (std::unique_ptr<Diagram> fresh = createDiagram()) app.diagram = std::move(fresh);
+  startDiagramHistory(app, true);
   deleteElementWindows(app);
   app.selection = Selection{};
 }
@@ -102,6 +105,17 @@ bool loadPredefinedLibrary(Quorvandel& app, int32_t index) {
   return file && addLibrary(app.rc, app.installDir + file);
 }
 
+void libraryAdded(Quorvandel& app) {
+  if (app.diagram && !app.rc.libraries.empty())
+    noteLibraryAdded(*app.diagram, &app.diagramLink, int32_t(app.rc.libraries.size()) - 1);
+}
+
+void libraryListChanged(Quorvandel& app) {
+  app.gui->setOpenLibrary(0, -1);  // the panel's open library may be gone
+  rebuildToolbar(app);
+  app.redraw = true;
+}
+
 void addChosenPredefinedLibrary(Quorvandel& app) {
   GuiWindow& w = app.fixedWindows[FW_ADD_MESHGROUP];
   const auto* list = widgetData<ListBoxData>(w, kPredefinedList);
@@ -109,6 +123,8 @@ void addChosenPredefinedLibrary(Quorvandel& app) {
   app.gui->closeWindow(&w);
   if (!loadPredefinedLibrary(app, list->selected))
     showError(app, "Error", "Error loading predefined mesh.", true);
+  else
+    libraryAdded(app);
   app.redraw = true;
 }
 
@@ -119,7 +135,5 @@ void deleteMeshLibrary(Quorvandel& app, int32_t library) {
     return;
   }
   if (!removeMeshGroup(*app.diagram, library, &app.diagramLink)) return;
-  app.gui->setOpenLibrary(0, -1);  // the panel's open library is gone
-  rebuildToolbar(app);
-  app.redraw = true;
+  libraryListChanged(app);
 }

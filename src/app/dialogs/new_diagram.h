@@ -29,6 +29,11 @@ bool loadPredefinedLibrary(Quorvandel& app, int32_t index);
 // "Add MeshGroup" > "Predefined" > "ADD": with a list entry chosen, closes the window and loads
 // it; "Error loading predefined mesh." when that fails.
 void addChosenPredefinedLibrary(Quorvandel& app);
+// A library just appended to the loaded ones ("Add MeshGroup") is one step of the undo history.
+void libraryAdded(Quorvandel& app);
+// The loaded libraries changed: the mesh panel closes its open library, the toolbar is built
+// again.
+void libraryListChanged(Quorvandel& app);
 // The mesh panel's "DELETE" on a library: removed when no element uses it (the toolbar is
 // built again); otherwise "This MeshGroup is being used in the diagram.".
 void deleteMeshLibrary(Quorvandel& app, int32_t library);

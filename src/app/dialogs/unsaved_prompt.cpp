@@ -1,10 +1,15 @@
 #include "app/dialogs/unsaved_prompt.h"
 
 #include "app/dialogs/diagram_files.h"
+#include "app/editor/edit_history.h"
+#include "app/meshedit/meshgroup_editor.h"
 #include "app/quorvandel.h"
-#include "diagram/diagram.h"
+#include "app/dialogs/recovery.h"
+#include "common/fixed_text.h"
 
 namespace {
+
+constexpr int16_t kPromptText = 5;
 
 void closePrompt(Quorvandel& app) {
   app.gui->clearModal();
@@ -18,26 +23,38 @@ void takeStep(Quorvandel& app) {
   if (step) step(app);
 }
 
+bool inGroupEditor(const Quorvandel& app) { return app.editor == EDITOR_MESHGROUP; }
+
+void quitNow(Quorvandel& app) { app.quit = true; }
+
 }  // namespace
 
-bool diagramHasUnsavedChanges(const Quorvandel& app) {
-  if (!app.diagram) return false;
-  const Diagram& d = *app.diagram;
-  for (int32_t slot = 0; slot < d.elementCapacity(); ++slot)
-    if (liveElement(d, slot)) return true;
-  for (int32_t slot = 0; slot < d.connectorCapacity(); ++slot)
-    if (liveConnector(d, slot)) return true;
-  return false;
+bool hasUnsavedWork(Quorvandel& app) {
+  return inGroupEditor(app) ? meshGroupHasChanges(app) : diagramHasChanges(app);
 }
 
 void askBeforeDroppingDiagram(Quorvandel& app, DiagramStep step) {
   app.stepAfterPrompt = step;
-  if (!diagramHasUnsavedChanges(app)) {
+  if (!hasUnsavedWork(app)) {
     takeStep(app);
     return;
   }
-  app.gui->setModal(&app.fixedWindows[FW_UNSAVED_CHANGES]);
+  GuiWindow& w = app.fixedWindows[FW_UNSAVED_CHANGES];
+  if (LabelData* text = widgetData<LabelData>(w, kPromptText))
+    copyFixed(text->text, inGroupEditor(app) ? "The mesh group has unsaved changes."
+                                             : "The diagram has unsaved changes.");
+  app.gui->setModal(&w);
   app.dialogState = DS_UNSAVED_CHANGES;
+  app.redraw = true;
+}
+
+void askBeforeQuitting(Quorvandel& app) {
+  if (hasUnsavedWork(app)) {
+    askBeforeDroppingDiagram(app, quitNow);
+    return;
+  }
+  app.gui->setModal(&app.fixedWindows[FW_QUIT]);
+  app.dialogState = DS_QUIT;
   app.redraw = true;
 }
 
@@ -45,10 +62,13 @@ void unsavedPromptButton(Quorvandel& app, int button) {
   switch (button) {
     case UP_SAVE:
       closePrompt(app);
-      saveDiagramCommand(app);  // ends in diagramSaveEnded, at once or from "Save File"
+      // Either ends in diagramSaveEnded, at once or from "Save File".
+      if (inGroupEditor(app)) saveMeshGroupCommand(app);
+      else saveDiagramCommand(app);
       return;
     case UP_DISCARD:
       closePrompt(app);
+      discardRecovery(app);  // the changes were given up: their recovery file goes too
       takeStep(app);
       return;
     case UP_CANCEL:

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/file_dialog.h"
 #include "app/dialogs/new_diagram.h"
+#include "app/editor/edit_history.h"
 #include "app/quorvandel.h"
 #include "files/templates.h"
 #include "meshgroup/mesh_library.h"
@@ -49,6 +50,8 @@ bool importXmlDiagram(Quorvandel& app, const std::string& path, std::string& err
     // Whatever part of the file was made goes, libraries included.
     resetDiagram(app);
   }
+  // The import's own operations are no step: the history starts with the imported diagram.
+  startDiagramHistory(app, true);
   settle(app);
   return ok;
 }

@@ -15,6 +15,7 @@
 #include "diagram/connector_ops.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"
+#include "diagram/journal.h"
 #include "diagram/node_ids.h"
 #include "diagram/selection.h"
 #include "gui/draw_primitives.h"
@@ -157,6 +158,7 @@ void pasteSpecial(Quorvandel& app, int32_t slot, int32_t item) {
   Element* e = liveElement(d, slot);
   if (!e || d.clipboard.elements.empty() || !d.clipboard.elements[0]) return;
   const Element& from = *d.clipboard.elements[0];
+  noteElement(d, slot);
   if (item == kPasteData)
     copyDataDef(e->data, from.data);
   else if (item == kPasteRemoteAccess)

@@ -5,6 +5,7 @@
 
 #include "app/editor/context_menus.h"
 #include "app/dispatch.h"
+#include "app/editor/edit_history.h"
 #include "app/quorvandel.h"
 #include "app/scene_setup.h"
 #include "app/editor/tool_math.h"
@@ -500,6 +501,10 @@ void toolWheel(Quorvandel& app, float wheel) {
   }
   Diagram& d = *app.diagram;
   const float lift = wheelLift(wheel);
+  // Notches that lift the same selection one after the other are one step.
+  uint64_t key = 0xcbf29ce484222325ull;
+  for (int32_t i = 0; i < sel.moveCount; ++i) key = (key ^ uint32_t(sel.moveSet[i])) * 0x100000001b3ull;
+  joinEditStep(app, key | 1);
   for (int32_t i = 0; i < sel.moveCount; ++i) {
     const int32_t id = sel.moveSet[i];
     if (isElementNode(id)) liftElement(d, &app.diagramLink, nodeSlot(id), lift);

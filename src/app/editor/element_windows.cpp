@@ -13,6 +13,7 @@
 #include "diagram/connector_ops.h"
 #include "diagram/diagram.h"
 #include "diagram/element_ops.h"
+#include "diagram/journal.h"
 #include "diagram/properties.h"
 #include "gui/draw_primitives.h"
 #include "gui/window_view.h"
@@ -208,10 +209,14 @@ void elementWindowClick(Quorvandel& app, int32_t tag, int widget) {
     return;
   }
   ElementWindowOutcome outcome = kWindowClose;  // the window's object is gone
+  // The windows write into the records themselves: what a click changes is kept for undo.
   if (isConnectorWindowKind(kind)) {
-    if (Connector* c = liveConnector(*app.diagram, slot))
+    if (Connector* c = liveConnector(*app.diagram, slot)) {
+      noteConnector(*app.diagram, slot);
       outcome = connectorClick(app, *w, kind, *c, slot, widget);
+    }
   } else if (Element* e = liveElement(*app.diagram, slot)) {
+    noteElement(*app.diagram, slot);
     outcome = elementClick(app, *w, kind, *e, slot, widget);
   }
   follow(app, tag, outcome);

@@ -11,6 +11,7 @@
 #include "app/dialogs/new_diagram.h"
 #include "app/quorvandel.h"
 #include "app/scene_setup.h"
+#include "app/dialogs/unsaved_prompt.h"
 #include "meshgroup/library_check.h"
 #include "meshgroup/m2m_file.h"
 #include "app/meshedit/mesh_editor_windows.h"
@@ -34,6 +35,18 @@ video::ITexture* driverCopy(Quorvandel& app, const TextureRecord& t) {
   return makeTexture(app.rc, t, nextTextureName(app.rc).c_str());
 }
 
+// A digest of the group's file image; 0 when there is none (the group holds what its file
+// cannot).
+uint64_t digestOf(const MeshGroup& g) {
+  std::vector<uint8_t> image;
+  if (!writeMeshGroup(g, image)) return 0;
+  uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a
+  for (uint8_t b : image) h = (h ^ b) * 0x100000001b3ull;
+  return h | 1;
+}
+
+void markGroupSaved(MeshEditorSession& s) { s.savedDigest = digestOf(*s.ed.group); }
+
 // The driver's copies of every texture of the group.
 void copyTextures(Quorvandel& app, MeshEditorSession& s) {
   dropTextures(app, s);
@@ -53,6 +66,7 @@ MeshEditorSession& enter(Quorvandel& app) {
   buildMeshEditorToolbar(gm);
   selectToolbarCommand(gm, kToolbarMeshGroup);
   app.meshEditor = std::make_unique<MeshEditorSession>();
+  markGroupSaved(*app.meshEditor);
   app.editor = EDITOR_MESHGROUP;
   app.mode = app.previousMode = ME_GROUP;
   app.dragWindowId = -1;
@@ -102,6 +116,7 @@ bool openMeshGroup(Quorvandel& app, const std::string& path) {
     clearMeshGroup(*s.ed.group);  // a new empty group
     showEditorError(app, "Error loading MeshGroup Project.");
   }
+  markGroupSaved(s);
   copyTextures(app, s);
   showGroupProperties(app);
   return ok;
@@ -112,6 +127,7 @@ bool openMeshGroupAtStart(Quorvandel& app, const std::string& path) {
   if (!loadMeshGroup(path, *group)) return false;
   MeshEditorSession& s = enter(app);
   s.ed.group = std::move(group);
+  markGroupSaved(s);
   copyTextures(app, s);
   showGroupProperties(app);
   return true;
@@ -179,6 +195,13 @@ void saveEditedGroup(Quorvandel& app, const std::string& path) {
   // A save that did not happen is said, not passed over: the work would be lost unnoticed.
   if (!s || !saveMeshGroup(*s->ed.group, path)) {
     showEditorError(app, "Error saving MeshGroup Project.");
+    diagramSaveEnded(app, false);
+    return;
+  }
+  markGroupSaved(*s);
+  if (app.stepAfterPrompt) {
+    // What waited for the save goes on, and may take the group's place.
+    diagramSaveEnded(app, true);
     return;
   }
   // Work under way may be saved as it stands, but a mesh that keeps the file from loading as a
@@ -188,6 +211,21 @@ void saveEditedGroup(Quorvandel& app, const std::string& path) {
   const std::string text = std::string(fault.text) + "\nSaved, but no diagram can load the group.";
   app.showMessage("Warning", text.c_str(), "OK", false);
   app.dialogState = DS_MESSAGE;
+}
+
+bool meshGroupHasChanges(Quorvandel& app) {
+  const MeshEditorSession* s = meshSession(app);
+  return s && digestOf(*s->ed.group) != s->savedDigest;
+}
+
+void saveMeshGroupCommand(Quorvandel& app) {
+  MeshEditorSession* s = meshSession(app);
+  if (s && !s->ed.group->filePath.empty()) {
+    saveEditedGroup(app, std::string(s->ed.group->filePath));  // a copy: saving sets it anew
+    return;
+  }
+  openSaveDialog(app);
+  app.dialogState = DS_SAVE_MESHGROUP;
 }
 
 void showEditorError(Quorvandel& app, const char* text) {

@@ -4,6 +4,7 @@
 // with its parts and hook markers, the orbit camera, and what its menus, toolbar, windows,
 // mouse and keys do (meshgroup_editor_input.cpp). The rules without the engine live in
 // meshgroup/mesh_editor.h and meshgroup/mesh_editor_windows.h.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct MeshEditorSession {
   // The driver's copy of each texture of the group, same order; null where the driver took
   // none (the texture is still kept and saved).
   std::vector<irr::video::ITexture*> textures;
+  // What the group's file image was when it was made, opened or last saved (a digest of it).
+  uint64_t savedDigest = 0;
 };
 
 // --- entering and leaving ---
@@ -37,6 +40,12 @@ bool openMeshGroup(Quorvandel& app, const std::string& path);
 // A ".m2m" file named on the command line: the editor with the group when it loads; false,
 // and nothing changed, when it does not.
 bool openMeshGroupAtStart(Quorvandel& app, const std::string& path);
+// Whether the edited group differs from what it was when it was made, opened or last saved.
+// False without a group.
+bool meshGroupHasChanges(Quorvandel& app);
+// "Save" of the group: at once under its file name; without one through "Save File" (dialog
+// state 2).
+void saveMeshGroupCommand(Quorvandel& app);
 // Drops the edited group and its textures (the scene is reset first, so no node still shows
 // them). Nothing when no group is edited.
 void closeMeshEditor(Quorvandel& app);
@@ -51,7 +60,8 @@ void addMeshGroupTexture(Quorvandel& app, const std::string& path);
 // "Save File": closes the dialog and saves the group as below.
 void saveMeshGroupAs(Quorvandel& app, const std::string& path);
 // Writes the group (".m2m" appended to a name without a three-letter extension); "Error saving
-// MeshGroup Project." when that fails. When a mesh keeps the saved group from loading as a
+// MeshGroup Project." when that fails. Either way a step waiting for the save
+// (app/unsaved_prompt.h) learns how it ended. When a mesh keeps the saved group from loading as a
 // library (a mesh that draws without a texture, "Mesh %s has no texture."), a warning names it.
 void saveEditedGroup(Quorvandel& app, const std::string& path);
 

@@ -6,6 +6,7 @@
 #include "app/dialogs/file_dialog.h"
 #include "app/meshedit/meshgroup_editor.h"
 #include "app/quorvandel.h"
+#include "app/dialogs/unsaved_prompt.h"
 #include "app/scene_setup.h"
 #include "common/fixed_text.h"
 #include "meshgroup/m2m_file.h"
@@ -432,16 +433,11 @@ bool keyPress(Quorvandel& app, const SEvent::SKeyInput& k) {
 }  // namespace
 
 void meshEditorMenuCommand(Quorvandel& app, int command) {
-  MeshGroup& g = group(app);
   switch (command) {
-    case 102: startNewMeshGroup(app); return;
-    case 103: openMeshGroupDialog(app); return;
-    case 104:
-      if (!g.filePath.empty()) {
-        saveEditedGroup(app, std::string(g.filePath));  // a copy: saving sets the path anew
-        return;
-      }
-      [[fallthrough]];
+    // A group with unsaved changes is asked about before another takes its place.
+    case 102: askBeforeDroppingDiagram(app, startNewMeshGroup); return;
+    case 103: askBeforeDroppingDiagram(app, openMeshGroupDialog); return;
+    case 104: saveMeshGroupCommand(app); return;
     case 105:
       openSaveDialog(app);
       app.dialogState = DS_SAVE_MESHGROUP;
