@@ -44,6 +44,8 @@ Tried tryAddress(DiscoveryJob& job, const uint8_t address[4]) {
     case ScanResult::Cancelled: dropLastDevice(job); return Tried::Cancelled;
     case ScanResult::NoMemory: return Tried::NoMemory;
     case ScanResult::NoAnswer: dropLastDevice(job); return Tried::NotFound;
+    // An agent that refused our credentials or broke off still stands at the address.
+    case ScanResult::Refused:
     case ScanResult::Failed: break;
   }
   return giveDiscoveryPingInterface(job, *dev, address, 32) ? Tried::Found : Tried::NoMemory;

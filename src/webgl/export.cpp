@@ -112,7 +112,7 @@ bool exportWebGL(const Diagram& d, const WebGlLibraries& libs, const std::string
                  const WebGlPageFiles& page) {
   try {
     if (!ensureDirectory(directory)) return false;
-    PageFiles files{directory};
+    PageFiles files{directory, {}, {}};
     // The page last, and only when everything else was written: a folder the export failed in
     // holds no page. What was written before a failure takes its place all the same.
     const bool written =

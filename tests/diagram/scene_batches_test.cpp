@@ -124,8 +124,9 @@ void expectDrawnAsNode(CSceneBatches& b, ISceneNode* node, bool recoloured, SCol
     SMaterial batch = b.batchMaterial(f.batch);
     const SMaterial& own = node->getMaterial(i);
     EXPECT_EQ(batch.Lighting, own.Lighting);
-    if (recoloured && own.Lighting)
+    if (recoloured && own.Lighting) {
       EXPECT_EQ(batch.ColorMaterial, irr::video::ECM_DIFFUSE_AND_AMBIENT);
+    }
     batch.AmbientColor = own.AmbientColor;
     batch.DiffuseColor = own.DiffuseColor;
     batch.ColorMaterial = own.ColorMaterial;
@@ -299,8 +300,9 @@ TEST_F(BatchFixture, AChangeBuildsAgainOnlyTheChunksItTouches) {
     frame();
     EXPECT_EQ(built() - chunks, s.chunks);
     // Only an element that leaves or comes back to the batches takes or gives up pieces.
-    if (std::string(s.what).find("selecting") == std::string::npos)
+    if (std::string(s.what).find("selecting") == std::string::npos) {
       EXPECT_EQ(scene.batches->piecesAdded(), added) << "moved in place";
+    }
     const uint64_t laid = scene.labels->blocksLaidOut() - labels;
     if (s.labels == -1) EXPECT_EQ(laid, labelsOnce);
     else if (s.labels == -2) EXPECT_TRUE(laid == 1 || laid == 2) << laid;  // one or two blocks

@@ -317,7 +317,9 @@ TEST_F(SceneFixture, ConnectorSegmentsStretchFromAnchorToAnchor) {
   Selection sel;
   for (bool edited : {false, true}) {
     SCOPED_TRACE(edited ? "with nodes of its own" : "in the batches");
-    if (edited) ASSERT_TRUE(select(d, sel, &link, d.elements[size_t(a)]->id));
+    if (edited) {
+      ASSERT_TRUE(select(d, sel, &link, d.elements[size_t(a)]->id));
+    }
     EXPECT_EQ(connectorBatched(scene, k), !edited);
     for (int32_t s = 0; s < 3; ++s) {
       const int32_t seg = segmentNodeId(k, s);
@@ -397,9 +399,10 @@ TEST_F(SceneFixture, PortNamesOfAConnectorFollowItsDataAndItsEnds) {
     ConnectorEndLabel want[2];
     const int32_t n = connectorEndLabels(d, *liveConnector(d, k), want);
     for (int32_t i = 0; i < n; ++i)
-      if (want[i].end == end)
+      if (want[i].end == end) {
         EXPECT_TRUE(near(label(end).at, {want[i].position.x, want[i].position.y,
                                          want[i].position.z}));
+      }
   };
   // A user adds the fields in the connector's "Data" window: the window's click rebuilds it.
   DataDef* data = connectorData(d, k);
@@ -409,7 +412,9 @@ TEST_F(SceneFixture, PortNamesOfAConnectorFollowItsDataAndItsEnds) {
   Selection sel;
   for (bool edited : {false, true}) {
     SCOPED_TRACE(edited ? "with nodes of its own" : "in the batches");
-    if (edited) ASSERT_TRUE(select(d, sel, &link, segmentNodeId(k, 0)));
+    if (edited) {
+      ASSERT_TRUE(select(d, sel, &link, segmentNodeId(k, 0)));
+    }
     ASSERT_TRUE(label(1).there);
     ASSERT_TRUE(label(2).there);
     EXPECT_TRUE(label(1).text == L"swp1");

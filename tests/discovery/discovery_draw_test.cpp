@@ -335,9 +335,10 @@ TEST_F(Drawing, Layer2LinksJoinDevicesWithTheirPortNamesAndUnmanagedDevicesStand
     const Vec3 p = element(u).position, s = element(sw).position;
     EXPECT_LT(std::hypot(p.x - s.x, p.z - s.z), 4.0f) << element(u).name;
     for (int32_t o : live(true))
-      if (o != u)
+      if (o != u) {
         EXPECT_GT(std::hypot(p.x - element(o).position.x, p.z - element(o).position.z), 0.6f)
             << element(u).name << " and " << element(o).name;
+      }
     EXPECT_NEAR(p.y, 0.11f, 1e-4);
     EXPECT_TRUE(p.x >= area.low.x && p.x <= area.high.x && p.z >= area.low.z && p.z <= area.high.z);
   }
