@@ -182,9 +182,13 @@ TEST(ByteIo, AFileReadThroughItsWindowGivesItsBytes) {
     SCOPED_TRACE(i);
     switch (s.kind) {
       case Step::kNumber:
-        if (s.n == 2) EXPECT_EQ(r.u16(), m.u16());
-        if (s.n == 4) EXPECT_EQ(r.u32(), m.u32());
-        if (s.n == 8) EXPECT_EQ(r.u64(), m.u64());
+        if (s.n == 2) {
+          EXPECT_EQ(r.u16(), m.u16());
+        } else if (s.n == 4) {
+          EXPECT_EQ(r.u32(), m.u32());
+        } else if (s.n == 8) {
+          EXPECT_EQ(r.u64(), m.u64());
+        }
         break;
       case Step::kBytes: {
         std::vector<uint8_t> a(s.n), b(s.n);

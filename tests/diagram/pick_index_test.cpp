@@ -83,7 +83,9 @@ TEST_F(Index, TheNearestItemAlongTheRayWinsFromEverySide) {
     vector3df p;
     const int32_t id = pick(c.from, c.to, &p);
     EXPECT_EQ(id, c.id);
-    if (id != -1) EXPECT_NEAR(p.Z, c.z, 1e-3);
+    if (id != -1) {
+      EXPECT_NEAR(p.Z, c.z, 1e-3);
+    }
   }
 }
 

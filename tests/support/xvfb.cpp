@@ -56,7 +56,8 @@ bool XvfbServer::start(int width, int height) {
   }
   pid = p;
   display = std::atoi(number.c_str());
-  name = ":" + std::to_string(display);
+  name = ":";  // appended in two steps: GCC 12 warns falsely about the one-expression form
+  name += std::to_string(display);
   setenv("DISPLAY", name.c_str(), 1);
   return true;
 }
