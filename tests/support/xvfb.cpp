@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
@@ -56,8 +57,10 @@ bool XvfbServer::start(int width, int height) {
   }
   pid = p;
   display = std::atoi(number.c_str());
-  name = ":";  // appended in two steps: GCC 12 warns falsely about the one-expression form
-  name += std::to_string(display);
+  // Formatted rather than appended: GCC 12 warns falsely about std::string appends here.
+  char text[16];
+  std::snprintf(text, sizeof text, ":%d", display);
+  name = text;
   setenv("DISPLAY", name.c_str(), 1);
   return true;
 }
