@@ -389,6 +389,5 @@ bool redoStep(History& h, Diagram& d, const SceneLink* link, HistoryChange* chan
 }
 
 void markSaved(History& h) { h.savedSerial = currentSerial(h); }
-void markUnsaved(History& h) { h.savedSerial = kNeverSaved; }
 
 bool hasUnsavedChanges(const History& h) { return currentSerial(h) != h.savedSerial; }

@@ -88,6 +88,5 @@ bool redoStep(History& h, Diagram& d, const SceneLink* link, HistoryChange* chan
 
 // The diagram's state (committed) is the saved one; or no state of the history is.
 void markSaved(History& h);
-void markUnsaved(History& h);
 // Whether the committed state differs from the saved one (commit the journal first).
 bool hasUnsavedChanges(const History& h);

@@ -143,19 +143,6 @@ void scriptChar(Out& out, unsigned char c) {
   out << char(c);
 }
 
-// A std::string taking what a ScriptOut takes.
-struct StringOut {
-  std::string& s;
-  StringOut& operator<<(const char* t) {
-    s += t;
-    return *this;
-  }
-  StringOut& operator<<(char c) {
-    s += c;
-    return *this;
-  }
-};
-
 }  // namespace
 
 ScriptOut& ScriptOut::operator<<(std::string_view text) {
@@ -173,14 +160,4 @@ ScriptOut& ScriptOut::operator<<(std::string_view text) {
 ScriptOut& ScriptOut::scriptText(std::string_view text) {
   for (char c : text) scriptChar(*this, static_cast<unsigned char>(c));
   return *this;
-}
-
-void appendScriptChar(std::string& out, unsigned char c) {
-  StringOut o{out};
-  scriptChar(o, c);
-}
-
-void appendScriptString(std::string& out, std::string_view text) {
-  StringOut o{out};
-  for (char c : text) scriptChar(o, static_cast<unsigned char>(c));
 }

@@ -76,8 +76,3 @@ class ScriptOut {
   char buf_[4096];
   size_t n_ = 0;
 };
-
-// Appends one byte of a text as string content (see above).
-void appendScriptChar(std::string& out, unsigned char c);
-// Appends a whole text as string content.
-void appendScriptString(std::string& out, std::string_view text);

@@ -195,11 +195,3 @@ void recoveryClosed(Quorvandel& app) {
   leaveLeftRecovery(s.left);
   closeOffer(app, s);
 }
-
-bool writeRecoveryNow(Quorvandel& app) {
-  if (!app.recovery || !app.diagram) return false;
-  RecoveryState& s = state(app);
-  if (!write(app, s)) return false;
-  s.writer.flush();
-  return s.writer.failed() == 0;
-}

@@ -62,5 +62,3 @@ void endRecovery(Quorvandel& app, bool displayLost);
 // The offer's buttons and close box.
 void recoveryButton(Quorvandel& app, int button);
 void recoveryClosed(Quorvandel& app);
-// Writes the recovery file now and waits for it (benchmarks and tests).
-bool writeRecoveryNow(Quorvandel& app);

@@ -103,5 +103,3 @@ void diagramWasSaved(Quorvandel& app) {
   commitStep(app.history, *app.diagram);
   markSaved(app.history);
 }
-
-uint64_t editStepsMade(const Quorvandel& app) { return app.history.commits; }

@@ -34,5 +34,3 @@ void redoCommand(Quorvandel& app);
 // changed is committed first); and that state is now the saved one.
 bool diagramHasChanges(Quorvandel& app);
 void diagramWasSaved(Quorvandel& app);
-// Steps made since the history started (for the recovery file).
-uint64_t editStepsMade(const Quorvandel& app);
